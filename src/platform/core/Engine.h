@@ -1,0 +1,258 @@
+#pragma once
+// Engine: one running game. It owns the loaded scenes, the clock, the routine scheduler and the services
+// (physics, tweens, UI, rendering...), and runs the frame in this fixed order:
+//
+//   1. input is read (services' OnInput)
+//   2. fixed steps: game time accumulates unscaled delta x time scale; for each whole fixedDeltaTime, every
+//      FixedUpdate, then services' OnFixedStep (the physics step and its contact and trigger callbacks), then
+//      routines waiting for the next physics step. At time scale 0 there are no fixed steps.
+//   3. Start for components enabled since the last frame (ordered by their type's execution order), then every
+//      Update
+//   4. routines resume; delayed calls and delayed destroys fire
+//   5. services' OnTweens
+//   6. every LateUpdate, services' OnLateFrame (UI pointer dispatch), services' OnRender
+//   7. end of frame: destroys, then a requested scene load
+//
+// Loops over components go by index and skip components added during the loop; a component destroyed during
+// the frame keeps its memory until step 7, so callbacks may add or destroy anything.
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Status.h"
+
+namespace fl {
+
+struct TimeState {
+    float timeScale = 1.0f;
+    float deltaTime = 0.0f;          // scaled; fixedDeltaTime inside a fixed step
+    float unscaledDeltaTime = 0.0f;
+    float fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 1.0f / 3.0f;  // a long stall is not replayed as a burst of physics steps
+    double time = 0.0;               // game time
+    double unscaledTime = 0.0;       // real time since start
+    double fixedAccumulator = 0.0;
+    int64_t frameCount = 0;
+    int64_t physicsStepCount = 0;
+    bool inFixedStep = false;
+};
+
+// A subsystem that plugs into the frame at fixed points. Registration order is call order within a phase.
+class EngineService {
+public:
+    virtual ~EngineService() = default;
+    virtual void OnInput() {}
+    virtual void OnFixedStep(float /*dt*/) {}
+    virtual void OnTweens() {}
+    virtual void OnLateFrame() {}
+    virtual void OnRender() {}
+    // Before a scene's objects are destroyed on unload, and after a new scene became active.
+    virtual void OnSceneUnloading(Scene&) {}
+    virtual void OnSceneLoaded(Scene&) {}
+};
+
+struct SceneEntry {
+    std::string name;
+    std::string path;
+};
+
+// Builds a scene's objects (dormant) into `into`; the engine activates them once the old scene is gone.
+using SceneBuilder = std::function<Status(Engine&, const SceneEntry&, Scene& into)>;
+
+struct EngineSettings {
+    uint32_t seed = 1;
+    int screenWidth = 540;
+    int screenHeight = 960;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineSettings settings = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of the running game, for the static facades (Time, SceneManager, Input...).
+    static Engine& Current();
+    static bool HasCurrent();
+    void MakeCurrent();
+
+    // Runs one frame of `unscaledDelta` real seconds.
+    void Frame(float unscaledDelta);
+
+    // Services.
+    template <class T, class... Args>
+    T& AddService(Args&&... args) {
+        auto s = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *s;
+        services_.push_back(std::move(s));
+        serviceIndex_[std::type_index(typeid(T))] = &ref;
+        return ref;
+    }
+    template <class T>
+    T* GetService() const {
+        auto it = serviceIndex_.find(std::type_index(typeid(T)));
+        return it == serviceIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Scenes.
+    Scene& activeScene() { return *activeScene_; }
+    Scene& persistentScene() { return *persistentScene_; }
+    Scene& templateScene() { return *templateScene_; }
+    void SetSceneList(std::vector<SceneEntry> scenes, SceneBuilder builder);
+    const std::vector<SceneEntry>& sceneList() const { return sceneList_; }
+    // Loads at the end of the frame; fails at once when the scene is not in the list.
+    Status LoadScene(int buildIndex);
+    Status LoadScene(std::string_view name);
+    bool sceneLoadPending() const { return pendingLoad_ >= 0; }
+    // Loads immediately (start-up, tests); the old scene is unloaded first.
+    Status LoadSceneNow(int buildIndex);
+    // The last failure of a deferred load (file errors), empty if none.
+    const std::string& lastLoadError() const { return lastLoadError_; }
+
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    void DontDestroyOnLoad(GameObject& object);
+    // Runs Awake/OnEnable for a dormant tree built by a loader, parents before children.
+    void Activate(GameObject& root);
+
+    // Clones an object tree (a template or a live object); references inside the tree are remapped to the copy.
+    // The clone is named "<name>(Clone)", placed in the active scene, and activated if the original is active.
+    GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                            Transform* parent = nullptr);
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+
+    void Destroy(GameObject* object, float delaySeconds = 0.0f);
+    void Destroy(Component* component);
+    // Destroys at once (scene unload, shutdown); never call from inside a component loop.
+    void DestroyImmediate(GameObject* object);
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        if (T* t = activeScene_->FindObjectOfType<T>(includeInactive)) return t;
+        return persistentScene_->FindObjectOfType<T>(includeInactive);
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        activeScene_->CollectObjectsOfType(out, includeInactive);
+        persistentScene_->CollectObjectsOfType(out, includeInactive);
+        return out;
+    }
+    // By path in the active scene, then among the objects kept across loads.
+    GameObject* Find(std::string_view path) const;
+
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    InputState& input() { return input_; }
+    void SetInputSource(InputSource* source) { inputSource_ = source; }
+    std::mt19937& random() { return random_; }
+    void Seed(uint32_t seed) { random_.seed(seed); }
+    int screenWidth() const { return settings_.screenWidth; }
+    int screenHeight() const { return settings_.screenHeight; }
+    void SetScreenSize(int width, int height);
+
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Routine scheduler (used by Component).
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(Component& owner, RoutineHandle handle);
+    void StopAllRoutines(const Component& owner);
+    void InvokeLater(Component& owner, std::function<void()> call, float seconds);
+    void CancelInvokes(const Component& owner);
+    bool IsInvoking(const Component& owner) const;
+    size_t routineCount() const { return routines_.size(); }
+
+    // Frame bookkeeping, used by GameObject and Component.
+    void OnComponentLive(Component& c, bool live);
+    void QueueStart(Component& c);
+
+private:
+    struct Invocation {
+        Component* owner;
+        std::function<void()> call;
+        double fireTime;
+        bool cancelled = false;
+    };
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        double fireTime;
+    };
+
+    void RunFixedStep();
+    void RunStarts();
+    void ResumeRoutines(WaitKind phase);
+    bool Resume(RoutineRecord& r);
+    void FireInvokes();
+    void ProcessDestroys();
+    void DestroyTree(GameObject& object);
+    void DestroyComponentNow(Component& c);
+    void CompactLive();
+    void PruneRoutines();
+    void UnloadScene(Scene& scene);
+    void PerformPendingLoad();
+    Status BuildAndSwitch(int buildIndex);
+
+    EngineSettings settings_;
+    Engine* previousCurrent_ = nullptr;
+    std::vector<std::unique_ptr<EngineService>> services_;
+    std::unordered_map<std::type_index, EngineService*> serviceIndex_;
+
+    std::unique_ptr<Scene> activeScene_;
+    std::unique_ptr<Scene> persistentScene_;
+    std::unique_ptr<Scene> templateScene_;
+    std::vector<SceneEntry> sceneList_;
+    SceneBuilder sceneBuilder_;
+    int pendingLoad_ = -1;
+    std::string lastLoadError_;
+
+    TimeState time_;
+    InputState input_;
+    InputSource* inputSource_ = nullptr;
+    std::mt19937 random_;
+    bool quitRequested_ = false;
+
+    std::vector<Component*> live_;
+    bool liveHoles_ = false;
+    std::vector<Component*> pendingStarts_;
+    std::vector<std::unique_ptr<RoutineRecord>> routines_;
+    uint64_t nextRoutineId_ = 1;
+    bool routinesNeedPrune_ = false;
+    std::vector<Invocation> invocations_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+};
+
+// Free functions in the vocabulary of game code; they act on the current engine.
+inline void Destroy(GameObject* object, float delaySeconds = 0.0f) {
+    Engine::Current().Destroy(object, delaySeconds);
+}
+inline void Destroy(Component* component) { Engine::Current().Destroy(component); }
+inline GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                               Transform* parent = nullptr) {
+    return Engine::Current().Instantiate(original, position, rotation, parent);
+}
+inline void DontDestroyOnLoad(GameObject& object) { Engine::Current().DontDestroyOnLoad(object); }
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return Engine::Current().FindObjectOfType<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return Engine::Current().FindObjectsOfType<T>(includeInactive);
+}
+
+}  // namespace fl
