@@ -40,6 +40,8 @@ public:
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
+    // The app lost focus or went to the background (true), or came back (false).
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
     // Runs the routine at once up to its first wait, inside this call. Refused (with a warning) while the
     // object is inactive, as a routine there could never resume.

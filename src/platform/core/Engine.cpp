@@ -175,6 +175,12 @@ void Engine::CompactLive() {
     liveHoles_ = false;
 }
 
+void Engine::NotifyApplicationPause(bool paused) {
+    size_t n = live_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = live_[i]) c->OnApplicationPause(paused);
+}
+
 // ---------------------------------------------------------------- routines
 
 RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {

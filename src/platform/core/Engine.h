@@ -163,6 +163,9 @@ public:
     int screenHeight() const { return settings_.screenHeight; }
     void SetScreenSize(int width, int height);
 
+    // Tells every live component that the app went to the background or lost focus, or came back.
+    void NotifyApplicationPause(bool paused);
+
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 

@@ -1,0 +1,33 @@
+#pragma once
+// The desktop front end: a window with a GLES 3 context, the renderer, SDL input and audio, and the frame loop
+// driven by the display. The headless runner shares everything else; nothing in game code knows which runs.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace fl {
+
+class Engine;
+
+struct WindowOptions {
+    int width = 540;
+    int height = 960;
+    std::string title = "Flingdom";
+    bool vsync = true;
+    int64_t frames = -1;         // stop after this many frames (-1: until closed or quit)
+    std::string screenshotPath;  // write a PNG of the last frame before closing
+};
+
+struct FrameHooks {
+    // Called before each frame; returning false ends the run (a playtest script that finished).
+    std::function<bool(Engine&)> beforeFrame;
+    std::function<void(Engine&)> afterFrame;
+    // The real-time step to advance by, given the measured one; scripts use a fixed step.
+    std::function<float(float measured)> frameStep;
+};
+
+// Opens the window, adds the render, audio and input services to `engine`, runs frames until the window is
+// closed, the game quits, or options.frames is reached. Returns the process exit code.
+int RunWindow(Engine& engine, const WindowOptions& options, const FrameHooks& hooks);
+
+}  // namespace fl
