@@ -8,9 +8,15 @@ namespace fl {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name(); }
-Engine& Component::engine() const { return gameObject_->engine(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
+Engine& Component::engine() const {
+    return gameObject_->engine();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -49,12 +55,20 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return engine().StartRoutine(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { engine().StopRoutine(*this, handle); }
-void Component::StopAllRoutines() { engine().StopAllRoutines(*this); }
+void Component::StopRoutine(RoutineHandle handle) {
+    engine().StopRoutine(*this, handle);
+}
+void Component::StopAllRoutines() {
+    engine().StopAllRoutines(*this);
+}
 void Component::InvokeCall(std::function<void()> call, float seconds) {
     engine().InvokeLater(*this, std::move(call), seconds);
 }
-void Component::CancelInvoke() { engine().CancelInvokes(*this); }
-bool Component::IsInvoking() const { return engine().IsInvoking(*this); }
+void Component::CancelInvoke() {
+    engine().CancelInvokes(*this);
+}
+bool Component::IsInvoking() const {
+    return engine().IsInvoking(*this);
+}
 
 }  // namespace fl

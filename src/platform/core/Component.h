@@ -1,6 +1,7 @@
 #pragma once
-// Component: the unit of game code. The frame loop alone calls the lifecycle functions, in the order the engine
-// documents (Engine.h). Routines, delayed calls and linked tweens that a component starts never outlive it.
+// Component: the unit of game code. The frame loop alone calls the lifecycle functions, in the order the
+// engine documents (Engine.h). Routines, delayed calls and linked tweens that a component starts never
+// outlive it.
 #include <functional>
 #include <string>
 
@@ -17,7 +18,7 @@ class Collider;
 struct Collision;
 
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
@@ -70,7 +71,7 @@ public:
     int executionOrder() const { return executionOrder_; }
     bool started() const { return started_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     // Brings the lifecycle in line with enabled/active: Awake once, OnEnable/OnDisable on each change.

@@ -37,8 +37,12 @@ Engine& Engine::Current() {
     assert(current && "no engine is running");
     return *current;
 }
-bool Engine::HasCurrent() { return current != nullptr; }
-void Engine::MakeCurrent() { current = this; }
+bool Engine::HasCurrent() {
+    return current != nullptr;
+}
+void Engine::MakeCurrent() {
+    current = this;
+}
 
 void Engine::SetScreenSize(int width, int height) {
     settings_.screenWidth = width;
@@ -50,6 +54,7 @@ void Engine::SetScreenSize(int width, int height) {
 void Engine::Frame(float unscaledDelta) {
     current = this;
     TimeState& t = time_;
+    t.inFrame = true;
     t.unscaledDeltaTime = unscaledDelta;
     t.unscaledTime += unscaledDelta;
     float scaled = std::min(unscaledDelta, t.maximumDeltaTime) * t.timeScale;
@@ -59,7 +64,8 @@ void Engine::Frame(float unscaledDelta) {
     // 1. input
     input_.pointerDown = input_.pointerUp = input_.backDown = false;
     if (inputSource_) inputSource_->Poll(input_);
-    for (auto& s : services_) s->OnInput();
+    for (auto& s : services_)
+        s->OnInput();
 
     // 2. fixed steps
     if (t.timeScale > 0) {
@@ -84,9 +90,8 @@ void Engine::Frame(float unscaledDelta) {
     FireInvokes();
     if (!delayedDestroys_.empty()) {
         std::vector<DelayedDestroy> due;
-        auto it = std::stable_partition(delayedDestroys_.begin(), delayedDestroys_.end(), [&](const auto& d) {
-            return d.fireTime > t.time + kTimeEpsilon;
-        });
+        auto it = std::stable_partition(delayedDestroys_.begin(), delayedDestroys_.end(),
+                                        [&](const auto& d) { return d.fireTime > t.time + kTimeEpsilon; });
         due.assign(std::make_move_iterator(it), std::make_move_iterator(delayedDestroys_.end()));
         delayedDestroys_.erase(it, delayedDestroys_.end());
         for (auto& d : due)
@@ -94,7 +99,8 @@ void Engine::Frame(float unscaledDelta) {
     }
 
     // 5. tweens
-    for (auto& s : services_) s->OnTweens();
+    for (auto& s : services_)
+        s->OnTweens();
 
     // 6. LateUpdate, UI dispatch, rendering
     n = live_.size();
@@ -102,8 +108,10 @@ void Engine::Frame(float unscaledDelta) {
         Component* c = live_[i];
         if (c && c->started_) c->LateUpdate();
     }
-    for (auto& s : services_) s->OnLateFrame();
-    for (auto& s : services_) s->OnRender();
+    for (auto& s : services_)
+        s->OnLateFrame();
+    for (auto& s : services_)
+        s->OnRender();
 
     // 7. end of frame
     ProcessDestroys();
@@ -111,6 +119,7 @@ void Engine::Frame(float unscaledDelta) {
     CompactLive();
     PruneRoutines();
     ++t.frameCount;
+    t.inFrame = false;
 }
 
 void Engine::RunFixedStep() {
@@ -122,7 +131,8 @@ void Engine::RunFixedStep() {
         Component* c = live_[i];
         if (c && c->started_) c->FixedUpdate();
     }
-    for (auto& s : services_) s->OnFixedStep(t.fixedDeltaTime);
+    for (auto& s : services_)
+        s->OnFixedStep(t.fixedDeltaTime);
     ++t.physicsStepCount;
     ResumeRoutines(WaitKind::PhysicsStep);
     t.inFixedStep = false;
@@ -133,8 +143,9 @@ void Engine::RunStarts() {
     while (!pendingStarts_.empty()) {
         std::vector<Component*> batch;
         batch.swap(pendingStarts_);
-        std::stable_sort(batch.begin(), batch.end(),
-                         [](const Component* a, const Component* b) { return a->executionOrder_ < b->executionOrder_; });
+        std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+            return a->executionOrder_ < b->executionOrder_;
+        });
         for (Component* c : batch) {
             c->startQueued_ = false;
             if (!c->live_ || c->started_) continue;
@@ -221,11 +232,20 @@ void Engine::ResumeRoutines(WaitKind phase) {
             ready = r.wait == WaitKind::PhysicsStep && t.physicsStepCount >= r.readyStep;
         } else if (t.frameCount >= r.readyFrame) {
             switch (r.wait) {
-                case WaitKind::NextFrame: ready = true; break;
-                case WaitKind::GameSeconds: ready = t.time + kTimeEpsilon >= r.until; break;
-                case WaitKind::RealSeconds: ready = t.unscaledTime + kTimeEpsilon >= r.until; break;
-                case WaitKind::Until: ready = !r.predicate || r.predicate(); break;
-                default: break;
+                case WaitKind::NextFrame:
+                    ready = true;
+                    break;
+                case WaitKind::GameSeconds:
+                    ready = t.time + kTimeEpsilon >= r.until;
+                    break;
+                case WaitKind::RealSeconds:
+                    ready = t.unscaledTime + kTimeEpsilon >= r.until;
+                    break;
+                case WaitKind::Until:
+                    ready = !r.predicate || r.predicate();
+                    break;
+                default:
+                    break;
             }
         }
         if (ready) Resume(r);
@@ -258,7 +278,8 @@ void Engine::PruneRoutines() {
     auto keep = std::stable_partition(routines_.begin(), routines_.end(), [](const auto& r) {
         return !((r->stopped || r->finished) && !r->running);
     });
-    for (auto it = keep; it != routines_.end(); ++it) dead.push_back(std::move(*it));
+    for (auto it = keep; it != routines_.end(); ++it)
+        dead.push_back(std::move(*it));
     routines_.erase(keep, routines_.end());
     for (auto& r : dead) {
         if (r->root) r->root.destroy();
@@ -312,7 +333,8 @@ void Engine::Activate(GameObject& root) {
         o->activeInHierarchy_ = o->activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
     }
     for (GameObject* o : tree) {
-        for (size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->Refresh();
+        for (size_t i = 0; i < o->components_.size(); ++i)
+            o->components_[i]->Refresh();
     }
 }
 
@@ -328,16 +350,16 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
     return Instantiate(original, original.transform().position(), original.transform().rotation(), parent);
 }
 
-GameObject* Engine::Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
-                                Transform* parent) {
+GameObject* Engine::Instantiate(const GameObject& original, const glm::vec3& position,
+                                const glm::quat& rotation, Transform* parent) {
     TypeRegistry& registry = TypeRegistry::Global();
     Scene& scene = parent && parent->gameObject().scene() ? *parent->gameObject().scene() : *activeScene_;
     CloneMap map;
     std::vector<std::pair<const Component*, Component*>> pairs;
 
     // First the objects and their components, then the fields, so references inside the tree can be remapped.
-    std::function<GameObject*(const GameObject&, Transform*)> cloneTree = [&](const GameObject& src,
-                                                                             Transform* into) -> GameObject* {
+    std::function<GameObject*(const GameObject&, Transform*)> cloneTree =
+        [&](const GameObject& src, Transform* into) -> GameObject* {
         std::unique_ptr<Transform> t;
         const ComponentType* tt = registry.Find(src.transform());
         if (tt && tt->type != std::type_index(typeid(Transform))) {
@@ -369,7 +391,8 @@ GameObject* Engine::Instantiate(const GameObject& original, const glm::vec3& pos
             map.Add(&sc, dc);
             pairs.emplace_back(&sc, dc);
         }
-        for (Transform* child : src.transform().children()) cloneTree(child->gameObject(), &dt);
+        for (Transform* child : src.transform().children())
+            cloneTree(child->gameObject(), &dt);
         return dst;
     };
     GameObject* root = cloneTree(original, parent);
@@ -420,10 +443,12 @@ void Engine::ProcessDestroys() {
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         std::vector<Component*> comps;
         comps.swap(componentDestroyQueue_);
-        for (Component* c : comps) DestroyComponentNow(*c);
+        for (Component* c : comps)
+            DestroyComponentNow(*c);
         std::vector<GameObject*> objs;
         objs.swap(destroyQueue_);
-        for (GameObject* o : objs) DestroyImmediate(o);
+        for (GameObject* o : objs)
+            DestroyImmediate(o);
     }
 }
 
@@ -478,14 +503,16 @@ void Engine::DestroyImmediate(GameObject* object) {
         object->transform().parent_ = nullptr;
     }
     for (GameObject* o : tree) {
-        for (auto& c : o->components_) c->MarkDead();
+        for (auto& c : o->components_)
+            c->MarkDead();
         o->MarkDead();
     }
     // Free children before parents' transforms go away (children point at them).
     std::vector<std::unique_ptr<GameObject>> owned;
     for (GameObject* o : tree)
         if (o->scene()) owned.push_back(o->scene()->Release(o));
-    for (auto it = owned.rbegin(); it != owned.rend(); ++it) it->reset();
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+        it->reset();
 }
 
 GameObject* Engine::Find(std::string_view path) const {
@@ -511,7 +538,8 @@ Status Engine::LoadScene(int buildIndex) {
 Status Engine::LoadScene(std::string_view name) {
     for (size_t i = 0; i < sceneList_.size(); ++i)
         if (sceneList_[i].name == name) return LoadScene(static_cast<int>(i));
-    return Status::Fail("Scene '" + std::string(name) + "' couldn't be loaded because it is not in the scene list");
+    return Status::Fail("Scene '" + std::string(name) +
+                        "' couldn't be loaded because it is not in the scene list");
 }
 
 void Engine::PerformPendingLoad() {
@@ -526,7 +554,8 @@ void Engine::PerformPendingLoad() {
 
 Status Engine::LoadSceneNow(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(sceneList_.size()))
-        return Status::Fail("Scene with build index " + std::to_string(buildIndex) + " is not in the scene list");
+        return Status::Fail("Scene with build index " + std::to_string(buildIndex) +
+                            " is not in the scene list");
     pendingLoad_ = -1;
     Status s = BuildAndSwitch(buildIndex);
     if (!s.ok()) lastLoadError_ = s.message();
@@ -545,14 +574,18 @@ Status Engine::BuildAndSwitch(int buildIndex) {
     }
     UnloadScene(*activeScene_);
     activeScene_ = std::move(next);
-    for (GameObject* root : activeScene_->GetRootGameObjects()) Activate(*root);
-    for (auto& s : services_) s->OnSceneLoaded(*activeScene_);
+    for (GameObject* root : activeScene_->GetRootGameObjects())
+        Activate(*root);
+    for (auto& s : services_)
+        s->OnSceneLoaded(*activeScene_);
     return Status::Ok();
 }
 
 void Engine::UnloadScene(Scene& scene) {
-    for (auto& s : services_) s->OnSceneUnloading(scene);
-    for (GameObject* root : scene.GetRootGameObjects()) DestroyImmediate(root);
+    for (auto& s : services_)
+        s->OnSceneUnloading(scene);
+    for (GameObject* root : scene.GetRootGameObjects())
+        DestroyImmediate(root);
     CompactLive();
 }
 

@@ -6,7 +6,8 @@
 //   2. fixed steps: game time accumulates unscaled delta x time scale; for each whole fixedDeltaTime, every
 //      FixedUpdate, then services' OnFixedStep (the physics step and its contact and trigger callbacks), then
 //      routines waiting for the next physics step. At time scale 0 there are no fixed steps.
-//   3. Start for components enabled since the last frame (ordered by their type's execution order), then every
+//   3. Start for components enabled since the last frame (ordered by their type's execution order), then
+//   every
 //      Update
 //   4. routines resume; delayed calls and delayed destroys fire
 //   5. services' OnTweens
@@ -37,21 +38,22 @@ namespace fl {
 
 struct TimeState {
     float timeScale = 1.0f;
-    float deltaTime = 0.0f;          // scaled; fixedDeltaTime inside a fixed step
+    float deltaTime = 0.0f;  // scaled; fixedDeltaTime inside a fixed step
     float unscaledDeltaTime = 0.0f;
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 1.0f / 3.0f;  // a long stall is not replayed as a burst of physics steps
-    double time = 0.0;               // game time
-    double unscaledTime = 0.0;       // real time since start
+    double time = 0.0;                     // game time
+    double unscaledTime = 0.0;             // real time since start
     double fixedAccumulator = 0.0;
     int64_t frameCount = 0;
     int64_t physicsStepCount = 0;
     bool inFixedStep = false;
+    bool inFrame = false;  // between the start and the end of Engine::Frame
 };
 
 // A subsystem that plugs into the frame at fixed points. Registration order is call order within a phase.
 class EngineService {
-public:
+  public:
     virtual ~EngineService() = default;
     virtual void OnInput() {}
     virtual void OnFixedStep(float /*dt*/) {}
@@ -78,7 +80,7 @@ struct EngineSettings {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineSettings settings = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -127,8 +129,9 @@ public:
     // Runs Awake/OnEnable for a dormant tree built by a loader, parents before children.
     void Activate(GameObject& root);
 
-    // Clones an object tree (a template or a live object); references inside the tree are remapped to the copy.
-    // The clone is named "<name>(Clone)", placed in the active scene, and activated if the original is active.
+    // Clones an object tree (a template or a live object); references inside the tree are remapped to the
+    // copy. The clone is named "<name>(Clone)", placed in the active scene, and activated if the original is
+    // active.
     GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                             Transform* parent = nullptr);
     GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
@@ -182,7 +185,7 @@ public:
     void OnComponentLive(Component& c, bool live);
     void QueueStart(Component& c);
 
-private:
+  private:
     struct Invocation {
         Component* owner;
         std::function<void()> call;
@@ -243,12 +246,16 @@ private:
 inline void Destroy(GameObject* object, float delaySeconds = 0.0f) {
     Engine::Current().Destroy(object, delaySeconds);
 }
-inline void Destroy(Component* component) { Engine::Current().Destroy(component); }
-inline GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
-                               Transform* parent = nullptr) {
+inline void Destroy(Component* component) {
+    Engine::Current().Destroy(component);
+}
+inline GameObject* Instantiate(const GameObject& original, const glm::vec3& position,
+                               const glm::quat& rotation, Transform* parent = nullptr) {
     return Engine::Current().Instantiate(original, position, rotation, parent);
 }
-inline void DontDestroyOnLoad(GameObject& object) { Engine::Current().DontDestroyOnLoad(object); }
+inline void DontDestroyOnLoad(GameObject& object) {
+    Engine::Current().DontDestroyOnLoad(object);
+}
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     return Engine::Current().FindObjectOfType<T>(includeInactive);

@@ -1,6 +1,6 @@
 #pragma once
-// Euler angles in degrees, applied about Z, then X, then Y (the usual convention of Y-up engines). This is the
-// one place where angles and rotations are converted.
+// Euler angles in degrees, applied about Z, then X, then Y (the usual convention of Y-up engines). This is
+// the one place where angles and rotations are converted.
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 

@@ -7,7 +7,9 @@
 
 namespace fl {
 
-void Time::SetTimeScale(float scale) { Engine::Current().time().timeScale = std::max(0.0f, scale); }
+void Time::SetTimeScale(float scale) {
+    Engine::Current().time().timeScale = std::max(0.0f, scale);
+}
 
 int Random::Range(int n) {
     if (n <= 0) return 0;
@@ -23,10 +25,20 @@ float Random::Range(float a, float b) {
     return std::min(d(Engine::Current().random()), b);
 }
 
-glm::vec2 Input::pointerPosition() { return Engine::Current().input().pointerPosition; }
-bool Input::GetPointerDown() { return Engine::Current().input().pointerDown; }
-bool Input::GetPointer() { return Engine::Current().input().pointerHeld; }
-bool Input::GetPointerUp() { return Engine::Current().input().pointerUp; }
-bool Input::GetBackKeyDown() { return Engine::Current().input().backDown; }
+glm::vec2 Input::pointerPosition() {
+    return Engine::Current().input().pointerPosition;
+}
+bool Input::GetPointerDown() {
+    return Engine::Current().input().pointerDown;
+}
+bool Input::GetPointer() {
+    return Engine::Current().input().pointerHeld;
+}
+bool Input::GetPointerUp() {
+    return Engine::Current().input().pointerUp;
+}
+bool Input::GetBackKeyDown() {
+    return Engine::Current().input().backDown;
+}
 
 }  // namespace fl

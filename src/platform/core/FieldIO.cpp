@@ -27,15 +27,23 @@ int HexDigit(char c) {
 
 std::string TypeOf(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
-        default: return "a value of another kind";
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "a value of another kind";
     }
 }
 
@@ -71,8 +79,12 @@ std::string Read(const Json& j, std::string& v) {
     return "";
 }
 
-std::string Read(const Json& j, glm::vec2& v) { return ReadFloats(j, &v.x, 2, "[x, y]"); }
-std::string Read(const Json& j, glm::vec3& v) { return ReadFloats(j, &v.x, 3, "[x, y, z]"); }
+std::string Read(const Json& j, glm::vec2& v) {
+    return ReadFloats(j, &v.x, 2, "[x, y]");
+}
+std::string Read(const Json& j, glm::vec3& v) {
+    return ReadFloats(j, &v.x, 3, "[x, y, z]");
+}
 
 // A colour: [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
 std::string Read(const Json& j, glm::vec4& v) {
@@ -102,25 +114,51 @@ std::string Read(const Json& j, glm::quat& v) {
     return err;
 }
 
-std::string Show(bool v) { return v ? "true" : "false"; }
-std::string Show(int v) { return std::to_string(v); }
-std::string Show(float v) { return ToText(v); }
-std::string Show(double v) { return ToText(v); }
-std::string Show(const std::string& v) { return v; }
-std::string Show(const glm::vec2& v) { return "(" + ToText(v.x) + ", " + ToText(v.y) + ")"; }
+std::string Show(bool v) {
+    return v ? "true" : "false";
+}
+std::string Show(int v) {
+    return std::to_string(v);
+}
+std::string Show(float v) {
+    return ToText(v);
+}
+std::string Show(double v) {
+    return ToText(v);
+}
+std::string Show(const std::string& v) {
+    return v;
+}
+std::string Show(const glm::vec2& v) {
+    return "(" + ToText(v.x) + ", " + ToText(v.y) + ")";
+}
 std::string Show(const glm::vec3& v) {
     return "(" + ToText(v.x) + ", " + ToText(v.y) + ", " + ToText(v.z) + ")";
 }
 std::string Show(const glm::vec4& v) {
     return "(" + ToText(v.x) + ", " + ToText(v.y) + ", " + ToText(v.z) + ", " + ToText(v.w) + ")";
 }
-std::string Show(const glm::quat& v) { return Show(EulerFromQuat(v)); }
+std::string Show(const glm::quat& v) {
+    return Show(EulerFromQuat(v));
+}
 
-bool IsNull(const Json& j) { return j.is_null(); }
-bool IsString(const Json& j) { return j.is_string(); }
-bool IsArray(const Json& j) { return j.is_array(); }
-std::string AsString(const Json& j) { return j.is_string() ? j.get<std::string>() : std::string(); }
-size_t ArraySize(const Json& j) { return j.is_array() ? j.size() : 0; }
-const Json& ArrayAt(const Json& j, size_t i) { return j.at(i); }
+bool IsNull(const Json& j) {
+    return j.is_null();
+}
+bool IsString(const Json& j) {
+    return j.is_string();
+}
+bool IsArray(const Json& j) {
+    return j.is_array();
+}
+std::string AsString(const Json& j) {
+    return j.is_string() ? j.get<std::string>() : std::string();
+}
+size_t ArraySize(const Json& j) {
+    return j.is_array() ? j.size() : 0;
+}
+const Json& ArrayAt(const Json& j, size_t i) {
+    return j.at(i);
+}
 
 }  // namespace fl::field_io

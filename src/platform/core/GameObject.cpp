@@ -49,7 +49,8 @@ void GameObject::RefreshHierarchyActivity() {
         }
     }
     std::vector<Transform*> kids = transform_->children();
-    for (Transform* child : kids) child->gameObject().RefreshHierarchyActivity();
+    for (Transform* child : kids)
+        child->gameObject().RefreshHierarchyActivity();
 }
 
 }  // namespace fl

@@ -20,7 +20,7 @@ class Scene;
 class Engine;
 
 class GameObject : public Object {
-public:
+  public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
@@ -77,7 +77,7 @@ public:
     template <class F>
     void ForEachInTree(F&& f);
 
-private:
+  private:
     friend class Scene;
     friend class Engine;
     friend class Transform;
@@ -92,8 +92,8 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
-    // Objects under construction (a scene or clone being built, a template) run no lifecycle until the builder
-    // activates the whole tree at once.
+    // Objects under construction (a scene or clone being built, a template) run no lifecycle until the
+    // builder activates the whole tree at once.
     bool dormant_ = false;
     bool destroyQueued_ = false;
     Scene* scene_ = nullptr;
@@ -110,7 +110,8 @@ void GameObject::ForEachInTree(F&& f) {
     f(*this);
     // Copy: the visitor may re-parent.
     std::vector<Transform*> kids = transform_->children();
-    for (Transform* child : kids) child->gameObject().ForEachInTree(f);
+    for (Transform* child : kids)
+        child->gameObject().ForEachInTree(f);
 }
 
 template <class T>
@@ -126,9 +127,11 @@ template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     if (!includeInactive && !activeInHierarchy_) return out;
-    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (T* t : GetComponents<T>())
+        out.push_back(t);
     for (Transform* child : transform_->children())
-        for (T* t : child->gameObject().GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        for (T* t : child->gameObject().GetComponentsInChildren<T>(includeInactive))
+            out.push_back(t);
     return out;
 }
 

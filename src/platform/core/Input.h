@@ -1,6 +1,6 @@
 #pragma once
-// Pointer and key input as the game sees it: one primary pointer (mouse, or the first finger) and the back key.
-// Screen positions are in pixels with the origin at the bottom-left corner of the window.
+// Pointer and key input as the game sees it: one primary pointer (mouse, or the first finger) and the back
+// key. Screen positions are in pixels with the origin at the bottom-left corner of the window.
 #include <glm/vec2.hpp>
 
 namespace fl {
@@ -16,13 +16,13 @@ struct InputState {
 // Fills the input state at the start of each frame. The window's back end reads SDL; headless runs use a
 // scripted one.
 class InputSource {
-public:
+  public:
     virtual ~InputSource() = default;
     virtual void Poll(InputState& state) = 0;
 };
 
 class Input {
-public:
+  public:
     static glm::vec2 pointerPosition();
     static bool GetPointerDown();
     static bool GetPointer();

@@ -11,7 +11,7 @@ constexpr int kLayerCount = 32;
 constexpr int kIgnoreRaycastLayer = 2;
 
 class Layers {
-public:
+  public:
     // -1 when no layer has that name.
     static int FromName(std::string_view name);
     static const std::string& Name(int layer);

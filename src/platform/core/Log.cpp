@@ -33,9 +33,12 @@ std::shared_ptr<spdlog::logger> MakeConsole() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -44,9 +47,12 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -59,7 +65,8 @@ void Log::Write(LogLevel level, std::string_view text) {
         s.console->log(ToSpd(level), "{}", text);
     }
     if (s.file) s.file->log(ToSpd(level), "{}", text);
-    for (LogCapture* c : s.captures) c->Append(level, text);
+    for (LogCapture* c : s.captures)
+        c->Append(level, text);
 }
 
 void Log::SetConsoleEnabled(bool enabled) {
@@ -112,11 +119,14 @@ std::vector<std::string> LogCapture::Texts() const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> out;
     out.reserve(lines_.size());
-    for (const auto& l : lines_) out.push_back(l.text);
+    for (const auto& l : lines_)
+        out.push_back(l.text);
     return out;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
     std::lock_guard lock(mutex_);

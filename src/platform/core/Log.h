@@ -19,7 +19,7 @@ struct LogLine {
 const char* LogLevelName(LogLevel level);
 
 class Log {
-public:
+  public:
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
@@ -34,7 +34,7 @@ public:
 
 // Records every line written while it is alive. Thread-safe: ad events may log from a worker thread.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -49,7 +49,7 @@ public:
 
     void Append(LogLevel level, std::string_view text);
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<LogLine> lines_;
 };

@@ -12,7 +12,7 @@ struct LifeToken {
 };
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -22,11 +22,11 @@ public:
     bool IsAlive() const { return life_->alive; }
     uint64_t instanceId() const { return id_; }
 
-protected:
+  protected:
     // Called by the owner just before the object is freed: every Ref to it tests false from here on.
     void MarkDead() { life_->alive = false; }
 
-private:
+  private:
     friend class Engine;
     friend class Scene;
     std::shared_ptr<LifeToken> life_;

@@ -5,7 +5,7 @@
 namespace fl {
 
 class Random {
-public:
+  public:
     // Uniform integer in [0, n); 0 when n <= 0.
     static int Range(int n);
     // Uniform float in the closed range [a, b].

@@ -1,6 +1,6 @@
 #pragma once
-// Ref<T>: the plain reference that designers set and code holds. It may turn missing at any time: it tests false
-// once its object is destroyed, and must be tested before every use.
+// Ref<T>: the plain reference that designers set and code holds. It may turn missing at any time: it tests
+// false once its object is destroyed, and must be tested before every use.
 #include <cassert>
 #include <memory>
 #include <type_traits>
@@ -11,7 +11,7 @@ namespace fl {
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) { Reset(object); }
@@ -50,7 +50,7 @@ public:
         return Ref<U>(dynamic_cast<U*>(get()));
     }
 
-private:
+  private:
     template <class U>
     friend class Ref;
     T* ptr_ = nullptr;

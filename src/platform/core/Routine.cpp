@@ -45,7 +45,8 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
     const TimeState& t = Engine::Current().time();
     r->current = h;
     r->wait = kind;
-    r->readyFrame = t.frameCount + 1;
+    // Between frames (set-up, tests) the next frame is the one about to run.
+    r->readyFrame = t.inFrame ? t.frameCount + 1 : t.frameCount;
     r->readyStep = t.physicsStepCount + 1;
     r->predicate = std::move(predicate);
     if (kind == WaitKind::GameSeconds) r->until = t.time + seconds;

@@ -26,12 +26,14 @@ struct RoutineRecord;
 enum class WaitKind { None, NextFrame, PhysicsStep, GameSeconds, RealSeconds, Until };
 
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type {
         RoutineRecord* record = nullptr;
         std::coroutine_handle<> continuation;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -66,7 +68,7 @@ public:
     std::coroutine_handle<> await_suspend(Handle parent) noexcept;
     void await_resume() const noexcept {}
 
-private:
+  private:
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -87,9 +89,9 @@ struct RoutineRecord {
     Routine::Handle root;
     Routine::Handle current;  // innermost coroutine, the one a wait suspended
     WaitKind wait = WaitKind::None;
-    int64_t readyFrame = 0;    // not before this frame
-    int64_t readyStep = 0;     // physics waits: not before this step
-    double until = 0;          // second waits: game or real time to reach
+    int64_t readyFrame = 0;  // not before this frame
+    int64_t readyStep = 0;   // physics waits: not before this step
+    double until = 0;        // second waits: game or real time to reach
     std::function<bool()> predicate;
     bool running = false;
     bool stopped = false;
@@ -107,10 +109,18 @@ struct WaitAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
-inline WaitAwaiter NextPhysicsStep() { return {WaitKind::PhysicsStep, 0, {}}; }
-inline WaitAwaiter WaitForSeconds(float seconds) { return {WaitKind::GameSeconds, seconds, {}}; }
-inline WaitAwaiter WaitForSecondsRealtime(float seconds) { return {WaitKind::RealSeconds, seconds, {}}; }
+inline WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0, {}};
+}
+inline WaitAwaiter NextPhysicsStep() {
+    return {WaitKind::PhysicsStep, 0, {}};
+}
+inline WaitAwaiter WaitForSeconds(float seconds) {
+    return {WaitKind::GameSeconds, seconds, {}};
+}
+inline WaitAwaiter WaitForSecondsRealtime(float seconds) {
+    return {WaitKind::RealSeconds, seconds, {}};
+}
 inline WaitAwaiter WaitUntil(std::function<bool()> predicate) {
     return {WaitKind::Until, 0, std::move(predicate)};
 }

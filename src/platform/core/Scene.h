@@ -1,6 +1,6 @@
 #pragma once
-// Scene: the set of objects loaded together from one scene file. It owns every object in it (roots and children
-// alike) in creation order; destroying one happens at the end of the frame (Engine::Destroy).
+// Scene: the set of objects loaded together from one scene file. It owns every object in it (roots and
+// children alike) in creation order; destroying one happens at the end of the frame (Engine::Destroy).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,7 +13,7 @@ namespace fl {
 class Engine;
 
 class Scene {
-public:
+  public:
     Scene(Engine& engine, std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -48,11 +48,12 @@ public:
     void CollectObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
         for (const auto& o : objects_) {
             if (o->destroyQueued() || (!includeInactive && !o->activeInHierarchy())) continue;
-            for (T* t : o->GetComponents<T>()) out.push_back(t);
+            for (T* t : o->GetComponents<T>())
+                out.push_back(t);
         }
     }
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     friend class Transform;

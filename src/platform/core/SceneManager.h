@@ -8,7 +8,7 @@
 namespace fl {
 
 class SceneManager {
-public:
+  public:
     static Status LoadScene(int buildIndex) { return Engine::Current().LoadScene(buildIndex); }
     static Status LoadScene(std::string_view name) { return Engine::Current().LoadScene(name); }
     static int activeSceneIndex() { return Engine::Current().activeScene().buildIndex(); }
@@ -16,7 +16,7 @@ public:
 };
 
 class Application {
-public:
+  public:
     static void Quit() { Engine::Current().Quit(); }
 };
 

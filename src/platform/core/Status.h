@@ -6,7 +6,7 @@
 namespace fl {
 
 class [[nodiscard]] Status {
-public:
+  public:
     Status() = default;
     static Status Ok() { return {}; }
     static Status Fail(std::string message) {
@@ -19,7 +19,7 @@ public:
     explicit operator bool() const { return ok(); }
     const std::string& message() const { return message_; }
 
-private:
+  private:
     bool failed_ = false;
     std::string message_;
 };

@@ -21,8 +21,12 @@ std::string ToText(double value) {
     return std::string(buf, res.ptr);
 }
 
-std::string ToText(int value) { return std::to_string(value); }
-std::string ToText(bool value) { return value ? "true" : "false"; }
+std::string ToText(int value) {
+    return std::to_string(value);
+}
+std::string ToText(bool value) {
+    return value ? "true" : "false";
+}
 
 std::string_view Trim(std::string_view text) {
     const char* ws = " \t\r\n\f\v";

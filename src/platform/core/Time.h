@@ -5,7 +5,7 @@
 namespace fl {
 
 class Time {
-public:
+  public:
     static float timeScale() { return Engine::Current().time().timeScale; }
     static void SetTimeScale(float scale);
     static float deltaTime() { return Engine::Current().time().deltaTime; }

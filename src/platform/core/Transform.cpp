@@ -31,11 +31,14 @@ glm::mat4 Transform::localMatrix() const {
 
 glm::mat4 Transform::localToWorldMatrix() const {
     glm::mat4 m = localMatrix();
-    for (const Transform* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
+    for (const Transform* p = parent_; p; p = p->parent_)
+        m = p->localMatrix() * m;
     return m;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 glm::vec3 Transform::position() const {
     if (!parent_) return localPosition_;
@@ -44,13 +47,15 @@ glm::vec3 Transform::position() const {
 
 glm::quat Transform::rotation() const {
     glm::quat q = localRotation_;
-    for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+    for (const Transform* p = parent_; p; p = p->parent_)
+        q = p->localRotation_ * q;
     return q;
 }
 
 glm::vec3 Transform::lossyScale() const {
     glm::vec3 s = localScale_;
-    for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+    for (const Transform* p = parent_; p; p = p->parent_)
+        s *= p->localScale_;
     return s;
 }
 
@@ -67,10 +72,18 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     SetRotation(q);
 }
 
-glm::vec3 Transform::eulerAngles() const { return EulerFromQuat(rotation()); }
-glm::vec3 Transform::localEulerAngles() const { return EulerFromQuat(localRotation_); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
+glm::vec3 Transform::eulerAngles() const {
+    return EulerFromQuat(rotation());
+}
+glm::vec3 Transform::localEulerAngles() const {
+    return EulerFromQuat(localRotation_);
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(QuatFromEuler(degrees));
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(QuatFromEuler(degrees));
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
@@ -78,12 +91,17 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
 }
-glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
-glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
+    return rotation() * d;
+}
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
+    return glm::inverse(rotation()) * d;
+}
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return *t;
 }
 
@@ -109,7 +127,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Touch();
     GameObject& go = gameObject();
     // A child lives in its parent's scene.
-    if (parent_ && parent_->gameObject().scene() != go.scene() && go.scene() && parent_->gameObject().scene()) {
+    if (parent_ && parent_->gameObject().scene() != go.scene() && go.scene() &&
+        parent_->gameObject().scene()) {
         Scene* target = parent_->gameObject().scene();
         go.ForEachInTree([&](GameObject& o) { target->Adopt(o.scene()->Release(&o)); });
     }

@@ -12,7 +12,7 @@
 namespace fl {
 
 class Transform : public Component {
-public:
+  public:
     Transform() = default;
 
     const glm::vec3& localPosition() const { return localPosition_; }
@@ -63,7 +63,7 @@ public:
     // Bumped by every change of the local values, so observers (physics) can tell code moves apart.
     uint64_t changeStamp() const { return changeStamp_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     void Touch() { ++changeStamp_; }

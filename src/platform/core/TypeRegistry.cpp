@@ -45,11 +45,14 @@ const ComponentType* TypeRegistry::Find(std::type_index type) const {
 
 std::vector<std::string> TypeRegistry::Names() const {
     std::vector<std::string> names;
-    for (const auto& [name, type] : byName_) names.push_back(name);
+    for (const auto& [name, type] : byName_)
+        names.push_back(name);
     std::sort(names.begin(), names.end());
     return names;
 }
 
-void RegisterCoreTypes(TypeRegistry& registry) { registry.Register<Transform>("Transform"); }
+void RegisterCoreTypes(TypeRegistry& registry) {
+    registry.Register<Transform>("Transform");
+}
 
 }  // namespace fl

@@ -1,6 +1,7 @@
 #pragma once
 // The field registry: each component type names its designer fields once, with their C++ members, so that the
-// scene loader can fill them from JSON, Instantiate can copy them, and scripts and tests can read them by name.
+// scene loader can fill them from JSON, Instantiate can copy them, and scripts and tests can read them by
+// name.
 //
 //   void GameManager::Describe(TypeBuilder<GameManager>& t) {
 //       t.Field("countdownDuration", &GameManager::countdownDuration);
@@ -37,23 +38,23 @@ using Json = nlohmann::json;
 
 // Maps objects and components of a cloned tree to their copies.
 class CloneMap {
-public:
+  public:
     void Add(const Object* from, Object* to) { map_[from] = to; }
     Object* Lookup(const Object* from) const {
         auto it = map_.find(from);
         return it == map_.end() ? nullptr : it->second;
     }
 
-private:
+  private:
     std::unordered_map<const Object*, Object*> map_;
 };
 
 // What a field reader needs from the loader: references are resolved after every object exists.
 class FieldReadContext {
-public:
+  public:
     virtual ~FieldReadContext() = default;
-    // `text` is "#id" (an object of this file) or "@templates/name"; `assign` gets the object, or nullptr when
-    // it does not exist (it then reports the dangling reference), and returns an error text or "".
+    // `text` is "#id" (an object of this file) or "@templates/name"; `assign` gets the object, or nullptr
+    // when it does not exist (it then reports the dangling reference), and returns an error text or "".
     virtual void DeferReference(const std::string& text, std::function<std::string(GameObject*)> assign) = 0;
 };
 
@@ -126,8 +127,8 @@ struct FieldTraits<Ref<T>> {
             v.Reset();
             return "";
         }
-        if (!field_io::IsString(j)) return "expected a reference (\"#id\" or \"@templates/name\"), got " +
-                                           field_io::TypeOf(j);
+        if (!field_io::IsString(j))
+            return "expected a reference (\"#id\" or \"@templates/name\"), got " + field_io::TypeOf(j);
         Ref<T>* slot = &v;
         ctx.DeferReference(field_io::AsString(j), [slot](GameObject* target) -> std::string {
             if (!target) return "dangling reference";
@@ -172,12 +173,14 @@ struct FieldTraits<std::vector<E>> {
     }
     static std::string Show(const std::vector<E>& v) {
         std::string s = "[";
-        for (size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + FieldTraits<E>::Show(v[i]);
+        for (size_t i = 0; i < v.size(); ++i)
+            s += (i ? ", " : "") + FieldTraits<E>::Show(v[i]);
         return s + "]";
     }
     static void Copy(std::vector<E>& dst, const std::vector<E>& src, const CloneMap& map) {
         dst.resize(src.size());
-        for (size_t i = 0; i < src.size(); ++i) FieldTraits<E>::Copy(dst[i], src[i], map);
+        for (size_t i = 0; i < src.size(); ++i)
+            FieldTraits<E>::Copy(dst[i], src[i], map);
     }
 };
 
@@ -210,7 +213,7 @@ struct ComponentType {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(ComponentType& type) : type_(type) {}
 
     template <class V>
@@ -252,7 +255,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     template <class V>
     static FieldInfo MakeField(std::string name, V T::*member, bool designer) {
         FieldInfo f;
@@ -264,15 +267,18 @@ private:
         f.copy = [member](Component& d, const Component& s, const CloneMap& m) {
             FieldTraits<V>::Copy(static_cast<T&>(d).*member, static_cast<const T&>(s).*member, m);
         };
-        f.show = [member](const Component& c) { return FieldTraits<V>::Show(static_cast<const T&>(c).*member); };
+        f.show = [member](const Component& c) {
+            return FieldTraits<V>::Show(static_cast<const T&>(c).*member);
+        };
         return f;
     }
     ComponentType& type_;
 };
 
 class TypeRegistry {
-public:
-    // The process-wide catalogue; filled at start-up by the modules' Register...Types functions, read-only after.
+  public:
+    // The process-wide catalogue; filled at start-up by the modules' Register...Types functions, read-only
+    // after.
     static TypeRegistry& Global();
 
     // Registers (or re-registers) T under `name`. T::Describe(TypeBuilder<T>&) is called when T has one;
@@ -284,10 +290,11 @@ public:
         type.statics.clear();
         type.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         TypeBuilder<T> builder(type);
-        if constexpr (requires(TypeBuilder<T>& b) { T::Describe(b); }) T::Describe(builder);
+        if constexpr (requires(TypeBuilder<T> & b) { T::Describe(b); }) T::Describe(builder);
         if constexpr (!std::is_void_v<Base>) {
             if (const ComponentType* base = Find(std::type_index(typeid(Base)))) {
-                for (const FieldInfo& f : base->fields) type.fields.push_back(f);
+                for (const FieldInfo& f : base->fields)
+                    type.fields.push_back(f);
                 if (!type.copyExtra) type.copyExtra = base->copyExtra;
             }
         }
@@ -303,7 +310,7 @@ public:
     const ComponentType* Find(const Component& c) const { return Find(std::type_index(typeid(c))); }
     std::vector<std::string> Names() const;
 
-private:
+  private:
     ComponentType& Slot(std::type_index type, const std::string& name);
     std::unordered_map<std::type_index, std::unique_ptr<ComponentType>> types_;
     std::unordered_map<std::string, ComponentType*> byName_;
