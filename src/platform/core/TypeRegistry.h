@@ -151,6 +151,15 @@ struct FieldTraits<Ref<T>> {
             return v->gameObject().name();
         }
     }
+    // The object the reference names (a component's own object), or nullptr when it is missing.
+    static GameObject* Target(const Ref<T>& v) {
+        if (!v) return nullptr;
+        if constexpr (std::is_same_v<T, GameObject>) {
+            return v.get();
+        } else {
+            return &v->gameObject();
+        }
+    }
     static void Copy(Ref<T>& dst, const Ref<T>& src, const CloneMap& map) {
         T* target = src.get();
         if (target)
@@ -190,6 +199,8 @@ struct FieldInfo {
     std::function<std::string(Component&, const Json&, FieldReadContext&)> read;
     std::function<void(Component& dst, const Component& src, const CloneMap&)> copy;
     std::function<std::string(const Component&)> show;
+    // Reference fields only: the object the reference names, or nullptr when it is missing.
+    std::function<GameObject*(const Component&)> resolve;
 };
 
 struct StaticInfo {
