@@ -1,0 +1,205 @@
+#include "platform/store/PrefsFile.h"
+
+#include <sqlite3.h>
+
+#include <limits>
+#include <string_view>
+
+#include "platform/core/Log.h"
+
+namespace fl {
+namespace {
+
+// A frame that finds the syncer holding the write lock waits this long at most (it holds it for one fsync).
+constexpr int kBusyTimeoutMs = 2000;
+
+bool IsDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string_view ColumnText(sqlite3_stmt* s, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    return text ? std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(s, column)))
+                : std::string_view();
+}
+
+}  // namespace
+
+void PrefsFile::StatementDeleter::operator()(sqlite3_stmt* s) const {
+    sqlite3_finalize(s);
+}
+
+PrefsFile::~PrefsFile() {
+    begin_.reset();
+    commit_.reset();
+    rollback_.reset();
+    upsert_.reset();
+    erase_.reset();
+    eraseAll_.reset();
+    if (db_) sqlite3_close(db_);
+}
+
+PrefsOpenResult PrefsFile::Fail(int rc, const std::string& what) const {
+    std::string reason = what + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    return {IsDamage(rc) ? PrefsOpenError::Damaged : PrefsOpenError::Unavailable, reason};
+}
+
+PrefsFile::Statement PrefsFile::Prepare(const char* sql, int& rc) const {
+    sqlite3_stmt* s = nullptr;
+    rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    return Statement(s);
+}
+
+int PrefsFile::Run(sqlite3_stmt* statement) const {
+    int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
+}
+
+PrefsOpenResult PrefsFile::Open(const std::string& path, PrefsValues& values) {
+    path_ = path;
+    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc, "cannot open");
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+    if (auto r = CheckHealth(); r.error != PrefsOpenError::None) return r;
+    bool hasTable = false;
+    if (auto r = CheckSchema(hasTable); r.error != PrefsOpenError::None) return r;
+    if (hasTable)
+        if (auto r = Load(values); r.error != PrefsOpenError::None) return r;
+    if (sqlite3_db_readonly(db_, "main") == 1) return {PrefsOpenError::Unavailable, "the file is read-only"};
+    return PrepareForWriting(!hasTable);
+}
+
+// A whole-file check costs little for a few rows and finds truncation and garbage pages that a plain read of
+// the table might step over.
+PrefsOpenResult PrefsFile::CheckHealth() {
+    int rc = SQLITE_OK;
+    Statement check = Prepare("PRAGMA quick_check", rc);
+    if (rc != SQLITE_OK) return Fail(rc, "cannot read the file");
+    rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) return Fail(rc, "cannot read the file");
+    std::string_view verdict = ColumnText(check.get(), 0);
+    if (verdict != "ok") return {PrefsOpenError::Damaged, "integrity check failed: " + std::string(verdict)};
+    return {};
+}
+
+PrefsOpenResult PrefsFile::CheckSchema(bool& hasTable) {
+    int rc = SQLITE_OK;
+    Statement columns = Prepare("SELECT name, type, pk FROM pragma_table_info('prefs')", rc);
+    if (rc != SQLITE_OK) return Fail(rc, "cannot read the schema");
+    struct Column {
+        std::string_view name, type;
+        int pk;
+    };
+    constexpr Column kExpected[] = {{"key", "TEXT", 1}, {"value", "INTEGER", 0}};
+    size_t n = 0;
+    bool matches = true;
+    while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
+        const Column* want = n < std::size(kExpected) ? &kExpected[n] : nullptr;
+        matches = matches && want && ColumnText(columns.get(), 0) == want->name &&
+                  ColumnText(columns.get(), 1) == want->type &&
+                  sqlite3_column_int(columns.get(), 2) == want->pk;
+        ++n;
+    }
+    if (rc != SQLITE_DONE) return Fail(rc, "cannot read the schema");
+    if (n > 0 && (!matches || n != std::size(kExpected)))
+        return {PrefsOpenError::Damaged, "the settings table has unexpected columns"};
+    hasTable = n > 0;
+    if (hasTable) return {};
+
+    // No table: a new file, or a database of something else.
+    Statement objects = Prepare("SELECT count(*) FROM sqlite_schema", rc);
+    if (rc != SQLITE_OK || (rc = sqlite3_step(objects.get())) != SQLITE_ROW)
+        return Fail(rc, "cannot read the schema");
+    if (sqlite3_column_int(objects.get(), 0) > 0)
+        return {PrefsOpenError::Damaged, "the database holds other tables but no settings table"};
+    return {};
+}
+
+PrefsOpenResult PrefsFile::Load(PrefsValues& values) {
+    int rc = SQLITE_OK;
+    Statement rows = Prepare("SELECT key, value FROM prefs", rc);
+    if (rc != SQLITE_OK) return Fail(rc, "cannot read the settings");
+    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        std::string key(ColumnText(rows.get(), 0));
+        sqlite3_int64 v = sqlite3_column_int64(rows.get(), 1);
+        if (sqlite3_column_type(rows.get(), 1) != SQLITE_INTEGER || v < std::numeric_limits<int>::min() ||
+            v > std::numeric_limits<int>::max()) {
+            Log::Warning("Stored setting \"" + key + "\" in \"" + path_ +
+                         "\" is not a whole number in range and was ignored.");
+            continue;
+        }
+        values[key] = static_cast<int>(v);
+    }
+    if (rc != SQLITE_DONE) return Fail(rc, "cannot read the settings");
+    return {};
+}
+
+PrefsOpenResult PrefsFile::PrepareForWriting(bool createTable) {
+    int rc = SQLITE_OK;
+    Statement mode = Prepare("PRAGMA journal_mode=WAL", rc);
+    if (rc != SQLITE_OK || (rc = sqlite3_step(mode.get())) != SQLITE_ROW)
+        return Fail(rc, "cannot switch to a write-ahead log");
+    if (ColumnText(mode.get(), 0) != "wal")
+        return {PrefsOpenError::Unavailable, "cannot switch to a write-ahead log (mode stays " +
+                                                 std::string(ColumnText(mode.get(), 0)) + ")"};
+    mode.reset();
+    // The syncer checkpoints; here a commit must stay a plain write.
+    sqlite3_wal_autocheckpoint(db_, 0);
+    rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc, "cannot set the sync mode");
+    if (createTable) {
+        rc = sqlite3_exec(db_,
+                          "BEGIN IMMEDIATE;"
+                          "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER) WITHOUT ROWID;"
+                          "PRAGMA user_version = 1;"
+                          "COMMIT;",
+                          nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            PrefsOpenResult r = Fail(rc, "cannot create the settings table");
+            if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return r;
+        }
+    }
+    struct {
+        Statement& slot;
+        const char* sql;
+    } statements[] = {
+        {begin_, "BEGIN IMMEDIATE"},
+        {commit_, "COMMIT"},
+        {rollback_, "ROLLBACK"},
+        {upsert_,
+         "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+         "excluded.value"},
+        {erase_, "DELETE FROM prefs WHERE key = ?1"},
+        {eraseAll_, "DELETE FROM prefs"},
+    };
+    for (auto& s : statements) {
+        s.slot = Prepare(s.sql, rc);
+        if (rc != SQLITE_OK) return Fail(rc, "cannot prepare the writes");
+    }
+    return {};
+}
+
+Status PrefsFile::Commit(bool clearAll, const PrefsChanges& changes) {
+    int rc = Run(begin_.get());
+    if (rc == SQLITE_OK && clearAll) rc = Run(eraseAll_.get());
+    for (auto it = changes.begin(); rc == SQLITE_OK && it != changes.end(); ++it) {
+        const auto& [key, value] = *it;
+        sqlite3_stmt* s = value ? upsert_.get() : erase_.get();
+        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (value) sqlite3_bind_int(s, 2, *value);
+        rc = Run(s);
+    }
+    if (rc == SQLITE_OK) rc = Run(commit_.get());
+    if (rc == SQLITE_OK) return Status::Ok();
+    std::string reason = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) Run(rollback_.get());
+    return Status::Fail(reason);
+}
+
+}  // namespace fl

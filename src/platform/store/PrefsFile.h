@@ -1,0 +1,62 @@
+#pragma once
+// PrefsFile: the frame thread's connection to one settings database: opening with a health check, loading
+// every row, and committing a batch of changes in one transaction with bound parameters only.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/Status.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace fl {
+
+using PrefsValues = std::map<std::string, int, std::less<>>;
+using PrefsChanges = std::map<std::string, std::optional<int>, std::less<>>;  // nullopt: delete the key
+
+enum class PrefsOpenError {
+    None,
+    Damaged,      // not a database, unreadable pages, or a schema that is not ours: set it aside
+    Unavailable,  // cannot be opened or written (permissions, a full disk): go on without it
+};
+
+struct PrefsOpenResult {
+    PrefsOpenError error = PrefsOpenError::None;
+    std::string reason;
+};
+
+class PrefsFile {
+  public:
+    PrefsFile() = default;
+    ~PrefsFile();
+    PrefsFile(const PrefsFile&) = delete;
+    PrefsFile& operator=(const PrefsFile&) = delete;
+
+    // Opens (creating an empty store when the file is new) and reads every row into `values`. After an
+    // Unavailable result `values` holds what could be read.
+    PrefsOpenResult Open(const std::string& path, PrefsValues& values);
+    // One transaction: clears the table first when `clearAll`, then applies `changes`. All or nothing.
+    Status Commit(bool clearAll, const PrefsChanges& changes);
+
+  private:
+    struct StatementDeleter {
+        void operator()(sqlite3_stmt* s) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+    PrefsOpenResult Fail(int rc, const std::string& what) const;
+    PrefsOpenResult CheckHealth();
+    PrefsOpenResult CheckSchema(bool& hasTable);
+    PrefsOpenResult Load(PrefsValues& values);
+    PrefsOpenResult PrepareForWriting(bool createTable);
+    Statement Prepare(const char* sql, int& rc) const;
+    int Run(sqlite3_stmt* statement) const;
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    Statement begin_, commit_, rollback_, upsert_, erase_, eraseAll_;
+};
+
+}  // namespace fl

@@ -1,0 +1,83 @@
+#pragma once
+// PrefsStore: the persistent integer settings of one game (coins, level, age), as an engine service.
+//
+// Reads never touch the disk: every value is loaded into a map when the store opens. Set and Delete change
+// the map and remember the key; Save writes every remembered change in one SQLite transaction.
+//
+// Durability without stalling the frame. The file is a SQLite database in write-ahead-log mode with
+// synchronous=NORMAL, so the commit inside Save is a write() of a few pages into the log: once Save returns
+// the bytes are in the OS page cache and a killed process loses nothing. The frame thread never waits for an
+// fsync: automatic checkpoints are off on its connection, and a background syncer (WalSyncer) checkpoints
+// after each Save, which forces the log and then the database to the disk, so a power cut a moment later
+// loses nothing either. A power cut before that can drop the newest commits but never tears one: the log is
+// checksummed.
+//
+// Failures never stop the game. A file that is not a database, is damaged or has a foreign schema is logged,
+// renamed to "<name>.damaged-<UTC time>" and replaced by an empty store; a file that cannot be written (a
+// directory in its place, no permission) is logged once and the store goes on in memory, with whatever it
+// could read. A failed Save (disk full) is logged once; its changes stay pending and the next Save tries
+// again.
+//
+// Frame thread only.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Engine.h"
+
+namespace fl {
+
+class PrefsFile;
+class WalSyncer;
+
+struct PrefsSettings {
+    std::string directory;  // the per-user data directory or --save-dir; created when missing
+    std::string fileName = "prefs.db";
+    bool inMemory = false;  // no file at all (tests, tools)
+
+    static PrefsSettings InMemory() {
+        PrefsSettings s;
+        s.inMemory = true;
+        return s;
+    }
+};
+
+class PrefsStore : public EngineService {
+  public:
+    explicit PrefsStore(PrefsSettings settings = {});
+    // Saves what is pending and closes the file: the last close also folds the log into the database.
+    ~PrefsStore() override;
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    bool HasKey(std::string_view key) const;
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    void SetInt(std::string_view key, int value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    // Commits every change since the last Save. False when the file could not be written (the changes stay
+    // pending); true also for a store that lives in memory.
+    bool Save();
+
+    // Backed by a file; false for an in-memory store, chosen or fallen back to.
+    bool persistent() const { return file_ != nullptr; }
+    // The database file's path (empty in memory by choice).
+    const std::string& path() const { return path_; }
+
+  private:
+    void Open(const PrefsSettings& settings);
+    void OpenFile();
+    void FallBackToMemory(const std::string& reason);
+
+    std::string path_;
+    std::map<std::string, int, std::less<>> values_;
+    std::map<std::string, std::optional<int>, std::less<>> pending_;  // nullopt: deleted
+    bool clearPending_ = false;                                       // DeleteAll since the last Save
+    bool writeFailureLogged_ = false;
+    std::unique_ptr<PrefsFile> file_;
+    std::unique_ptr<WalSyncer> syncer_;
+};
+
+}  // namespace fl

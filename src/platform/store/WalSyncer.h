@@ -1,0 +1,48 @@
+#pragma once
+// WalSyncer: a background thread that makes committed settings safe against power loss, so that the frame
+// thread's commits stay plain writes into the write-ahead log.
+//
+// After each request it checkpoints on its own connection: the log is fsynced, copied into the database and
+// the database fsynced. Once the log is fully copied, SQLite starts it over at the next write, and the
+// connection that writes first must fsync the new log header. To keep that fsync off the frame thread the
+// syncer writes first itself: a one-page mark (the schema version, rewritten unchanged). The frame only waits
+// if it saves within that one fsync, and then only for it.
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+struct sqlite3;
+
+namespace fl {
+
+class WalSyncer {
+  public:
+    // Opens a second connection to the database at `path`, which must already be in write-ahead-log mode.
+    // Null, with a reason, when it cannot.
+    static std::unique_ptr<WalSyncer> Start(const std::string& path, std::string* error);
+    // Finishes a sync that is under way, then stops; the final checkpoint is the frame connection's close.
+    ~WalSyncer();
+    WalSyncer(const WalSyncer&) = delete;
+    WalSyncer& operator=(const WalSyncer&) = delete;
+
+    // Asks for a sync soon; requests that arrive during one are folded into the next.
+    void Request();
+
+  private:
+    WalSyncer(sqlite3* db, std::string path);
+    void Run();
+    void SyncOnce();
+
+    sqlite3* db_;
+    std::string path_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool requested_ = false;
+    bool stopping_ = false;
+    bool failureLogged_ = false;  // worker thread only
+    std::thread thread_;
+};
+
+}  // namespace fl
