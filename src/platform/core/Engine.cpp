@@ -50,6 +50,8 @@ void Engine::SetScreenSize(int width, int height) {
 }
 
 // ---------------------------------------------------------------- the frame
+// Services are visited by index: one may be added lazily from inside another's callback (the tween manager on
+// the first tween a click handler starts), which would invalidate iterators.
 
 void Engine::Frame(float unscaledDelta) {
     current = this;
@@ -64,8 +66,8 @@ void Engine::Frame(float unscaledDelta) {
     // 1. input
     input_.pointerDown = input_.pointerUp = input_.backDown = false;
     if (inputSource_) inputSource_->Poll(input_);
-    for (auto& s : services_)
-        s->OnInput();
+    for (size_t i = 0; i < services_.size(); ++i)
+        services_[i]->OnInput();
 
     // 2. fixed steps
     if (t.timeScale > 0) {
@@ -99,8 +101,8 @@ void Engine::Frame(float unscaledDelta) {
     }
 
     // 5. tweens
-    for (auto& s : services_)
-        s->OnTweens();
+    for (size_t i = 0; i < services_.size(); ++i)
+        services_[i]->OnTweens();
 
     // 6. LateUpdate, UI dispatch, rendering
     n = live_.size();
@@ -108,10 +110,10 @@ void Engine::Frame(float unscaledDelta) {
         Component* c = live_[i];
         if (c && c->started_) c->LateUpdate();
     }
-    for (auto& s : services_)
-        s->OnLateFrame();
-    for (auto& s : services_)
-        s->OnRender();
+    for (size_t i = 0; i < services_.size(); ++i)
+        services_[i]->OnLateFrame();
+    for (size_t i = 0; i < services_.size(); ++i)
+        services_[i]->OnRender();
 
     // 7. end of frame
     ProcessDestroys();
@@ -131,8 +133,8 @@ void Engine::RunFixedStep() {
         Component* c = live_[i];
         if (c && c->started_) c->FixedUpdate();
     }
-    for (auto& s : services_)
-        s->OnFixedStep(t.fixedDeltaTime);
+    for (size_t i = 0; i < services_.size(); ++i)
+        services_[i]->OnFixedStep(t.fixedDeltaTime);
     ++t.physicsStepCount;
     ResumeRoutines(WaitKind::PhysicsStep);
     t.inFixedStep = false;
@@ -576,14 +578,14 @@ Status Engine::BuildAndSwitch(int buildIndex) {
     activeScene_ = std::move(next);
     for (GameObject* root : activeScene_->GetRootGameObjects())
         Activate(*root);
-    for (auto& s : services_)
-        s->OnSceneLoaded(*activeScene_);
+    for (size_t i = 0; i < services_.size(); ++i)
+        services_[i]->OnSceneLoaded(*activeScene_);
     return Status::Ok();
 }
 
 void Engine::UnloadScene(Scene& scene) {
-    for (auto& s : services_)
-        s->OnSceneUnloading(scene);
+    for (size_t i = 0; i < services_.size(); ++i)
+        services_[i]->OnSceneUnloading(scene);
     for (GameObject* root : scene.GetRootGameObjects())
         DestroyImmediate(root);
     CompactLive();
