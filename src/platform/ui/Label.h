@@ -1,0 +1,51 @@
+#pragma once
+// Label: text drawn in its rectangle. With richText on (the default) the text may carry colour and bold tags
+// and line breaks (RichText.h); the graphic's colour and the bold field are the style outside any tag.
+#include <string>
+#include <vector>
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/TextLayout.h"
+
+namespace fl {
+
+class Label : public Graphic {
+  public:
+    static void Describe(TypeBuilder<Label>& t);
+
+    // The text as written, tags included.
+    const std::string& text() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+    float fontSize() const { return fontSize_; }
+    void SetFontSize(float size) { fontSize_ = size; }
+    TextAlignment alignment() const { return alignment_; }
+    void SetAlignment(TextAlignment a) { alignment_ = a; }
+    bool bold() const { return bold_; }
+    void SetBold(bool on) { bold_ = on; }
+    bool wrap() const { return wrap_; }
+    void SetWrap(bool on) { wrap_ = on; }
+    bool richText() const { return richText_; }
+    void SetRichText(bool on) { richText_ = on; }
+
+    std::vector<TextRun> runs() const;
+    // The text without its tags.
+    std::string plainText() const;
+    // Lines placed in the label's rectangle (see TextLayout.h for the coordinates).
+    TextLayout Layout(const TextMetrics& metrics) const;
+
+  private:
+    std::string text_;
+    float fontSize_ = 36.0f;
+    TextAlignment alignment_ = TextAlignment::UpperLeft;
+    bool bold_ = false;
+    bool wrap_ = true;
+    bool richText_ = true;
+};
+
+template <>
+struct EnumNames<TextAlignment> {
+    static const std::vector<std::pair<TextAlignment, const char*>>& Get();
+};
+
+}  // namespace fl

@@ -1,0 +1,91 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenSpace.h"
+#include "platform/ui/Selectable.h"
+
+namespace fl {
+namespace {
+
+std::vector<Canvas*> TopCanvasesInDrawOrder(const Engine& engine) {
+    std::vector<Canvas*> canvases = engine.FindObjectsOfType<Canvas>();
+    std::erase_if(canvases, [](Canvas* c) { return !c->isActiveAndEnabled() || !c->isRootCanvas(); });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    return canvases;
+}
+
+// Depth first in draw order; the last hit found is the topmost.
+void FindTopHit(const Transform& t, const glm::vec2& screen, Graphic*& hit) {
+    const GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy()) return;
+    for (Graphic* g : go.GetComponents<Graphic>()) {
+        if (!g->isActiveAndEnabled() || !g->raycastTarget()) continue;
+        const RectTransform* rt = g->rectTransform();
+        if (!rt || !RectangleContainsScreenPoint(*rt, screen)) continue;
+        if (!ResolveCanvasGroups(go).blocksRaycasts) continue;
+        hit = g;
+    }
+    for (const Transform* child : t.children())
+        FindTopHit(*child, screen, hit);
+}
+
+}  // namespace
+
+void UiSystem::UpdateLayout() {
+    for (Canvas* c : TopCanvasesInDrawOrder(engine_))
+        c->UpdateLayout();
+}
+
+Graphic* UiSystem::Raycast(const glm::vec2& screen) const {
+    Graphic* hit = nullptr;
+    for (Canvas* c : TopCanvasesInDrawOrder(engine_))
+        FindTopHit(c->transform(), screen, hit);
+    return hit;
+}
+
+bool UiSystem::IsPointerOverUi() const {
+    return Raycast(engine_.input().pointerPosition) != nullptr;
+}
+
+Selectable* UiSystem::ControlAt(const glm::vec2& screen) const {
+    Graphic* hit = Raycast(screen);
+    if (!hit) return nullptr;
+    for (const Transform* t = &hit->transform(); t; t = t->parent())
+        for (Selectable* s : t->gameObject().GetComponents<Selectable>())
+            if (s->isActiveAndEnabled()) return s;
+    return nullptr;
+}
+
+void UiSystem::OnLateFrame() {
+    UpdateLayout();
+    const InputState& in = engine_.input();
+    glm::vec2 at = in.pointerPosition;
+    if (in.pointerDown) {
+        if (Selectable* old = pressed_.get()) old->OnPointerUp(at);  // a press whose release was never seen
+        pressed_.Reset();
+        Selectable* target = ControlAt(at);
+        if (target && target->IsInteractable()) {
+            pressed_.Reset(target);
+            target->OnPointerDown(at);
+        }
+    } else if (in.pointerHeld) {
+        if (Selectable* s = pressed_.get()) s->OnDrag(at);
+    }
+    if (in.pointerUp) {
+        if (Selectable* s = pressed_.get()) {
+            pressed_.Reset();
+            s->OnPointerUp(at);
+            // The release handler may have switched things off; ask again.
+            if (ControlAt(at) == s && s->IsInteractable()) s->OnPointerClick();
+        }
+    }
+}
+
+}  // namespace fl

@@ -1,0 +1,49 @@
+#pragma once
+// UiSystem: lays out the canvases and dispatches the pointer to the UI, as the frame's UI step.
+//
+// Raycast: the graphics under a screen point that can be hit (active, enabled, raycastTarget on, under a
+// canvas, and no canvas group above them blocking raycasts) are ordered as they are drawn: canvases by
+// sortingOrder (equal orders in scene order), and within a canvas parents before children and later siblings
+// over earlier ones. The topmost one is hit; nothing below it is.
+//
+// Dispatch: the control that a hit reaches is the nearest active and enabled Selectable at or above the hit
+// graphic. A press goes to that control if it is interactable; while the pointer stays down it gets drags;
+// on release it gets the release and, when the pointer is still over the same control and it is still
+// interactable, a click. A graphic with no control above it (a panel, a blocker) takes the press and nothing
+// happens, which is how panels keep the pointer from what lies behind them.
+#include <glm/vec2.hpp>
+#include <string_view>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
+
+namespace fl {
+
+class Graphic;
+class Selectable;
+
+class UiSystem : public EngineService {
+  public:
+    explicit UiSystem(Engine& engine) : engine_(engine) {}
+
+    // The topmost graphic under `screen`, nullptr if none.
+    Graphic* Raycast(const glm::vec2& screen) const;
+    // Whether the pointer is over a graphic that can be hit (the game's own pointer handling stays out).
+    bool IsPointerOverUi() const;
+    // The control being pressed, if any.
+    Selectable* pressedControl() const { return pressed_.get(); }
+
+    // Lays out every active top canvas for the current screen size.
+    void UpdateLayout();
+
+    void OnInput() override { UpdateLayout(); }
+    void OnLateFrame() override;
+
+  private:
+    Selectable* ControlAt(const glm::vec2& screen) const;
+
+    Engine& engine_;
+    Ref<Selectable> pressed_;
+};
+
+}  // namespace fl
