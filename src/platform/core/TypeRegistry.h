@@ -281,6 +281,10 @@ class TypeBuilder {
         f.show = [member](const Component& c) {
             return FieldTraits<V>::Show(static_cast<const T&>(c).*member);
         };
+        if constexpr (requires(const V& v) { FieldTraits<V>::Target(v); })
+            f.resolve = [member](const Component& c) {
+                return FieldTraits<V>::Target(static_cast<const T&>(c).*member);
+            };
         return f;
     }
     ComponentType& type_;
