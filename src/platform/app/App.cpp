@@ -1,0 +1,159 @@
+#include "platform/app/App.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "platform/app/FrameStats.h"
+#include "platform/app/HeadlessRunner.h"
+#include "platform/app/ScriptRunner.h"
+#include "platform/app/SetUp.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/input/ScriptedInput.h"
+
+namespace fl {
+namespace {
+
+constexpr float kFrameStep = 1.0f / 60.0f;
+std::atomic<bool> interrupted{false};
+
+void OnInterrupt(int) {
+    interrupted = true;
+}
+
+int BadData(const std::string& message) {
+    std::cerr << "flingdom: " << message << "\n";
+    return 2;
+}
+
+// The scene list's index for --scene: a number in the list, or a scene file added to the list for this run.
+int SceneIndex(Engine& engine, const std::string& scene, std::string& why) {
+    std::vector<SceneEntry> list = engine.sceneList();
+    if (scene.empty()) return 0;
+    if (scene.find_first_not_of("0123456789") == std::string::npos && scene.size() < 9) {
+        int index = std::stoi(scene);
+        if (index >= static_cast<int>(list.size()))
+            why = "scene " + scene + " is not in the scene list (" + std::to_string(list.size()) + " scenes)";
+        return index;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(scene, ec)) {
+        why = "--scene " + scene + ": no such scene number or file";
+        return -1;
+    }
+    // TODO(data loader): a scene file outside the list
+    why = "--scene " + scene + ": scene files are not loadable yet";
+    return -1;
+}
+
+bool ReadScript(const std::string& path, Script& script, std::string& why) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = "cannot read the script " + path;
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    ScriptParse parsed = ParseScript(text.str(), std::filesystem::path(path).filename().string());
+    if (!parsed.ok()) {
+        why = parsed.error;
+        return false;
+    }
+    script = std::move(parsed.script);
+    return true;
+}
+
+}  // namespace
+
+int RunApp(const RunOptions& options) {
+    // Recording starts before anything can log, so a script's expect-log sees the first scene's lines.
+    LogCapture log;
+    if (!options.logFile.empty()) {
+        std::string why;
+        if (!Log::OpenFile(options.logFile, &why))
+            return BadData("cannot open the log file " + options.logFile + ": " + why);
+    }
+
+    Engine engine(EngineSettings{options.seed});
+    engine.MakeCurrent();
+    AppSettings app;
+    app.seed = options.seed;
+    app.saveDir = options.saveDir;
+    if (Status s = SetUpEngine(engine, app); !s.ok()) return BadData(s.message());
+
+    std::string why;
+    int scene = SceneIndex(engine, options.scene, why);
+    if (!why.empty()) return BadData(why);
+    if (Status s = engine.LoadSceneNow(scene); !s.ok()) return BadData(s.message());
+
+    std::unique_ptr<ScriptRunner> runner;
+    ScriptedInput input;
+    if (!options.script.empty()) {
+        Script script;
+        if (!ReadScript(options.script, script, why)) return BadData(why);
+        runner = std::make_unique<ScriptRunner>(engine, input, log, std::move(script));
+    }
+
+    bool headless = options.headless;
+#ifndef FL_HAS_WINDOW
+    if (!headless) {
+        Log::Info("This build has no window yet: running headless on scene " +
+                  std::to_string(engine.activeScene().buildIndex()) + " for 10 seconds");
+        headless = true;
+    }
+#endif
+
+    FrameStats stats;
+    std::chrono::steady_clock::time_point frameStart;
+    FrameHooks hooks;
+    hooks.beforeFrame = [&](Engine&) {
+        if (interrupted || (runner && !runner->BeforeFrame())) return false;
+        frameStart = std::chrono::steady_clock::now();
+        return true;
+    };
+    hooks.afterFrame = [&](Engine&) {
+        stats.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
+    };
+
+    int64_t frames = options.frames.value_or(-1);
+    if (options.seconds) frames = std::llround(*options.seconds / kFrameStep);
+    int code = 0;
+    auto previous = std::signal(SIGINT, OnInterrupt);
+    if (headless) {
+        engine.SetInputSource(&input);
+        hooks.frameStep = [](float) { return kFrameStep; };
+        if (!options.headless && frames < 0 && !runner) frames = std::llround(10.0 / kFrameStep);
+        RunHeadless(engine, {kFrameStep, frames}, hooks);
+    } else {
+#ifdef FL_HAS_WINDOW
+        WindowOptions window;
+        window.frames = frames;
+        window.screenshotPath = options.screenshot;
+        if (runner) hooks.frameStep = [](float) { return kFrameStep; };
+        code = RunWindow(engine, window, hooks);
+#endif
+    }
+    std::signal(SIGINT, previous);
+
+    if (runner) {
+        if (!runner->failure().empty()) {
+            std::cerr << runner->failure() << "\n";
+            code = runner->exitCode();
+        } else if (!runner->done()) {
+            std::cerr << "flingdom: the run stopped before the script " << options.script << " ended\n";
+            code = 1;
+        }
+    }
+    if (options.stats) std::cout << FormatSummary(stats.Summarise()) << std::endl;
+    Log::CloseFile();
+    return code;
+}
+
+}  // namespace fl

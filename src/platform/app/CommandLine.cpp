@@ -1,0 +1,39 @@
+#include "platform/app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <sstream>
+
+namespace fl {
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+    CommandLine result;
+    RunOptions& o = result.options;
+    CLI::App app{"Flingdom: a physics puzzle game of flinging and merging pieces.", "flingdom"};
+    app.add_flag("--headless", o.headless, "Run without a window, GPU or audio, on a fixed 1/60 s step");
+    app.add_option("--scene", o.scene, "Start at this scene: its number in the scene list, or a scene file");
+    auto* seconds = app.add_option("--seconds", o.seconds, "Stop after this many seconds of frames")
+                        ->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", o.frames, "Stop after this many frames")
+        ->check(CLI::NonNegativeNumber)
+        ->excludes(seconds);
+    app.add_flag("--stats", o.stats, "Print frame count, frame work times and peak memory at exit");
+    app.add_option("--seed", o.seed, "Seed of the shared random generator");
+    app.add_option("--save-dir", o.saveDir, "Folder of the stored settings (default: the per-user folder)");
+    app.add_option("--log-file", o.logFile, "Also write the log to this file");
+    app.add_option("--script", o.script, "Play this playtest script; exit 1 at the first failed expectation")
+        ->check(CLI::ExistingFile);
+    app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame (window only)");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        std::ostringstream out, err;
+        int code = app.exit(e, out, err);
+        result.exitNow = code == 0 ? 0 : 2;
+        result.message = out.str() + err.str();
+    }
+    return result;
+}
+
+}  // namespace fl

@@ -1,0 +1,31 @@
+#pragma once
+// The runner's flags. Parsing never exits the process: --help and usage errors come back as text to print and
+// the exit code to end with (0 for help, 2 for bad usage).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace fl {
+
+struct RunOptions {
+    bool headless = false;
+    std::string scene;              // a scene number or a scene file's path; empty: the first scene
+    std::optional<double> seconds;  // of game frames at the fixed step, headless
+    std::optional<int64_t> frames;
+    bool stats = false;
+    uint32_t seed = 1;
+    std::string saveDir;  // empty: the per-user folder
+    std::string logFile;
+    std::string script;
+    std::string screenshot;  // window only
+};
+
+struct CommandLine {
+    RunOptions options;
+    std::optional<int> exitNow;  // set for --help and for usage errors
+    std::string message;         // what to print when exiting now
+};
+
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+}  // namespace fl

@@ -1,0 +1,114 @@
+#include "platform/app/ScenePaths.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace fl {
+namespace {
+
+struct TypeField {
+    const ComponentType* type = nullptr;
+    std::string field;
+};
+
+// "Type.field" when Type is a registered component type; the object name "Ball.001" is not one.
+std::optional<TypeField> SplitTypeField(std::string_view path) {
+    if (path.find('/') != std::string_view::npos) return std::nullopt;
+    size_t dot = path.find('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    const ComponentType* type = TypeRegistry::Global().Find(path.substr(0, dot));
+    if (!type) return std::nullopt;
+    return TypeField{type, std::string(path.substr(dot + 1))};
+}
+
+// The scene's component of that type: an active one first, else an inactive one.
+const Component* FindComponent(Engine& engine, const ComponentType& type) {
+    const Component* inactive = nullptr;
+    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
+        for (const auto& object : scene->objects()) {
+            if (object->destroyQueued()) continue;
+            for (const auto& c : object->components())
+                if (std::type_index(typeid(*c)) == type.type) {
+                    if (object->activeInHierarchy()) return c.get();
+                    if (!inactive) inactive = c.get();
+                }
+        }
+    return inactive;
+}
+
+}  // namespace
+
+GameObject* ResolvePath(Engine& engine, std::string_view path, std::string& why) {
+    if (auto tf = SplitTypeField(path)) {
+        const FieldInfo* field = tf->type->FindField(tf->field);
+        if (!field) {
+            why = tf->type->name + " has no field \"" + tf->field + "\"";
+            return nullptr;
+        }
+        if (!field->resolve) {
+            why = tf->type->name + "." + tf->field + " is not a reference";
+            return nullptr;
+        }
+        const Component* c = FindComponent(engine, *tf->type);
+        if (!c) {
+            why = "no " + tf->type->name + " in the scene";
+            return nullptr;
+        }
+        GameObject* target = field->resolve(*c);
+        if (!target) why = std::string(path) + " is none";
+        return target;
+    }
+    GameObject* object = engine.Find(path);
+    if (!object || object->destroyQueued()) {
+        why = "no object at \"" + std::string(path) + "\"";
+        return nullptr;
+    }
+    return object;
+}
+
+std::optional<std::string> ReadField(Engine& engine, std::string_view typeDotField, std::string& why) {
+    auto tf = SplitTypeField(typeDotField);
+    if (!tf) {
+        why =
+            "\"" + std::string(typeDotField.substr(0, typeDotField.find('.'))) + "\" is not a component type";
+        return std::nullopt;
+    }
+    if (const StaticInfo* s = tf->type->FindStatic(tf->field)) return s->show();
+    const FieldInfo* field = tf->type->FindField(tf->field);
+    if (!field) {
+        why = tf->type->name + " has no field \"" + tf->field + "\"";
+        return std::nullopt;
+    }
+    const Component* c = FindComponent(engine, *tf->type);
+    if (!c) {
+        why = "no " + tf->type->name + " in the scene";
+        return std::nullopt;
+    }
+    return field->show(*c);
+}
+
+std::optional<std::string> TextOf(const GameObject& object, std::string& why) {
+    // Any component whose type registers a "text" field: a label, whatever module it comes from.
+    for (const auto& c : object.components()) {
+        const ComponentType* type = TypeRegistry::Global().Find(*c);
+        if (!type) continue;
+        if (const FieldInfo* f = type->FindField("text")) return f->show(*c);
+    }
+    why = "\"" + object.name() + "\" has no label";
+    return std::nullopt;
+}
+
+std::optional<glm::vec2> ScreenPointOf(Engine& engine, GameObject& object, std::string& why) {
+    (void)engine;
+    why = "\"" + object.name() + "\" has no screen position";
+    return std::nullopt;
+}
+
+std::optional<glm::vec2> WorldToScreen(Engine& engine, const glm::vec3& world, std::string& why) {
+    (void)engine;
+    (void)world;
+    why = "there is no main camera";
+    return std::nullopt;
+}
+
+}  // namespace fl

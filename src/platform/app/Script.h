@@ -1,0 +1,55 @@
+#pragma once
+// Playtest scripts: one command a line, `#` starts a comment line, arguments are words or "quoted text"
+// (with \" and \\ inside). Parsing is pure; ScriptRunner carries the commands out frame by frame.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fl {
+
+enum class ScriptOp {
+    Scene,         // scene N|name
+    Wait,          // wait S
+    Click,         // click PATH
+    Press,         // press PATH
+    Drag,          // drag X Y
+    DragBy,        // drag-by DX DY
+    DragWorld,     // drag-world X Y Z
+    Release,       // release
+    KeyEscape,     // key escape
+    ExpectText,    // expect-text PATH "..."
+    ExpectActive,  // expect-active PATH true|false
+    ExpectField,   // expect-field Type.field VALUE
+    ExpectStored,  // expect-stored KEY VALUE|absent
+    SetStored,     // set-stored KEY VALUE
+    ExpectScene,   // expect-scene N
+    ExpectLog,     // expect-log "..."
+    ExpectNoLog,   // expect-no-log "..."
+    WaitLog,       // wait-log "..." S
+    Screenshot,    // screenshot FILE
+};
+
+struct ScriptCommand {
+    ScriptOp op = ScriptOp::Wait;
+    int line = 0;
+    std::string target;          // PATH, Type.field, KEY, FILE or the scene
+    std::string text;            // the quoted text or the expected VALUE
+    std::vector<float> numbers;  // seconds, screen or world coordinates
+    int value = 0;               // set-stored's value, expect-scene's number
+    bool flag = false;           // expect-active's state
+};
+
+struct Script {
+    std::string name;  // how failures name the script ("level1.txt:12: ...")
+    std::vector<ScriptCommand> commands;
+};
+
+struct ScriptParse {
+    Script script;
+    std::string error;  // "NAME:LINE: what is wrong", empty when the whole script parsed
+    bool ok() const { return error.empty(); }
+};
+
+ScriptParse ParseScript(std::string_view source, std::string name);
+
+}  // namespace fl

@@ -1,0 +1,197 @@
+#include "platform/app/ScriptRunner.h"
+
+#include <cmath>
+
+#include "platform/app/ScenePaths.h"
+#include "platform/app/StoredSettings.h"
+#include "platform/app/ValueMatch.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Text.h"
+#include "platform/input/ScriptedInput.h"
+
+namespace fl {
+namespace {
+
+std::string Quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Engine& engine, ScriptedInput& input, const LogCapture& log, Script script,
+                           ScriptRunnerSettings settings)
+    : engine_(engine), input_(input), log_(log), script_(std::move(script)), settings_(std::move(settings)) {}
+
+bool ScriptRunner::BeforeFrame() {
+    while (!done_) {
+        if (input_.pending() > 0) return true;
+        if (waitLog_) {
+            long found = FindLogLine(waitLog_->text, logCursor_);
+            if (found >= 0) {
+                logCursor_ = static_cast<size_t>(found) + 1;
+                waitLog_ = nullptr;
+                framesLeft_ = 0;
+                continue;
+            }
+            if (framesLeft_ == 0) {
+                Fail(*waitLog_, "wait-log: no line " + Quote(waitLog_->text) + " within " +
+                                    ToText(waitLog_->numbers[0]) + " s");
+                break;
+            }
+        }
+        if (framesLeft_ > 0) {
+            --framesLeft_;
+            return true;
+        }
+        if (next_ == script_.commands.size()) {
+            done_ = true;
+            break;
+        }
+        Execute(script_.commands[next_++]);
+    }
+    return false;
+}
+
+void ScriptRunner::Fail(const ScriptCommand& cmd, const std::string& what, int code) {
+    failure_ = script_.name + ":" + std::to_string(cmd.line) + ": " + what;
+    exitCode_ = code;
+    done_ = true;
+}
+
+int64_t ScriptRunner::FramesFor(float seconds) const {
+    return static_cast<int64_t>(std::llround(static_cast<double>(seconds) / settings_.frameStep));
+}
+
+long ScriptRunner::FindLogLine(const std::string& text, size_t from) const {
+    std::vector<std::string> lines = log_.Texts();
+    for (size_t i = from; i < lines.size(); ++i)
+        if (lines[i] == text) return static_cast<long>(i);
+    return -1;
+}
+
+bool ScriptRunner::PushPointer(const ScriptCommand& cmd, bool press, bool release) {
+    std::string why;
+    GameObject* object = ResolvePath(engine_, cmd.target, why);
+    std::optional<glm::vec2> at = object ? ScreenPointOf(engine_, *object, why) : std::nullopt;
+    if (!at) {
+        Fail(cmd, (cmd.op == ScriptOp::Click ? "click " : "press ") + cmd.target + ": " + why);
+        return false;
+    }
+    input_.Push({*at, press, false, false});
+    if (release) input_.Push({std::nullopt, false, true, false});
+    return true;
+}
+
+void ScriptRunner::Execute(const ScriptCommand& cmd) {
+    std::string why;
+    switch (cmd.op) {
+        case ScriptOp::Scene: {
+            int index = -1;
+            const auto& list = engine_.sceneList();
+            for (size_t i = 0; i < list.size(); ++i)
+                if (list[i].name == cmd.target || std::to_string(i) == cmd.target)
+                    index = static_cast<int>(i);
+            if (index < 0) return Fail(cmd, "scene " + cmd.target + " is not in the scene list", 2);
+            Status s = engine_.LoadSceneNow(index);
+            if (!s.ok()) return Fail(cmd, s.message(), 2);
+            return;
+        }
+        case ScriptOp::Wait:
+            framesLeft_ = FramesFor(cmd.numbers[0]);
+            return;
+        case ScriptOp::Click:
+            PushPointer(cmd, true, true);
+            return;
+        case ScriptOp::Press:
+            PushPointer(cmd, true, false);
+            return;
+        case ScriptOp::Drag:
+            input_.Push({glm::vec2(cmd.numbers[0], cmd.numbers[1]), false, false, false});
+            return;
+        case ScriptOp::DragBy:
+            input_.Push({input_.position() + glm::vec2(cmd.numbers[0], cmd.numbers[1]), false, false, false});
+            return;
+        case ScriptOp::DragWorld: {
+            auto at = WorldToScreen(engine_, glm::vec3(cmd.numbers[0], cmd.numbers[1], cmd.numbers[2]), why);
+            if (!at) return Fail(cmd, "drag-world: " + why);
+            input_.Push({*at, false, false, false});
+            return;
+        }
+        case ScriptOp::Release:
+            input_.Push({std::nullopt, false, true, false});
+            return;
+        case ScriptOp::KeyEscape:
+            input_.Push({std::nullopt, false, false, true});
+            return;
+        case ScriptOp::ExpectText: {
+            GameObject* object = ResolvePath(engine_, cmd.target, why);
+            std::optional<std::string> text = object ? TextOf(*object, why) : std::nullopt;
+            if (!text) return Fail(cmd, "expect-text " + cmd.target + ": " + why);
+            if (*text != cmd.text)
+                Fail(cmd,
+                     "expect-text " + cmd.target + ": expected " + Quote(cmd.text) + ", saw " + Quote(*text));
+            return;
+        }
+        case ScriptOp::ExpectActive: {
+            GameObject* object = ResolvePath(engine_, cmd.target, why);
+            if (!object) return Fail(cmd, "expect-active " + cmd.target + ": " + why);
+            if (object->activeInHierarchy() != cmd.flag)
+                Fail(cmd, "expect-active " + cmd.target + ": expected " + ToText(cmd.flag) + ", saw " +
+                              ToText(object->activeInHierarchy()));
+            return;
+        }
+        case ScriptOp::ExpectField: {
+            std::optional<std::string> seen = ReadField(engine_, cmd.target, why);
+            if (!seen) return Fail(cmd, "expect-field " + cmd.target + ": " + why);
+            ValueMatch m = MatchValue(*seen, cmd.text);
+            if (!m.matched)
+                Fail(cmd, "expect-field " + cmd.target + ": expected " + m.expectation + ", saw " + *seen);
+            return;
+        }
+        case ScriptOp::ExpectStored: {
+            std::optional<int> stored = StoredSettings::Get(cmd.target, why);
+            if (!why.empty()) return Fail(cmd, "expect-stored " + cmd.target + ": " + why);
+            std::string seen = stored ? std::to_string(*stored) : "absent";
+            ValueMatch m = MatchValue(seen, cmd.text);
+            if (!m.matched)
+                Fail(cmd, "expect-stored " + cmd.target + ": expected " + m.expectation + ", saw " + seen);
+            return;
+        }
+        case ScriptOp::SetStored:
+            if (!StoredSettings::Set(cmd.target, cmd.value, why))
+                Fail(cmd, "set-stored " + cmd.target + ": " + why);
+            return;
+        case ScriptOp::ExpectScene: {
+            int active = engine_.activeScene().buildIndex();
+            if (active != cmd.value)
+                Fail(cmd, "expect-scene: expected " + std::to_string(cmd.value) + ", saw " +
+                              std::to_string(active));
+            return;
+        }
+        case ScriptOp::ExpectLog: {
+            long found = FindLogLine(cmd.text, logCursor_);
+            if (found < 0) {
+                std::vector<std::string> lines = log_.Texts();
+                std::string last = lines.size() > logCursor_ ? ", last seen " + Quote(lines.back()) : "";
+                return Fail(
+                    cmd, "expect-log: no line " + Quote(cmd.text) + " since the previous expect-log" + last);
+            }
+            logCursor_ = static_cast<size_t>(found) + 1;
+            return;
+        }
+        case ScriptOp::ExpectNoLog:
+            if (FindLogLine(cmd.text, 0) >= 0) Fail(cmd, "expect-no-log: " + Quote(cmd.text) + " was logged");
+            return;
+        case ScriptOp::WaitLog:
+            waitLog_ = &cmd;
+            framesLeft_ = FramesFor(cmd.numbers[0]);
+            return;
+        case ScriptOp::Screenshot:
+            if (settings_.screenshot && !settings_.screenshot(cmd.target))
+                Fail(cmd, "screenshot " + cmd.target + ": could not be written", 2);
+            return;
+    }
+}
+
+}  // namespace fl

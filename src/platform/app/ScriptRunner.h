@@ -1,0 +1,58 @@
+#pragma once
+// Carries out a playtest script, frame by frame. Call BeforeFrame before each engine frame: it runs commands
+// until one needs frames (input, waits) and says whether to run the frame; false means the script is over,
+// with exitCode() 0 when every expectation held, 1 at the first one that failed and 2 when a scene would not
+// load. Expectations take no frames; `wait S` takes S seconds' worth of frames whatever the time scale; each
+// input command takes one frame (click takes two: press, then release).
+#include <functional>
+#include <string>
+
+#include "platform/app/Script.h"
+
+namespace fl {
+
+class Engine;
+class LogCapture;
+class ScriptedInput;
+
+struct ScriptRunnerSettings {
+    float frameStep = 1.0f / 60.0f;
+    // Writes a picture of the screen; headless runs leave it empty and screenshots are skipped.
+    std::function<bool(const std::string& path)> screenshot;
+};
+
+class ScriptRunner {
+  public:
+    // `log` must have been recording since before the first scene loaded, and outlive the runner.
+    ScriptRunner(Engine& engine, ScriptedInput& input, const LogCapture& log, Script script,
+                 ScriptRunnerSettings settings = {});
+
+    bool BeforeFrame();
+    bool done() const { return done_; }
+    int exitCode() const { return exitCode_; }
+    // "NAME:LINE: what was expected and what was seen", empty while nothing failed.
+    const std::string& failure() const { return failure_; }
+
+  private:
+    void Execute(const ScriptCommand& cmd);
+    void Fail(const ScriptCommand& cmd, const std::string& what, int code = 1);
+    bool PushPointer(const ScriptCommand& cmd, bool press, bool release);
+    // Searches the log from line `from`; the index of the matching line or -1.
+    long FindLogLine(const std::string& text, size_t from) const;
+    int64_t FramesFor(float seconds) const;
+
+    Engine& engine_;
+    ScriptedInput& input_;
+    const LogCapture& log_;
+    Script script_;
+    ScriptRunnerSettings settings_;
+    size_t next_ = 0;
+    int64_t framesLeft_ = 0;
+    size_t logCursor_ = 0;  // expect-log and wait-log look from here on
+    const ScriptCommand* waitLog_ = nullptr;
+    bool done_ = false;
+    int exitCode_ = 0;
+    std::string failure_;
+};
+
+}  // namespace fl

@@ -1,0 +1,24 @@
+#pragma once
+// Everything a run needs before its first frame, in one place for the desktop and headless runners and for
+// tests: every module's component types, the services in frame order, the scene list and the random seed.
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Status.h"
+
+namespace fl {
+
+class Engine;
+
+struct AppSettings {
+    uint32_t seed = 1;
+    std::string saveDir;  // empty: the per-user folder
+    std::string dataDir;  // empty: DefaultDataDir()
+};
+
+Status SetUpEngine(Engine& engine, const AppSettings& settings = {});
+
+// ./data when the working folder has a scene list, else the data folder of the source tree.
+std::string DefaultDataDir();
+
+}  // namespace fl
