@@ -1,7 +1,6 @@
 #pragma once
-// The desktop front end: a window with a GLES 3 context, the renderer, SDL input and audio, and the frame
-// loop driven by the display. The headless runner shares everything else; nothing in game code knows which
-// runs.
+// The desktop front end: a window with a GLES 3 context, the renderer, SDL input and audio, and the frame loop
+// driven by the display. The headless runner shares everything else; nothing in game code knows which runs.
 #include <cstdint>
 #include <functional>
 #include <string>
