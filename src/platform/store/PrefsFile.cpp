@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -58,20 +61,48 @@ int PrefsFile::Run(sqlite3_stmt* statement) const {
     return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
 }
 
-PrefsOpenResult PrefsFile::Open(const std::string& path, PrefsValues& values) {
+PrefsOpenResult PrefsFile::Connect(const std::string& path, const std::string& name, int flags) {
     path_ = path;
-    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, "cannot open");
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    return {};
+}
 
+PrefsOpenResult PrefsFile::ReadRows(PrefsValues& values, bool& hasTable) {
     if (auto r = CheckHealth(); r.error != PrefsOpenError::None) return r;
-    bool hasTable = false;
     if (auto r = CheckSchema(hasTable); r.error != PrefsOpenError::None) return r;
-    if (hasTable)
-        if (auto r = Load(values); r.error != PrefsOpenError::None) return r;
+    return hasTable ? Load(values) : PrefsOpenResult{};
+}
+
+PrefsOpenResult PrefsFile::Open(const std::string& path, PrefsValues& values) {
+    bool hasTable = false;
+    if (auto r = Connect(path, path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        r.error != PrefsOpenError::None)
+        return r;
+    if (auto r = ReadRows(values, hasTable); r.error != PrefsOpenError::None) return r;
     if (sqlite3_db_readonly(db_, "main") == 1) return {PrefsOpenError::Unavailable, "the file is read-only"};
     return PrepareForWriting(!hasTable);
+}
+
+// "immutable" reads a log-mode file without the shared-memory file that a read-only directory cannot hold.
+PrefsOpenResult PrefsFile::Read(const std::string& path, PrefsValues& values) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || std::strchr("/-._~", c)) {
+            uri += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    uri += "?immutable=1";
+    bool hasTable = false;
+    if (auto r = Connect(path, uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI); r.error != PrefsOpenError::None)
+        return r;
+    return ReadRows(values, hasTable);
 }
 
 // A whole-file check costs little for a few rows and finds truncation and garbage pages that a plain read of

@@ -37,6 +37,8 @@ class PrefsFile {
     // Opens (creating an empty store when the file is new) and reads every row into `values`. After an
     // Unavailable result `values` holds what could be read.
     PrefsOpenResult Open(const std::string& path, PrefsValues& values);
+    // Reads every row of a file that cannot be opened for writing, without creating any file beside it.
+    PrefsOpenResult Read(const std::string& path, PrefsValues& values);
     // One transaction: clears the table first when `clearAll`, then applies `changes`. All or nothing.
     Status Commit(bool clearAll, const PrefsChanges& changes);
 
@@ -47,6 +49,8 @@ class PrefsFile {
     using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
     PrefsOpenResult Fail(int rc, const std::string& what) const;
+    PrefsOpenResult Connect(const std::string& path, const std::string& name, int flags);
+    PrefsOpenResult ReadRows(PrefsValues& values, bool& hasTable);
     PrefsOpenResult CheckHealth();
     PrefsOpenResult CheckSchema(bool& hasTable);
     PrefsOpenResult Load(PrefsValues& values);

@@ -77,7 +77,11 @@ void PrefsStore::OpenFile() {
         file = std::make_unique<PrefsFile>();
         opened = file->Open(path_, values_);
     }
-    if (opened.error != PrefsOpenError::None) return FallBackToMemory(opened.reason);
+    if (opened.error != PrefsOpenError::None) {
+        std::error_code ec;
+        if (values_.empty() && fs::exists(path_, ec)) PrefsFile().Read(path_, values_);
+        return FallBackToMemory(opened.reason);
+    }
 
     std::string error;
     syncer_ = WalSyncer::Start(path_, &error);

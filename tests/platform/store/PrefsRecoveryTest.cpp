@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "StoreTestSupport.h"
+#include "platform/core/Log.h"
+#include "platform/store/PrefsStore.h"
+
+namespace fl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> SetAsideFiles(const TempDir& dir) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        if (entry.path().filename().string().starts_with("prefs.db.damaged-")) found.push_back(entry.path());
+    return found;
+}
+
+void RunSql(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// A store with enough rows to span many pages, closed cleanly.
+void WriteGoodStore(const TempDir& dir) {
+    PrefsStore s(FileIn(dir.path()));
+    for (int i = 0; i < 3000; ++i)
+        s.SetInt("level-score-" + std::to_string(i), i);
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(const TempDir&)> damage;
+};
+
+class DamagedFile : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedFile, IsSetAsideAndAnEmptyStoreStarts) {
+    TempDir dir;
+    GetParam().damage(dir);
+    const std::string original = ReadBytes(dir.file());
+    {
+        LogCapture log;
+        PrefsStore s(FileIn(dir.path()));
+        ASSERT_TRUE(s.persistent());
+        std::vector<LogLine> lines = log.Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].level, LogLevel::Error);
+        EXPECT_NE(lines[0].text.find(dir.file().string()), std::string::npos) << lines[0].text;
+        EXPECT_NE(lines[0].text.find("damaged"), std::string::npos) << lines[0].text;
+        EXPECT_FALSE(s.HasKey("level-score-1"));
+        s.SetInt("GAME_COINS_TOTAL", 11);
+        EXPECT_TRUE(s.Save());
+    }
+    std::vector<fs::path> aside = SetAsideFiles(dir);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), original);
+
+    LogCapture log;
+    PrefsStore reopened(FileIn(dir.path()));
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(reopened.GetInt("GAME_COINS_TOTAL"), 11);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PrefsStore, DamagedFile,
+    ::testing::Values(DamageCase{"RandomBytes",
+                                 [](const TempDir& dir) {
+                                     std::mt19937 rng(7);
+                                     std::string bytes(8192, '\0');
+                                     for (char& c : bytes)
+                                         c = static_cast<char>(rng());
+                                     WriteBytes(dir.file(), bytes);
+                                 }},
+                      DamageCase{"TruncatedMidFile",
+                                 [](const TempDir& dir) {
+                                     WriteGoodStore(dir);
+                                     fs::resize_file(dir.file(), fs::file_size(dir.file()) / 2);
+                                 }},
+                      DamageCase{"TruncatedInsideTheHeader",
+                                 [](const TempDir& dir) {
+                                     WriteGoodStore(dir);
+                                     fs::resize_file(dir.file(), 60);
+                                 }},
+                      DamageCase{"PageOverwrittenWithGarbage",
+                                 [](const TempDir& dir) {
+                                     WriteGoodStore(dir);
+                                     std::string bytes = ReadBytes(dir.file());
+                                     for (size_t i = 4096 * 2; i < 4096 * 3 && i < bytes.size(); ++i)
+                                         bytes[i] = '\x5a';
+                                     WriteBytes(dir.file(), bytes);
+                                 }},
+                      DamageCase{"ForeignDatabase",
+                                 [](const TempDir& dir) {
+                                     RunSql(dir.file(), "CREATE TABLE scores(name TEXT, points REAL);");
+                                 }},
+                      DamageCase{"WrongColumns",
+                                 [](const TempDir& dir) {
+                                     RunSql(
+                                         dir.file(),
+                                         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT, extra BLOB);");
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrefsStore, ValuesThatAreNotWholeNumbersAreSkippedWithAWarning) {
+    TempDir dir;
+    { PrefsStore s(FileIn(dir.path())); }
+    RunSql(dir.file(),
+           "INSERT INTO prefs VALUES('good', 4), ('text', 'four'), ('real', 4.5), ('huge', 9000000000);");
+    LogCapture log;
+    PrefsStore s(FileIn(dir.path()));
+    EXPECT_TRUE(s.persistent());
+    EXPECT_EQ(s.GetInt("good"), 4);
+    for (const char* bad : {"text", "real", "huge"}) {
+        EXPECT_FALSE(s.HasKey(bad)) << bad;
+        EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                                 "Stored setting \"" + std::string(bad) + "\" in \"" + dir.file().string() +
+                                     "\" is not a whole number in range and was ignored."));
+    }
+}
+
+TEST(PrefsStore, ADirectoryInTheFilesPlaceLeavesTheStoreInMemory) {
+    TempDir dir;
+    fs::create_directory(dir.file());
+    LogCapture log;
+    {
+        PrefsStore s(FileIn(dir.path()));
+        EXPECT_FALSE(s.persistent());
+        s.SetInt("GAME_COINS_TOTAL", 3);
+        for (int frame = 0; frame < 3; ++frame)
+            EXPECT_TRUE(s.Save());
+        EXPECT_EQ(s.GetInt("GAME_COINS_TOTAL"), 3);
+    }
+    std::vector<LogLine> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, LogLevel::Error);
+    EXPECT_NE(lines[0].text.find(dir.file().string()), std::string::npos) << lines[0].text;
+    EXPECT_NE(lines[0].text.find("a directory is in its place"), std::string::npos) << lines[0].text;
+    EXPECT_TRUE(fs::is_directory(dir.file()));
+    EXPECT_TRUE(SetAsideFiles(dir).empty());
+}
+
+TEST(PrefsStore, MissingDirectoriesAreCreated) {
+    TempDir dir;
+    PrefsStore s(FileIn(dir.path() / "a" / "b"));
+    EXPECT_TRUE(s.persistent());
+    EXPECT_TRUE(fs::exists(dir.path() / "a" / "b" / "prefs.db"));
+}
+
+// Runs in a forked child that gives up root, so permissions bite: a read-only file is read but never written.
+void ReadOnlyFileIsReadAndKeptInMemory(const TempDir& dir) {
+    if (geteuid() == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (chown(dir.path().c_str(), kNobody, kNobody) != 0 ||
+            chown(dir.file().c_str(), kNobody, kNobody) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
+            _exit(2);
+    }
+    if (chmod(dir.file().c_str(), 0444) != 0 || chmod(dir.path().c_str(), 0555) != 0) _exit(3);
+    LogCapture log;
+    bool ok = true;
+    {
+        PrefsStore s(FileIn(dir.path()));
+        ok = ok && !s.persistent() && s.GetInt("GAME_LEVEL_INDEX") == 5;
+        s.SetInt("GAME_LEVEL_INDEX", 6);
+        ok = ok && s.Save() && s.GetInt("GAME_LEVEL_INDEX") == 6;
+    }
+    size_t errors = log.Lines().size();
+    if (!ok) std::fprintf(stderr, "the read-only store did not keep its values in memory\n");
+    if (errors != 1) std::fprintf(stderr, "%zu log lines instead of one error\n", errors);
+    _exit(ok && errors == 1 ? 0 : 1);
+}
+
+TEST(PrefsStoreDeathTest, AReadOnlyFileIsReadAndTheStoreGoesOnInMemory) {
+    TempDir dir;
+    {
+        PrefsStore s(FileIn(dir.path()));
+        s.SetInt("GAME_LEVEL_INDEX", 5);
+    }
+    EXPECT_EXIT(ReadOnlyFileIsReadAndKeptInMemory(dir), ::testing::ExitedWithCode(0), "");
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    PrefsStore s(FileIn(dir.path()));
+    EXPECT_EQ(s.GetInt("GAME_LEVEL_INDEX"), 5);
+}
+
+}  // namespace
+}  // namespace fl::test
