@@ -64,6 +64,15 @@ void Slider::SetNormalizedValue(float t) {
     SetValue(minValue_ + (maxValue_ - minValue_) * t);
 }
 
+void Slider::SetFillRect(RectTransform* rect) {
+    fillRect_.Reset(rect);
+    UpdateVisuals();
+}
+void Slider::SetHandleRect(RectTransform* rect) {
+    handleRect_.Reset(rect);
+    UpdateVisuals();
+}
+
 void Slider::Awake() {
     // Loaded data may hold a value outside the range; it is brought in without an event.
     value_ = Constrain(value_);

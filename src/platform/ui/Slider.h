@@ -38,6 +38,8 @@ class Slider : public Selectable {
 
     const Ref<RectTransform>& fillRect() const { return fillRect_; }
     const Ref<RectTransform>& handleRect() const { return handleRect_; }
+    void SetFillRect(RectTransform* rect);
+    void SetHandleRect(RectTransform* rect);
 
     void Awake() override;
     void OnPointerDown(const glm::vec2& screen) override;
