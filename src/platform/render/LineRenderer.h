@@ -1,0 +1,42 @@
+#pragma once
+// LineRenderer: a polyline through its points, drawn as a flat ribbon that always faces the camera. Points
+// are in world space, or in the object's local space with useWorldSpace off. Width and colour run from the
+// start to the end of the line. Its material, when set, tints the colour; a line is never lit.
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/render/Renderer.h"
+
+namespace fl {
+
+class LineRenderer : public Renderer {
+  public:
+    static void Describe(TypeBuilder<LineRenderer>& t);
+
+    float startWidth = 0.1f;
+    float endWidth = 0.1f;
+    glm::vec4 startColor{1.0f};
+    glm::vec4 endColor{1.0f};
+    bool useWorldSpace = true;
+
+    int positionCount() const { return static_cast<int>(positions_.size()); }
+    // New points start at the origin; points beyond the count are dropped.
+    void SetPositionCount(int count);
+    // Out-of-range indices are ignored (and read as the origin).
+    void SetPosition(int index, const glm::vec3& position);
+    glm::vec3 GetPosition(int index) const;
+    void SetPositions(std::vector<glm::vec3> positions) { positions_ = std::move(positions); }
+    const std::vector<glm::vec3>& positions() const { return positions_; }
+    // The points in world space.
+    std::vector<glm::vec3> WorldPositions() const;
+
+    void SetWidth(float width) { startWidth = endWidth = width; }
+    void SetColor(const glm::vec4& c) { startColor = endColor = c; }
+
+  private:
+    std::vector<glm::vec3> positions_;
+};
+
+}  // namespace fl

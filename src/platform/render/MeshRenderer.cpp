@@ -1,0 +1,37 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/render/Primitives.h"
+
+namespace fl {
+
+void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
+    t.Field("mesh", &MeshRenderer::meshName_).Field("castShadows", &MeshRenderer::castShadows);
+    DescribeRenderer(t);
+}
+
+const MeshPtr& MeshRenderer::mesh() {
+    if (!resolved_ || resolvedName_ != meshName_) {
+        resolved_ = true;
+        resolvedName_ = meshName_;
+        mesh_ = meshName_.empty() ? nullptr : FindMesh(meshName_);
+        if (!mesh_ && !meshName_.empty())
+            Log::Warning("MeshRenderer on '" + gameObject().name() + "': unknown mesh '" + meshName_ + "'");
+    }
+    return mesh_;
+}
+
+void MeshRenderer::SetMesh(std::string name) {
+    meshName_ = std::move(name);
+    resolved_ = false;
+}
+
+void MeshRenderer::SetMesh(MeshPtr mesh) {
+    mesh_ = std::move(mesh);
+    meshName_ = mesh_ ? mesh_->name : std::string();
+    resolvedName_ = meshName_;
+    resolved_ = true;
+}
+
+}  // namespace fl
