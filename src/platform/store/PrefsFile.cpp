@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -33,14 +34,9 @@ void PrefsFile::StatementDeleter::operator()(sqlite3_stmt* s) const {
     sqlite3_finalize(s);
 }
 
+// close_v2 lets the statements, destroyed after this body, finalize before the connection really closes.
 PrefsFile::~PrefsFile() {
-    begin_.reset();
-    commit_.reset();
-    rollback_.reset();
-    upsert_.reset();
-    erase_.reset();
-    eraseAll_.reset();
-    if (db_) sqlite3_close(db_);
+    sqlite3_close_v2(db_);
 }
 
 PrefsOpenResult PrefsFile::Fail(int rc, const std::string& what) const {

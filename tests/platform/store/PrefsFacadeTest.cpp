@@ -27,9 +27,10 @@ TEST(Prefs, AnEngineWithoutAStoreGetsAnInMemoryOne) {
     EXPECT_FALSE(Prefs::HasKey("GAME_COINS_TOTAL"));
 }
 
-// Game code runs inside service hooks too (tween callbacks, button clicks): the first use may come from there.
+// Game code runs inside service hooks too (tween callbacks, button clicks): the first use may come from
+// there.
 class CreditsCoinsOnTweens : public EngineService {
-public:
+  public:
     void OnTweens() override { Prefs::SetInt("GAME_COINS_TOTAL", Prefs::GetInt("GAME_COINS_TOTAL") + 1); }
 };
 

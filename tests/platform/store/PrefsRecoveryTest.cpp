@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ struct DamageCase {
     const char* name;
     std::function<void(const TempDir&)> damage;
 };
+
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DamagedFile : public ::testing::TestWithParam<DamageCase> {};
 
