@@ -25,9 +25,10 @@ std::string UtcStamp() {
 // Renames the file and its log files to "<path>.damaged-<time>[-n]"; the log goes too, or SQLite would replay
 // its frames into the new file. Returns the new path of the file, or empty with `error` set.
 std::string SetAside(const std::string& path, std::error_code& error) {
-    std::string aside = path + ".damaged-" + UtcStamp();
+    const std::string stamped = path + ".damaged-" + UtcStamp();
+    std::string aside = stamped;
     for (int n = 1; fs::exists(aside, error) || fs::exists(aside + "-wal", error); ++n)
-        aside = path + ".damaged-" + UtcStamp() + "-" + std::to_string(n);
+        aside = stamped + "-" + std::to_string(n);
     for (const char* suffix : {"", "-wal", "-shm"}) {
         if (!fs::exists(path + suffix, error)) continue;
         fs::rename(path + suffix, aside + suffix, error);
