@@ -4,6 +4,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenSpace.h"
+#include "platform/ui/UiLookup.h"
 
 namespace fl::test {
 namespace {
@@ -155,6 +156,19 @@ TEST(PointerDispatch, HandlersCanBeReplacedAndMayDestroyTheirButton) {
     EXPECT_EQ(s.topClicks, 0);
     s.Click(s.centre);
     EXPECT_EQ(s.bottomClicks, 1) << "the destroyed button is gone";
+}
+
+TEST(PointerDispatch, ClickByPathAsAScriptDoes) {
+    Stack s;
+    Button* button = FindUi<Button>(s.engine, "Canvas/Bottom");
+    ASSERT_EQ(button, &s.bottom);
+    s.Rect(s.bottom.gameObject()).SetAnchoredPosition({0, -500});
+    std::optional<glm::vec2> at = ScreenCenterOf(s.engine, "Canvas/Bottom");
+    ASSERT_TRUE(at.has_value());
+    s.Click(*at);
+    EXPECT_EQ(s.bottomClicks, 1);
+    EXPECT_EQ(FindUi<Button>(s.engine, "Canvas/Missing"), nullptr);
+    EXPECT_FALSE(ScreenCenterOf(s.engine, "Canvas/Missing").has_value());
 }
 
 TEST(PointerDispatch, PointerOverUi) {
