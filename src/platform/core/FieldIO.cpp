@@ -129,15 +129,19 @@ std::string Show(double v) {
 std::string Show(const std::string& v) {
     return v;
 }
-std::string Show(const glm::vec2& v) {
-    return "(" + ToText(v.x) + ", " + ToText(v.y) + ")";
+// Appending piece by piece: GCC 12 reports a false overlap (-Wrestrict) for "(" + string + ... at -O3.
+static std::string Tuple(const float* v, int n) {
+    std::string s = "(";
+    for (int i = 0; i < n; ++i) {
+        if (i) s.append(", ");
+        s.append(ToText(v[i]));
+    }
+    s.push_back(')');
+    return s;
 }
-std::string Show(const glm::vec3& v) {
-    return "(" + ToText(v.x) + ", " + ToText(v.y) + ", " + ToText(v.z) + ")";
-}
-std::string Show(const glm::vec4& v) {
-    return "(" + ToText(v.x) + ", " + ToText(v.y) + ", " + ToText(v.z) + ", " + ToText(v.w) + ")";
-}
+std::string Show(const glm::vec2& v) { return Tuple(&v.x, 2); }
+std::string Show(const glm::vec3& v) { return Tuple(&v.x, 3); }
+std::string Show(const glm::vec4& v) { return Tuple(&v.x, 4); }
 std::string Show(const glm::quat& v) {
     return Show(EulerFromQuat(v));
 }
