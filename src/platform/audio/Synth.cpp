@@ -34,31 +34,61 @@ std::vector<float> Silence(double seconds) {
 void AddNote(std::vector<float>& buffer, const Note& note, bool wrap) {
     if (buffer.empty()) return;
     const size_t first = ToSamples(note.start);
-    const size_t count = ToSamples(note.length);
+    size_t count = ToSamples(note.length);
+    if (!wrap) count = std::min(count, buffer.size() > first ? buffer.size() - first : 0);
     const double dt = 1.0 / kSampleRate;
+    const size_t attackEnd = std::min(count, ToSamples(note.attack));
     const double releaseStart = std::max(0.0, note.length - note.release);
-    // Each partial keeps its own phase; frequency may glide, so phase is integrated, not computed from t.
-    std::vector<double> phase(note.partials.size(), 0.0);
+    const bool glides = note.glideTime > 0;
+
+    // Each partial is a unit phasor turned by a fixed rotation a sample, under a level multiplied by a fixed
+    // decay factor: no sin or exp per sample, since the sounds are made at every start-up. The partials
+    // advance side by side, so their chains of arithmetic overlap. A gliding note changes its frequency
+    // every sample and integrates its phase instead.
+    struct Osc {
+        double re = 1.0, im = 0.0;  // the output is the imaginary part
+        double cosStep = 1.0, sinStep = 0.0;
+        double level = 1.0, decayStep = 1.0;
+        double phase = 0.0;  // gliding notes only
+    };
+    std::vector<Osc> osc(note.partials.size());
+    for (size_t p = 0; p < osc.size(); ++p) {
+        const Partial& part = note.partials[p];
+        const double w = kTwoPi * note.frequency * part.ratio * dt;
+        osc[p].cosStep = std::cos(w);
+        osc[p].sinStep = std::sin(w);
+        osc[p].level = part.amplitude;
+        osc[p].decayStep = std::exp(-dt / std::max(note.decay * part.decayScale, dt));
+    }
     for (size_t i = 0; i < count; ++i) {
-        size_t at = first + i;
-        if (at >= buffer.size()) {
-            if (!wrap) break;
-            at %= buffer.size();
-        }
         const double t = static_cast<double>(i) * dt;
-        double env = SmoothStep(t / std::max(note.attack, dt));
-        if (t > releaseStart) env *= 1.0 - SmoothStep((t - releaseStart) / std::max(note.release, dt));
-        const double afterAttack = std::max(0.0, t - note.attack);
-        double freq = note.frequency;
-        if (note.glideTime > 0) freq *= 1.0 + (note.glideFrom - 1.0) * std::exp(-t / note.glideTime);
+        const double glide = glides ? 1.0 + (note.glideFrom - 1.0) * std::exp(-t / note.glideTime) : 1.0;
         double sample = 0.0;
-        for (size_t p = 0; p < note.partials.size(); ++p) {
-            const Partial& part = note.partials[p];
-            const double decay = std::max(note.decay * part.decayScale, dt);
-            sample += part.amplitude * std::exp(-afterAttack / decay) * std::sin(phase[p]);
-            phase[p] = std::fmod(phase[p] + kTwoPi * freq * part.ratio * dt, kTwoPi);
+        for (size_t p = 0; p < osc.size(); ++p) {
+            Osc& o = osc[p];
+            if (glides) {
+                sample += o.level * std::sin(o.phase);
+                o.phase = std::fmod(o.phase + kTwoPi * note.frequency * glide * note.partials[p].ratio * dt,
+                                    kTwoPi);
+            } else {
+                sample += o.level * o.im;
+                const double re = o.re * o.cosStep - o.im * o.sinStep;
+                o.im = o.re * o.sinStep + o.im * o.cosStep;
+                o.re = re;
+            }
+            if (i >= attackEnd) o.level *= o.decayStep;
         }
-        buffer[at] += static_cast<float>(note.amplitude * env * sample);
+        // Rounding slowly changes a phasor's length; put it back on the unit circle now and then.
+        if ((i & 1023) == 1023)
+            for (Osc& o : osc) {
+                const double len = std::hypot(o.re, o.im);
+                o.re /= len;
+                o.im /= len;
+            }
+        double env = 1.0;
+        if (i < attackEnd) env = SmoothStep(t / note.attack);
+        if (t > releaseStart) env *= 1.0 - SmoothStep((t - releaseStart) / std::max(note.release, dt));
+        buffer[(first + i) % buffer.size()] += static_cast<float>(note.amplitude * env * sample);
     }
 }
 

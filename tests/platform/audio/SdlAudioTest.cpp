@@ -1,0 +1,98 @@
+// The SDL2_mixer back end. With no usable device it must fall back to the null back end with one info line;
+// SDL's dummy driver stands in for a sound card so that the channel bookkeeping can be checked anywhere.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/audio/NullAudio.h"
+#include "platform/audio/SdlAudio.h"
+#include "platform/core/Log.h"
+
+namespace fl::test {
+namespace {
+
+ClipHandle Tone(std::string name, double seconds, int channels = 1) {
+    AudioClip c;
+    c.name = std::move(name);
+    c.sampleRate = 22050;
+    c.channels = channels;
+    c.samples.assign(static_cast<size_t>(seconds * c.sampleRate) * static_cast<size_t>(channels), 0.1f);
+    return std::make_shared<const AudioClip>(std::move(c));
+}
+
+class SdlAudioTest : public ::testing::Test {
+  protected:
+    SdlAudioTest() { Log::SetConsoleEnabled(false); }
+    ~SdlAudioTest() override {
+        unsetenv("SDL_AUDIODRIVER");
+        Log::SetConsoleEnabled(true);
+    }
+    std::unique_ptr<AudioBackend> OpenDummy(SdlAudioSettings settings = {}) {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        return OpenSdlAudio(settings);
+    }
+};
+
+size_t InfoLines(const LogCapture& log) {
+    size_t n = 0;
+    for (const LogLine& l : log.Lines())
+        n += l.level == LogLevel::Info;
+    return n;
+}
+
+TEST_F(SdlAudioTest, WithoutADeviceFallsBackToTheNullBackEndWithOneInfoLine) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    LogCapture log;
+    std::unique_ptr<AudioBackend> backend = OpenSdlAudio();
+    ASSERT_NE(backend, nullptr);
+    EXPECT_EQ(backend->name(), "null");
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(InfoLines(log), 1u);
+    EXPECT_TRUE(log.Lines().at(0).text.starts_with("Audio: no audio device")) << log.Lines().at(0).text;
+    EXPECT_NE(backend->Play(Tone("t", 0.1), {}), 0u);  // and it is a working back end
+}
+
+TEST_F(SdlAudioTest, VoicesPlayPauseAndStopOnTheDevice) {
+    std::unique_ptr<AudioBackend> backend = OpenDummy();
+    if (backend->name() != "sdl") GTEST_SKIP() << "SDL has no dummy audio driver here";
+
+    const VoiceId music = backend->Play(Tone("music", 5.0, 2), {.volume = 0.5f, .loop = true});
+    const VoiceId high = backend->Play(Tone("pop", 5.0), {.pitch = 2.0f});
+    ASSERT_NE(music, 0u);
+    ASSERT_NE(high, 0u);
+    EXPECT_EQ(backend->State(music), VoiceState::Playing);
+    EXPECT_EQ(backend->State(high), VoiceState::Playing);
+    backend->SetPaused(music, true);
+    EXPECT_EQ(backend->State(music), VoiceState::Paused);
+    backend->SetPaused(music, false);
+    EXPECT_EQ(backend->State(music), VoiceState::Playing);
+    backend->SetVolume(music, 0.2f);
+    backend->SetMasterVolume(0.5f);
+    backend->Stop(high);
+    EXPECT_EQ(backend->State(high), VoiceState::Stopped);
+    EXPECT_EQ(backend->State(12345678u), VoiceState::Stopped);
+    EXPECT_EQ(backend->Play(Tone("empty", 0.0), {}), 0u);
+
+    LogCapture log;  // one device at a time: a second open gets the null back end
+    EXPECT_EQ(OpenSdlAudio()->name(), "null");
+    EXPECT_EQ(InfoLines(log), 1u);
+}
+
+TEST_F(SdlAudioTest, AFullPoolGivesUpItsOldestOneShotAndKeepsTheMusic) {
+    std::unique_ptr<AudioBackend> backend = OpenDummy({.mixChannels = 4});  // the music channel and 3
+    if (backend->name() != "sdl") GTEST_SKIP() << "SDL has no dummy audio driver here";
+
+    const ClipHandle longShot = Tone("long", 5.0);
+    const VoiceId music = backend->Play(Tone("music", 5.0), {.loop = true});
+    std::vector<VoiceId> shots;
+    for (int i = 0; i < 5; ++i)
+        shots.push_back(backend->Play(longShot, {}));
+    EXPECT_EQ(backend->State(music), VoiceState::Playing);
+    EXPECT_EQ(backend->State(shots[0]), VoiceState::Stopped);
+    EXPECT_EQ(backend->State(shots[1]), VoiceState::Stopped);
+    for (size_t i = 2; i < shots.size(); ++i)
+        EXPECT_EQ(backend->State(shots[i]), VoiceState::Playing) << i;
+}
+
+}  // namespace
+}  // namespace fl::test
