@@ -3,26 +3,14 @@
 #include "platform/core/Euler.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/tween/TweenOf.h"
 
 namespace fl {
 namespace {
 
-// Every access goes through the Ref, so nothing is written once the transform is gone.
+// The animators below check their own Ref before every access.
 Tween Bind(Tween tween, Transform& transform) {
     return tween.SetTarget(transform).SetLink(transform.gameObject());
-}
-
-template <class Get, class Set>
-Tween On(Transform& transform, Get get, Set set,
-         const std::decay_t<std::invoke_result_t<Get&, Transform&>>& end, float duration) {
-    using T = std::decay_t<std::invoke_result_t<Get&, Transform&>>;
-    Ref<Transform> ref(&transform);
-    return Bind(Tween::To([ref, get]() -> T { return ref ? get(*ref) : T{}; },
-                          [ref, set](const T& v) {
-                              if (ref) set(*ref, v);
-                          },
-                          end, duration),
-                transform);
 }
 
 float ShortestTurn(float from, float to) {
@@ -70,13 +58,13 @@ class EulerAnimator final : public detail::Animator {
 }  // namespace
 
 Tween MoveTo(Transform& transform, const glm::vec3& position, float duration) {
-    return On(
+    return TweenOf(
         transform, [](Transform& t) { return t.position(); },
         [](Transform& t, const glm::vec3& v) { t.SetPosition(v); }, position, duration);
 }
 
 Tween MoveYTo(Transform& transform, float y, float duration) {
-    return On(
+    return TweenOf(
         transform, [](Transform& t) { return t.position().y; },
         [](Transform& t, float v) {
             glm::vec3 p = t.position();
@@ -87,13 +75,13 @@ Tween MoveYTo(Transform& transform, float y, float duration) {
 }
 
 Tween LocalMoveTo(Transform& transform, const glm::vec3& localPosition, float duration) {
-    return On(
+    return TweenOf(
         transform, [](Transform& t) { return t.localPosition(); },
         [](Transform& t, const glm::vec3& v) { t.SetLocalPosition(v); }, localPosition, duration);
 }
 
 Tween ScaleTo(Transform& transform, const glm::vec3& localScale, float duration) {
-    return On(
+    return TweenOf(
         transform, [](Transform& t) { return t.localScale(); },
         [](Transform& t, const glm::vec3& v) { t.SetLocalScale(v); }, localScale, duration);
 }

@@ -9,7 +9,8 @@
 //
 // A handle is a cheap value; every call on it stays safe after the tween ended, was killed, or its engine is
 // gone. Settings are meant to be made right after creation, before the tween's first frame. A tween created
-// before the frame's tween step counts that frame as its first.
+// before the frame's tween step counts that frame as its first. Shortcuts: TransformTweens.h for transforms,
+// TweenOf.h to build one for any component's value.
 #include <functional>
 #include <memory>
 #include <type_traits>

@@ -1,7 +1,8 @@
 #pragma once
 // TweenManager: the engine service that plays every tween in the frame's tween step (after routines, before
 // LateUpdate): game-time tweens by the scaled frame delta, real-time ones by the unscaled delta, so the
-// latter run on at time scale 0. Tweens created by a callback during the step start in the next frame.
+// latter run on at time scale 0. Tweens play in the order they were created, so of two tweens on one value
+// the newer writes last; tweens created by a callback during the step start in the next frame.
 // When the engine (and with it this service) goes, every tween is killed and its callbacks are dropped.
 #include <cstddef>
 #include <memory>
