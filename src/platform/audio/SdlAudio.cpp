@@ -206,6 +206,7 @@ std::unique_ptr<AudioBackend> OpenSdlAudio(const SdlAudioSettings& settings) {
     const int mixChannels = std::max(2, settings.mixChannels);
     Mix_AllocateChannels(mixChannels);
     Mix_ReserveChannels(kMusicChannel + 1);
+    Mix_MasterVolume(MIX_MAX_VOLUME);  // the mixer keeps it from any earlier opening
     Log::Info("Audio: " + std::to_string(device.rate) + " Hz, " + std::to_string(device.channels) +
               " channels, " + std::to_string(mixChannels) + " voices (" + SDL_GetCurrentAudioDriver() + ")");
     return std::make_unique<SdlAudio>(device, mixChannels);

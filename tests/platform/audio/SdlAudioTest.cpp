@@ -2,7 +2,12 @@
 // SDL's dummy driver stands in for a sound card so that the channel bookkeeping can be checked anywhere.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/audio/NullAudio.h"
 #include "platform/audio/SdlAudio.h"
@@ -24,7 +29,8 @@ class SdlAudioTest : public ::testing::Test {
   protected:
     SdlAudioTest() { Log::SetConsoleEnabled(false); }
     ~SdlAudioTest() override {
-        unsetenv("SDL_AUDIODRIVER");
+        for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY"})
+            unsetenv(name);
         Log::SetConsoleEnabled(true);
     }
     std::unique_ptr<AudioBackend> OpenDummy(SdlAudioSettings settings = {}) {
@@ -92,6 +98,41 @@ TEST_F(SdlAudioTest, AFullPoolGivesUpItsOldestOneShotAndKeepsTheMusic) {
     EXPECT_EQ(backend->State(shots[1]), VoiceState::Stopped);
     for (size_t i = 2; i < shots.size(); ++i)
         EXPECT_EQ(backend->State(shots[i]), VoiceState::Playing) << i;
+}
+
+// SDL's disk driver writes what the device would hear to a file, as fast as it can: the clip must arrive
+// converted to the device's stereo, at its volume, and as long as its length over its pitch.
+TEST_F(SdlAudioTest, TheDeviceHearsTheClipAtItsVolumeAndPitch) {
+    const std::string file = std::string(FL_BINARY_DIR) + "/audio-disk-test.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    for (float pitch : {1.0f, 2.0f}) {
+        SCOPED_TRACE(pitch);
+        {
+            std::unique_ptr<AudioBackend> backend = OpenSdlAudio();
+            if (backend->name() != "sdl") GTEST_SKIP() << "SDL has no disk audio driver here";
+            const VoiceId v = backend->Play(Tone("tone", 0.2), {.volume = 0.5f, .pitch = pitch});
+            while (backend->State(v) == VoiceState::Playing)
+                SDL_Delay(5);
+        }
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+        const auto* s = reinterpret_cast<const int16_t*>(bytes.data());
+        const size_t frames = bytes.size() / 4;  // 16-bit stereo
+        size_t first = frames, last = 0;
+        for (size_t i = 0; i < frames; ++i) {
+            EXPECT_EQ(s[2 * i], s[2 * i + 1]) << "mono goes to both sides alike";
+            if (s[2 * i] == 0) continue;
+            first = std::min(first, i);
+            last = i;
+        }
+        ASSERT_LT(first, frames) << "nothing reached the device";
+        EXPECT_NEAR(static_cast<double>(last + 1 - first) / 44100.0, 0.2 / pitch, 0.005);
+        // Resampling rings at the clip's sharp edges, so the level is read in the middle.
+        EXPECT_NEAR(s[2 * ((first + last) / 2)], 0.1 * 0.5 * 32767, 40);
+    }
+    std::filesystem::remove(file);
 }
 
 }  // namespace
