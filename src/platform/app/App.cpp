@@ -118,9 +118,10 @@ int RunApp(const RunOptions& options) {
         frameStart = std::chrono::steady_clock::now();
         return true;
     };
-    hooks.afterFrame = [&](Engine&) {
-        stats.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
-    };
+    if (options.stats)
+        hooks.afterFrame = [&](Engine&) {
+            stats.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
+        };
 
     int64_t frames = options.frames.value_or(-1);
     if (options.seconds) frames = std::llround(*options.seconds / kFrameStep);

@@ -2,6 +2,10 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenSpace.h"
 
 namespace fl {
 namespace {
@@ -98,17 +102,31 @@ std::optional<std::string> TextOf(const GameObject& object, std::string& why) {
     return std::nullopt;
 }
 
-std::optional<glm::vec2> ScreenPointOf(Engine& engine, GameObject& object, std::string& why) {
-    (void)engine;
-    why = "\"" + object.name() + "\" has no screen position";
+std::optional<glm::vec2> ScreenPointOf(GameObject& object, std::string& why) {
+    if (auto* rect = dynamic_cast<RectTransform*>(&object.transform())) {
+        if (!FindRootCanvas(*rect)) {
+            why = "\"" + object.name() + "\" is not under a canvas";
+            return std::nullopt;
+        }
+        return ScreenCenter(*rect);
+    }
+    if (auto at = WorldToScreen(object.transform().position(), why)) return at;
+    why = "\"" + object.name() + "\" has no screen position: " + why;
     return std::nullopt;
 }
 
-std::optional<glm::vec2> WorldToScreen(Engine& engine, const glm::vec3& world, std::string& why) {
-    (void)engine;
-    (void)world;
-    why = "there is no main camera";
-    return std::nullopt;
+std::optional<glm::vec2> WorldToScreen(const glm::vec3& world, std::string& why) {
+    Camera* camera = Camera::main();
+    if (!camera) {
+        why = "there is no main camera";
+        return std::nullopt;
+    }
+    glm::vec3 screen = camera->WorldToScreenPoint(world);
+    if (screen.z <= 0) {
+        why = "the point is behind the main camera";
+        return std::nullopt;
+    }
+    return glm::vec2(screen);
 }
 
 }  // namespace fl

@@ -22,7 +22,7 @@ std::optional<std::string> ReadField(Engine& engine, std::string_view typeDotFie
 std::optional<std::string> TextOf(const GameObject& object, std::string& why);
 // Where the pointer must be to touch the object: the middle of a UI rectangle, or a world object's position
 // seen by the main camera. Screen pixels, origin bottom-left.
-std::optional<glm::vec2> ScreenPointOf(Engine& engine, GameObject& object, std::string& why);
-std::optional<glm::vec2> WorldToScreen(Engine& engine, const glm::vec3& world, std::string& why);
+std::optional<glm::vec2> ScreenPointOf(GameObject& object, std::string& why);
+std::optional<glm::vec2> WorldToScreen(const glm::vec3& world, std::string& why);
 
 }  // namespace fl

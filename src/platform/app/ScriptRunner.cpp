@@ -73,7 +73,7 @@ long ScriptRunner::FindLogLine(const std::string& text, size_t from) const {
 bool ScriptRunner::PushPointer(const ScriptCommand& cmd, bool press, bool release) {
     std::string why;
     GameObject* object = ResolvePath(engine_, cmd.target, why);
-    std::optional<glm::vec2> at = object ? ScreenPointOf(engine_, *object, why) : std::nullopt;
+    std::optional<glm::vec2> at = object ? ScreenPointOf(*object, why) : std::nullopt;
     if (!at) {
         Fail(cmd, (cmd.op == ScriptOp::Click ? "click " : "press ") + cmd.target + ": " + why);
         return false;
@@ -95,6 +95,7 @@ void ScriptRunner::Execute(const ScriptCommand& cmd) {
             if (index < 0) return Fail(cmd, "scene " + cmd.target + " is not in the scene list", 2);
             Status s = engine_.LoadSceneNow(index);
             if (!s.ok()) return Fail(cmd, s.message(), 2);
+            framesLeft_ = 1;
             return;
         }
         case ScriptOp::Wait:
@@ -113,7 +114,7 @@ void ScriptRunner::Execute(const ScriptCommand& cmd) {
             input_.Push({input_.position() + glm::vec2(cmd.numbers[0], cmd.numbers[1]), false, false, false});
             return;
         case ScriptOp::DragWorld: {
-            auto at = WorldToScreen(engine_, glm::vec3(cmd.numbers[0], cmd.numbers[1], cmd.numbers[2]), why);
+            auto at = WorldToScreen(glm::vec3(cmd.numbers[0], cmd.numbers[1], cmd.numbers[2]), why);
             if (!at) return Fail(cmd, "drag-world: " + why);
             input_.Push({*at, false, false, false});
             return;

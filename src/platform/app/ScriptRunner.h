@@ -2,8 +2,10 @@
 // Carries out a playtest script, frame by frame. Call BeforeFrame before each engine frame: it runs commands
 // until one needs frames (input, waits) and says whether to run the frame; false means the script is over,
 // with exitCode() 0 when every expectation held, 1 at the first one that failed and 2 when a scene would not
-// load. Expectations take no frames; `wait S` takes S seconds' worth of frames whatever the time scale; each
-// input command takes one frame (click takes two: press, then release).
+// load. The script begins after one frame of the scene it starts in, and `scene N` loads at once and runs one
+// frame, so that expectations see scenes whose components have started. Expectations take no frames;
+// `wait S` takes S seconds' worth of frames whatever the time scale; each input command takes one frame
+// (click takes two: press, then release).
 #include <functional>
 #include <string>
 
@@ -47,7 +49,7 @@ class ScriptRunner {
     Script script_;
     ScriptRunnerSettings settings_;
     size_t next_ = 0;
-    int64_t framesLeft_ = 0;
+    int64_t framesLeft_ = 1;  // the first scene's first frame
     size_t logCursor_ = 0;  // expect-log and wait-log look from here on
     const ScriptCommand* waitLog_ = nullptr;
     bool done_ = false;

@@ -2,11 +2,13 @@
 
 #include <filesystem>
 
-#include "platform/app/demo/DemoClock.h"
-#include "platform/app/demo/DemoSpinner.h"
+#include "platform/app/demo/DemoScene.h"
 #include "platform/app/demo/DemoTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTypes.h"
 
 namespace fl {
 
@@ -18,16 +20,15 @@ std::string DefaultDataDir() {
 Status SetUpEngine(Engine& engine, const AppSettings& settings) {
     TypeRegistry& registry = TypeRegistry::Global();
     RegisterCoreTypes(registry);
+    RegisterUiTypes(registry);
+    RegisterRenderTypes(registry);
     RegisterDemoTypes(registry);
-    engine.Seed(settings.seed);
 
-    engine.SetSceneList({{"Demo", "scenes/demo.json"}}, [](Engine&, const SceneEntry&, Scene& into) {
-        GameObject* clock = into.CreateDormant("Clock", std::make_unique<Transform>(), nullptr);
-        clock->AddComponent<DemoClock>();
-        GameObject* cube = into.CreateDormant("Cube", std::make_unique<Transform>(), nullptr);
-        cube->AddComponent<DemoSpinner>();
-        return Status::Ok();
-    });
+    // Services in frame order within each phase: physics, tweens, UI, stored settings.
+    engine.AddService<UiSystem>(engine);
+
+    engine.SetSceneList({{"Demo", "scenes/demo.json"}}, BuildDemoScene);
+    engine.Seed(settings.seed);
     return Status::Ok();
 }
 

@@ -2,10 +2,12 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Label.h"
 
 namespace fl {
 
 void DemoClock::Describe(TypeBuilder<DemoClock>& t) {
+    t.Field("label", &DemoClock::label);
     t.State("seconds", &DemoClock::seconds);
 }
 
@@ -14,6 +16,7 @@ void DemoClock::Start() {
 }
 
 void DemoClock::Update() {
+    // A little slack, so that 60 steps of 1/60 s count as a whole second despite rounding.
     int whole = static_cast<int>(Time::time() + 1e-4f);
     if (whole == seconds) return;
     seconds = whole;
@@ -21,6 +24,8 @@ void DemoClock::Update() {
     Show();
 }
 
-void DemoClock::Show() {}
+void DemoClock::Show() {
+    if (label) label->SetText("Seconds: " + std::to_string(seconds));
+}
 
 }  // namespace fl

@@ -1,5 +1,6 @@
 #include "platform/app/demo/DemoTypes.h"
 
+#include "platform/app/demo/DemoButton.h"
 #include "platform/app/demo/DemoClock.h"
 #include "platform/app/demo/DemoSpinner.h"
 
@@ -8,6 +9,7 @@ namespace fl {
 void RegisterDemoTypes(TypeRegistry& registry) {
     registry.Register<DemoClock>("DemoClock");
     registry.Register<DemoSpinner>("DemoSpinner");
+    registry.Register<DemoButton>("DemoButton");
 }
 
 }  // namespace fl

@@ -2,10 +2,6 @@
 namespace fl {
 
 class TypeRegistry;
-class Engine;
-struct SceneEntry;
-class Scene;
-class Status;
 
 // The demo scene's components.
 void RegisterDemoTypes(TypeRegistry& registry);

@@ -1,0 +1,103 @@
+// Runs the real flingdom binary, as a user or CI would.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+std::string Scripts() {
+    return std::string(FL_SOURCE_DIR) + "/tests/e2e/scripts/";
+}
+
+Outcome Flingdom(const std::string& args) {
+    // A hung run fails its test instead of stalling the suite.
+    std::string command = "timeout 60 " + std::string(FL_FLINGDOM) + " " + args + " 2>&1";
+    Outcome run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0)
+        run.output.append(buf.data(), n);
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(Runner, HeadlessDemoRunsTwoSecondsAndLogs) {
+    Outcome run = Flingdom("--headless --scene 0 --seconds 2 --stats");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("[info] Demo: 1 s\n[info] Demo: 2 s\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Demo: 3 s"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("frames: 120, frame work time: median "), std::string::npos) << run.output;
+}
+
+TEST(Runner, ScriptClicksTheDemoButton) {
+    Outcome run = Flingdom("--headless --script " + Scripts() + "demo_button.txt");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+TEST(Runner, FailingExpectTextExitsOneNamingItsLine) {
+    Outcome run = Flingdom("--headless --script " + Scripts() + "failing_text.txt");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("failing_text.txt:4: expect-text Canvas/Seconds: expected \"Seconds: 99\", saw "
+                              "\"Seconds: 1\""),
+              std::string::npos)
+        << run.output;
+}
+
+TEST(Runner, LogFileGetsTheLines) {
+    std::string log = (std::filesystem::temp_directory_path() / "flingdom-e2e-log.txt").string();
+    std::filesystem::remove(log);
+    Outcome run = Flingdom("--headless --frames 61 --log-file " + log);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream in(log);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("[info] Demo: 1 s"), std::string::npos) << text;
+}
+
+TEST(Runner, BadUsageAndBadDataExitTwoWithAMessage) {
+    std::string bad = (std::filesystem::temp_directory_path() / "flingdom-e2e-bad.txt").string();
+    std::ofstream(bad) << "wait 1\nexpect-text\n";
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--bogus", "--bogus"},
+        {"--headless --seconds -1", "--seconds"},
+        {"--headless --seconds 1 --frames 2", "excludes"},
+        {"--headless --scene 9", "scene 9 is not in the scene list"},
+        {"--headless --scene no/such/file.json", "no such scene number or file"},
+        {"--headless --script no/such/script.txt", "no/such/script.txt"},
+        {"--headless --script " + bad, "flingdom-e2e-bad.txt:2: expect-text takes a name, a text, got 0"},
+        {"--headless --frames 1 --log-file " + std::filesystem::temp_directory_path().string(),
+         "cannot open the log file"},
+    };
+    for (const Case& c : cases) {
+        Outcome run = Flingdom(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.args << "\n" << run.output;
+    }
+}
+
+TEST(Runner, HelpListsTheFlags) {
+    Outcome run = Flingdom("--help");
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* flag : {"--headless", "--scene", "--seconds", "--frames", "--stats", "--seed",
+                             "--save-dir", "--log-file", "--script", "--screenshot"})
+        EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
+}
+
+}  // namespace
