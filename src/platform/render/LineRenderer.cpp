@@ -3,8 +3,19 @@
 #include <algorithm>
 
 #include "platform/core/Transform.h"
+#include "platform/render/LiveList.h"
 
 namespace fl {
+
+void LineRenderer::OnEnable() {
+    LiveList<LineRenderer>::Add(this);
+}
+void LineRenderer::OnDisable() {
+    LiveList<LineRenderer>::Remove(this);
+}
+LineRenderer::~LineRenderer() {
+    LiveList<LineRenderer>::Remove(this);
+}
 
 void LineRenderer::Describe(TypeBuilder<LineRenderer>& t) {
     t.Field("positions", &LineRenderer::positions_)

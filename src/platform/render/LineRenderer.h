@@ -35,6 +35,10 @@ class LineRenderer : public Renderer {
     void SetWidth(float width) { startWidth = endWidth = width; }
     void SetColor(const glm::vec4& c) { startColor = endColor = c; }
 
+    void OnEnable() override;
+    void OnDisable() override;
+    ~LineRenderer() override;
+
   private:
     std::vector<glm::vec3> positions_;
 };

@@ -2,9 +2,20 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/render/LiveList.h"
 #include "platform/render/Primitives.h"
 
 namespace fl {
+
+void MeshRenderer::OnEnable() {
+    LiveList<MeshRenderer>::Add(this);
+}
+void MeshRenderer::OnDisable() {
+    LiveList<MeshRenderer>::Remove(this);
+}
+MeshRenderer::~MeshRenderer() {
+    LiveList<MeshRenderer>::Remove(this);
+}
 
 void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
     t.Field("mesh", &MeshRenderer::meshName_).Field("castShadows", &MeshRenderer::castShadows);

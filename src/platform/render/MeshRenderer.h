@@ -20,6 +20,10 @@ class MeshRenderer : public Renderer {
     void SetMesh(std::string name);
     void SetMesh(MeshPtr mesh);
 
+    void OnEnable() override;
+    void OnDisable() override;
+    ~MeshRenderer() override;
+
   private:
     std::string meshName_;
     MeshPtr mesh_;

@@ -1,7 +1,5 @@
 #include "platform/render/Renderer.h"
 
-#include "platform/render/LiveList.h"
-
 namespace fl {
 
 void Renderer::SetSharedMaterial(MaterialPtr m) {
@@ -15,16 +13,6 @@ Material& Renderer::material() {
         ownsMaterial_ = true;
     }
     return *material_;
-}
-
-void Renderer::OnEnable() {
-    LiveList<Renderer>::Add(this);
-}
-void Renderer::OnDisable() {
-    LiveList<Renderer>::Remove(this);
-}
-Renderer::~Renderer() {
-    LiveList<Renderer>::Remove(this);
 }
 
 }  // namespace fl

@@ -16,10 +16,6 @@ class Renderer : public Component {
     Material& material();
     bool hasOwnMaterial() const { return ownsMaterial_; }
 
-    void OnEnable() override;
-    void OnDisable() override;
-    ~Renderer() override;
-
   protected:
     template <class T>
     static void DescribeRenderer(TypeBuilder<T>& t) {

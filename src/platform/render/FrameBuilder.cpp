@@ -1,0 +1,271 @@
+#include "platform/render/FrameBuilder.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/LiveList.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/UiBuilder.h"
+
+namespace fl {
+namespace {
+
+const Material& DefaultMaterial() {
+    static const Material m;
+    return m;
+}
+
+struct Candidate {
+    const Mesh* mesh;
+    const Material* material;
+    int queue;
+    float distance;
+    MeshInstance instance;
+    bool castShadows;
+    bool visible;
+};
+
+using Planes = std::array<glm::vec4, 6>;
+
+// The frustum's planes from a view-projection matrix, pointing inwards.
+Planes FrustumPlanes(const glm::mat4& m) {
+    glm::mat4 t = glm::transpose(m);
+    Planes p = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (glm::vec4& plane : p)
+        plane /= glm::length(glm::vec3(plane));
+    return p;
+}
+
+// World-space box of a local box under `model`.
+Bounds WorldBounds(const Bounds& local, const glm::mat4& model) {
+    glm::vec3 centre = glm::vec3(model * glm::vec4(local.center(), 1.0f));
+    glm::vec3 e = local.extents();
+    glm::mat3 a(model);
+    glm::vec3 extent = glm::abs(a[0]) * e.x + glm::abs(a[1]) * e.y + glm::abs(a[2]) * e.z;
+    return {centre - extent, centre + extent};
+}
+
+bool Inside(const Planes& planes, const Bounds& b) {
+    glm::vec3 c = b.center(), e = b.extents();
+    for (const glm::vec4& p : planes) {
+        float r = e.x * std::fabs(p.x) + e.y * std::fabs(p.y) + e.z * std::fabs(p.z);
+        if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+    }
+    return true;
+}
+
+bool SameBatch(const MeshBatch& b, const Candidate& c) {
+    return b.mesh == c.mesh && b.material == c.material;
+}
+
+void AppendBatched(RenderFrame& f, std::vector<MeshBatch>& out, const Candidate& c) {
+    if (out.empty() || !SameBatch(out.back(), c) ||
+        out.back().first + out.back().count != static_cast<uint32_t>(f.instances.size()))
+        out.push_back({c.mesh, c.material, static_cast<uint32_t>(f.instances.size()), 0});
+    f.instances.push_back(c.instance);
+    ++out.back().count;
+}
+
+void Quad(std::vector<EffectVertex>& out, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+          const glm::vec3& d, const glm::vec4& ca, const glm::vec4& cb, const glm::vec2 uv[4]) {
+    // a-b-c-d around the quad; two triangles.
+    out.push_back({a, uv[0], ca});
+    out.push_back({b, uv[1], cb});
+    out.push_back({c, uv[2], cb});
+    out.push_back({a, uv[0], ca});
+    out.push_back({c, uv[2], cb});
+    out.push_back({d, uv[3], ca});
+}
+
+void BuildLine(const LineRenderer& line, const glm::vec3& eye, RenderFrame& f) {
+    std::vector<glm::vec3> pts = line.WorldPositions();
+    if (pts.size() < 2) return;
+    glm::vec4 tint = line.sharedMaterial() ? line.sharedMaterial()->color() : glm::vec4(1.0f);
+    float total = 0.0f;
+    for (size_t i = 1; i < pts.size(); ++i)
+        total += glm::length(pts[i] - pts[i - 1]);
+    float along = 0.0f;
+    const glm::vec2 uv[4] = {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}};
+    for (size_t i = 1; i < pts.size(); ++i) {
+        glm::vec3 a = pts[i - 1], b = pts[i];
+        glm::vec3 dir = b - a;
+        float len = glm::length(dir);
+        if (len < 1e-6f) continue;
+        float t0 = total > 0 ? along / total : 0.0f;
+        along += len;
+        float t1 = total > 0 ? along / total : 1.0f;
+        // The ribbon's side is across the segment and across the view, so it always faces the camera.
+        glm::vec3 side = glm::cross(dir / len, glm::normalize(eye - (a + b) * 0.5f));
+        if (glm::length(side) < 1e-6f) continue;
+        side = glm::normalize(side);
+        auto width = [&](float t) {
+            return (line.startWidth + (line.endWidth - line.startWidth) * t) * 0.5f;
+        };
+        auto colour = [&](float t) {
+            return (line.startColor + (line.endColor - line.startColor) * t) * tint;
+        };
+        glm::vec3 sa = side * width(t0), sb = side * width(t1);
+        glm::vec4 ca = colour(t0), cb = colour(t1);
+        f.effects.push_back({a - sa, uv[0], ca});
+        f.effects.push_back({b - sb, uv[1], cb});
+        f.effects.push_back({b + sb, uv[2], cb});
+        f.effects.push_back({a - sa, uv[0], ca});
+        f.effects.push_back({b + sb, uv[2], cb});
+        f.effects.push_back({a + sa, uv[3], ca});
+    }
+}
+
+void BuildParticles(const ParticleEmitter& e, const glm::mat4& view, RenderFrame& f) {
+    // The camera's right and up axes in world space, from the rows of the view matrix.
+    glm::vec3 right(view[0][0], view[1][0], view[2][0]);
+    glm::vec3 up(view[0][1], view[1][1], view[2][1]);
+    const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const Particle& p : e.particles()) {
+        float h = e.SizeOf(p) * 0.5f;
+        glm::vec4 c = e.ColorOf(p);
+        if (h <= 0.0f || c.a <= 0.0f) continue;
+        glm::vec3 r = right * h, u = up * h;
+        Quad(f.effects, p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u, c, c,
+             uv);
+    }
+}
+
+void FitShadow(RenderFrame& f, const Bounds& casters, const Light& light) {
+    glm::vec3 centre = casters.center();
+    float radius = std::max(glm::length(casters.extents()), 0.5f);
+    glm::vec3 dir = f.light.direction;
+    glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::mat4 view = glm::lookAt(centre - dir * radius * 2.0f, centre, up);
+    glm::mat4 proj = glm::ortho(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f);
+    f.light.shadowViewProjection = proj * view;
+    f.light.shadows = light.shadows;
+}
+
+}  // namespace
+
+void BuildScene(Engine& engine, RenderFrame& f) {
+    f.screenWidth = engine.screenWidth();
+    f.screenHeight = engine.screenHeight();
+    Camera* cam = Camera::main();
+    if (!cam)
+        for (Camera* c : LiveList<Camera>::Items())
+            if (&c->engine() == &engine) {
+                cam = c;
+                break;
+            }
+    if (!cam) return;
+    ViewData& v = f.view;
+    v.hasCamera = true;
+    v.view = cam->worldToCameraMatrix();
+    v.projection = cam->projectionMatrix();
+    v.viewProjection = v.projection * v.view;
+    v.cameraPosition = cam->transform().position();
+    v.clearColor = cam->backgroundColor;
+
+    Light* light = Light::main();
+    if (light) {
+        f.light.direction = glm::normalize(light->transform().forward());
+        f.light.color = glm::vec3(light->color) * light->intensity;
+        f.light.ambient = glm::vec3(light->ambientColor);
+        f.light.shadowStrength = light->shadowStrength;
+    } else {
+        f.light.color = glm::vec3(0.0f);
+        f.light.ambient = glm::vec3(1.0f);
+    }
+
+    Planes planes = FrustumPlanes(v.viewProjection);
+    glm::vec3 forward = cam->transform().forward();
+    static thread_local std::vector<Candidate> candidates;
+    candidates.clear();
+    Bounds casterBounds;
+    bool anyCaster = false;
+    for (MeshRenderer* r : LiveList<MeshRenderer>::Items()) {
+        if (&r->engine() != &engine) continue;
+        const MeshPtr& mesh = r->mesh();
+        if (!mesh) continue;
+        ++f.stats.meshRenderers;
+        const Material* mat = r->sharedMaterial() ? r->sharedMaterial().get() : &DefaultMaterial();
+        Candidate c{mesh.get(),
+                    mat,
+                    mat->renderQueue(),
+                    0.0f,
+                    {r->transform().localToWorldMatrix(), mat->color()},
+                    r->castShadows && !mat->transparent(),
+                    true};
+        Bounds wb = WorldBounds(mesh->bounds(), c.instance.model);
+        c.visible = Inside(planes, wb);
+        if (!c.visible) ++f.stats.culled;
+        if (!c.visible && !c.castShadows) continue;
+        c.distance = glm::dot(wb.center() - v.cameraPosition, forward);
+        if (c.castShadows) {
+            casterBounds =
+                anyCaster ? Bounds{glm::min(casterBounds.min, wb.min), glm::max(casterBounds.max, wb.max)}
+                          : wb;
+            anyCaster = true;
+        }
+        candidates.push_back(c);
+    }
+
+    auto byKey = [](const Candidate& a, const Candidate& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.material != b.material) return a.material < b.material;
+        return a.mesh < b.mesh;
+    };
+    auto split = std::partition(candidates.begin(), candidates.end(),
+                                [](const Candidate& c) { return c.queue < kRenderQueueTransparent; });
+    std::sort(candidates.begin(), split, byKey);
+    std::sort(split, candidates.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        return a.distance > b.distance;
+    });
+    for (auto it = candidates.begin(); it != split; ++it)
+        if (it->visible) AppendBatched(f, f.opaque, *it);
+    for (auto it = split; it != candidates.end(); ++it)
+        if (it->visible) AppendBatched(f, f.transparent, *it);
+    if (light && light->shadows && anyCaster) {
+        for (auto it = candidates.begin(); it != split; ++it)
+            if (it->castShadows) AppendBatched(f, f.shadowCasters, *it);
+        FitShadow(f, casterBounds, *light);
+    }
+
+    for (LineRenderer* line : LiveList<LineRenderer>::Items())
+        if (&line->engine() == &engine) BuildLine(*line, v.cameraPosition, f);
+    for (ParticleEmitter* e : LiveList<ParticleEmitter>::Items())
+        if (&e->engine() == &engine) BuildParticles(*e, v.view, f);
+}
+
+FrameBuilder::FrameBuilder(FontCache& fonts, SpriteCache& sprites)
+    : ui_(std::make_unique<UiBuilder>(fonts, sprites)) {}
+FrameBuilder::~FrameBuilder() = default;
+
+void FrameBuilder::Build(Engine& engine, RenderFrame& frame) {
+    frame.Clear();
+    BuildScene(engine, frame);
+    ui_->Build(engine, frame);
+}
+
+void RenderFrame::Clear() {
+    view = {};
+    light = {};
+    instances.clear();
+    opaque.clear();
+    transparent.clear();
+    shadowCasters.clear();
+    effects.clear();
+    uiVertices.clear();
+    uiIndices.clear();
+    uiBatches.clear();
+    textures.clear();
+    stats = {};
+}
+
+}  // namespace fl

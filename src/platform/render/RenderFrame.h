@@ -1,0 +1,108 @@
+#pragma once
+// RenderFrame: everything a back end needs to draw one frame, built on the CPU (FrameBuilder) as plain
+// arrays, so the GLES 3 back end only uploads and draws, and the null back end can stand in for it headless
+// and in benchmarks. Pointers into meshes and materials are valid until the end of the frame.
+#include <cstdint>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+namespace fl {
+
+class Mesh;
+class Material;
+
+struct ViewData {
+    bool hasCamera = false;
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::mat4 viewProjection{1.0f};
+    glm::vec3 cameraPosition{0.0f};
+    glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+struct LightData {
+    glm::vec3 direction{0.0f, -1.0f, 0.0f};  // the way the light travels
+    glm::vec3 color{1.0f};
+    glm::vec3 ambient{0.4f};
+    bool shadows = false;
+    float shadowStrength = 0.5f;
+    glm::mat4 shadowViewProjection{1.0f};  // world to the shadow map's clip space
+};
+
+struct MeshInstance {
+    glm::mat4 model{1.0f};
+    glm::vec4 color{1.0f};
+};
+
+// Instances [first, first + count) of one mesh with one material: one draw call.
+struct MeshBatch {
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    uint32_t first = 0;
+    uint32_t count = 0;
+};
+
+// Lines and particles: camera-facing triangles, blended. uv (0.5, 0.5) is a quad's centre; the shader fades
+// towards uv's edges, which rounds particles and softens the sides of lines.
+struct EffectVertex {
+    glm::vec3 position{0.0f};
+    glm::vec2 uv{0.5f};
+    glm::vec4 color{1.0f};
+};
+
+// UI in screen pixels, origin bottom-left.
+struct UiVertex {
+    glm::vec2 position{0.0f};
+    glm::vec2 uv{0.0f};
+    glm::vec4 color{1.0f};
+};
+
+enum class TextureKind { Rgba, Alpha };
+
+// A texture the UI draws from. The back end uploads it again whenever `version` changes.
+struct TextureImage {
+    TextureKind kind = TextureKind::Rgba;
+    int width = 0;
+    int height = 0;
+    const uint8_t* pixels = nullptr;  // width * height * (4 for Rgba, 1 for Alpha) bytes
+    uint64_t version = 0;
+};
+
+// Triangles [firstIndex, firstIndex + indexCount) of the UI, drawn from one texture (-1: plain colour).
+struct UiBatch {
+    int texture = -1;
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+};
+
+struct RenderStats {
+    int meshRenderers = 0;
+    int culled = 0;
+    int drawCalls = 0;  // counted by the back end
+    int labels = 0;
+};
+
+struct RenderFrame {
+    int screenWidth = 0;
+    int screenHeight = 0;
+    ViewData view;
+    LightData light;
+    std::vector<MeshInstance> instances;
+    std::vector<MeshBatch> opaque;       // sorted by material and mesh
+    std::vector<MeshBatch> transparent;  // back to front
+    std::vector<MeshBatch> shadowCasters;
+    std::vector<EffectVertex> effects;  // triangles: lines, then particles
+    std::vector<UiVertex> uiVertices;
+    std::vector<uint32_t> uiIndices;
+    std::vector<UiBatch> uiBatches;
+    std::vector<const TextureImage*> textures;  // by UiBatch::texture
+    RenderStats stats;
+
+    void Clear();
+};
+
+}  // namespace fl

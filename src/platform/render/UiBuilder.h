@@ -1,0 +1,71 @@
+#pragma once
+// UiBuilder: the UI part of a frame. Canvases are drawn in the order the pointer sees them (UiSystem.h):
+// top canvases by sortingOrder, scene order among equals, and within a canvas parents before children and
+// later siblings over earlier ones. Under an overlay canvas world space is screen pixels, so a graphic's
+// world corners are where it is drawn.
+//
+// Plain rectangles and text share the glyph atlas (it has a solid patch), so a panel of labels is one batch.
+// A label's glyphs are kept, in its own space, until anything that shapes them changes (text, size, colour,
+// box, alignment, wrapping, the pixel size it is drawn at, or the atlas starting over): a still label costs
+// only the transform of its quads.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/FontCache.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/ui/TextLayout.h"
+
+namespace fl {
+
+class Engine;
+class Transform;
+class Graphic;
+class Image;
+class Label;
+class SpriteCache;
+
+class UiBuilder {
+  public:
+    UiBuilder(FontCache& fonts, SpriteCache& sprites) : fonts_(fonts), sprites_(sprites) {}
+
+    void Build(Engine& engine, RenderFrame& frame);
+    // Labels laid out again (not taken from the cache) by the last Build.
+    int labelsLaidOut() const { return laidOut_; }
+
+  private:
+    struct GlyphQuad {
+        glm::vec2 min, max;  // label space: from the box's top-left, y down
+        glm::vec2 uvMin, uvMax;
+        glm::vec4 color;
+    };
+    struct CachedLabel {
+        std::string text;
+        float fontSize = 0;
+        glm::vec2 box{0.0f};
+        glm::vec4 color{0.0f};
+        int alignment = 0;
+        bool bold = false, wrap = false, rich = false;
+        int pixelSize = 0;
+        uint64_t epoch = 0;
+        uint64_t lastFrame = 0;
+        std::vector<GlyphQuad> quads;
+    };
+
+    void Visit(const Transform& t, RenderFrame& f);
+    void DrawGraphic(const Graphic& g, float alpha, RenderFrame& f);
+    void DrawImage(const Image& image, const glm::vec4& color, RenderFrame& f);
+    void DrawLabel(const Label& label, float groupAlpha, RenderFrame& f);
+    // Starts a batch for `texture` unless the last one already uses it; returns the first new vertex index.
+    uint32_t Begin(RenderFrame& f, int texture);
+    int TextureIndex(RenderFrame& f, const TextureImage* image);
+
+    FontCache& fonts_;
+    SpriteCache& sprites_;
+    std::unordered_map<uint64_t, CachedLabel> labels_;  // by the label's instance id
+    uint64_t frame_ = 0;
+    int laidOut_ = 0;
+};
+
+}  // namespace fl

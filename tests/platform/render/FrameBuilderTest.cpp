@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Euler.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/RenderService.h"
+
+namespace fl::test {
+namespace {
+
+// A camera at (0, 0, -10) looking along +z at the origin, with a light.
+struct Scene3d {
+    Engine engine;
+    Camera* camera;
+    Scene3d() {
+        GameObject* go = engine.CreateObject("Main Camera");
+        go->SetTag("MainCamera");
+        go->transform().SetPosition({0, 0, -10});
+        camera = go->AddComponent<Camera>();
+        engine.CreateObject("Sun")->AddComponent<Light>()->transform().SetRotation(
+            QuatFromEuler({50, 30, 0}));
+    }
+    MeshRenderer* Piece(const glm::vec3& at, const MaterialPtr& m, const char* mesh = "sphere") {
+        GameObject* go = engine.CreateObject("Piece");
+        go->transform().SetPosition(at);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetMesh(mesh);
+        r->SetSharedMaterial(m);
+        return r;
+    }
+    RenderFrame Build() {
+        RenderFrame f;
+        BuildScene(engine, f);
+        NullBackend().Draw(f);
+        return f;
+    }
+};
+
+MaterialPtr Colour(float r, int queue = kRenderQueueGeometry) {
+    return std::make_shared<Material>(MaterialSettings{"M", {r, 0.5f, 0.5f, 1.0f}, queue});
+}
+
+TEST(FrameBuilder, BatchesOpaqueMeshesByMaterialAndMesh) {
+    Scene3d s;
+    std::vector<MaterialPtr> tiers;
+    for (int i = 0; i < 10; ++i)
+        tiers.push_back(Colour(0.1f * static_cast<float>(i)));
+    for (int i = 0; i < 200; ++i)
+        s.Piece({static_cast<float>(i % 20) * 0.3f - 3, static_cast<float>(i / 20) * 0.3f - 1.5f, 0},
+                tiers[static_cast<size_t>(i * 7 % 10)], i % 2 ? "sphere" : "sphere");
+    s.Piece({0, -2, 0}, tiers[0], "box");
+    RenderFrame f = s.Build();
+    EXPECT_EQ(f.stats.meshRenderers, 201);
+    EXPECT_EQ(f.opaque.size(), 11u);
+    uint32_t total = 0;
+    for (const MeshBatch& b : f.opaque) {
+        total += b.count;
+        for (uint32_t i = b.first; i < b.first + b.count; ++i)
+            EXPECT_EQ(f.instances[i].color, b.material->color());
+    }
+    EXPECT_EQ(total, 201u);
+    EXPECT_LE(f.stats.drawCalls, 30) << "shadow pass + colour pass";
+}
+
+TEST(FrameBuilder, CullsWhatTheCameraCannotSeeAndSkipsSwitchedOffRenderers) {
+    Scene3d s;
+    MaterialPtr m = Colour(1);
+    s.Piece({0, 0, 0}, m);
+    MeshRenderer* behind = s.Piece({0, 0, -20}, m);
+    behind->castShadows = false;
+    s.Piece({500, 0, 0}, m)->castShadows = false;
+    s.Piece({0, 1, 0}, m)->SetEnabled(false);
+    MeshRenderer* inactive = s.Piece({0, 2, 0}, m);
+    inactive->gameObject().SetActive(false);
+    RenderFrame f = s.Build();
+    EXPECT_EQ(f.stats.meshRenderers, 3);
+    EXPECT_EQ(f.stats.culled, 2);
+    ASSERT_EQ(f.opaque.size(), 1u);
+    EXPECT_EQ(f.opaque[0].count, 1u);
+}
+
+TEST(FrameBuilder, TransparentMeshesComeBackToFrontAfterOpaqueOnes) {
+    Scene3d s;
+    MaterialPtr glass = Colour(1, kRenderQueueTransparent);
+    s.Piece({0, 0, 2}, glass);
+    MeshRenderer* far = s.Piece({0, 0, 8}, glass);
+    MeshRenderer* fading = s.Piece({0, 0, 5}, Colour(0.5f));
+    fading->material().SetRenderQueue(kRenderQueueTransparent);  // a private copy: its own batch
+    s.Piece({1, 0, 0}, Colour(0.2f));
+    RenderFrame f = s.Build();
+    ASSERT_EQ(f.transparent.size(), 3u);
+    auto z = [&](const MeshBatch& b) { return f.instances[b.first].model[3].z; };
+    EXPECT_EQ(z(f.transparent[0]), 8);
+    EXPECT_EQ(z(f.transparent[1]), 5);
+    EXPECT_EQ(z(f.transparent[2]), 2);
+    EXPECT_EQ(f.transparent[0].material, far->sharedMaterial().get());
+    EXPECT_EQ(f.transparent[1].material, &fading->material());
+    EXPECT_EQ(f.opaque.size(), 1u);
+    EXPECT_EQ(f.shadowCasters.size(), 1u) << "transparent meshes cast no shadow";
+}
+
+TEST(FrameBuilder, LinesFaceTheCameraAndParticlesBecomeQuads) {
+    Scene3d s;
+    auto* line = s.engine.CreateObject("Aim")->AddComponent<LineRenderer>();
+    line->SetPositions({{-1, 0, 0}, {1, 0, 0}, {1, 2, 0}});
+    line->startWidth = 0.2f;
+    line->endWidth = 0.4f;
+    line->startColor = {1, 0, 0, 1};
+    line->endColor = {0, 0, 1, 1};
+    RenderFrame f = s.Build();
+    ASSERT_EQ(f.effects.size(), 12u) << "two segments, two triangles each";
+    for (size_t q = 0; q < 2; ++q) {
+        const EffectVertex* v = &f.effects[q * 6];
+        glm::vec3 a = line->GetPosition(static_cast<int>(q)), b = line->GetPosition(static_cast<int>(q) + 1);
+        glm::vec3 side = v[5].position - v[0].position;  // across the ribbon at its start
+        EXPECT_NEAR(glm::dot(side, b - a), 0, 1e-5f);
+        EXPECT_NEAR(glm::dot(side, s.camera->transform().position() - (a + b) * 0.5f), 0, 1e-4f);
+    }
+    // The first segment is centred in the view: its ribbon spans y, start width at the start.
+    EXPECT_NEAR(f.effects[5].position.y - f.effects[0].position.y, 0.2f, 1e-5f);
+    EXPECT_NEAR(glm::length(f.effects[8].position - f.effects[7].position), 0.4f, 1e-5f)
+        << "the end is the full end width";
+    EXPECT_EQ(f.effects[0].color, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(f.effects[7].color, glm::vec4(0, 0, 1, 1));
+    line->SetEnabled(false);
+
+    auto* e = s.engine.CreateObject("Pop")->AddComponent<ParticleEmitter>();
+    f = s.Build();
+    EXPECT_EQ(f.effects.size(), static_cast<size_t>(e->particleCount()) * 6);
+    EXPECT_EQ(CountDrawCalls(f), 1) << "every effect in one draw";
+}
+
+TEST(FrameBuilder, WithoutACameraThereIsNoScene) {
+    Engine engine;
+    engine.CreateObject("Piece")->AddComponent<MeshRenderer>()->SetMesh("box");
+    RenderFrame f;
+    BuildScene(engine, f);
+    EXPECT_FALSE(f.view.hasCamera);
+    EXPECT_TRUE(f.opaque.empty());
+}
+
+TEST(RenderService, DrawsEachFrameThroughItsBackEnd) {
+    Scene3d s;
+    s.Piece({0, 0, 0}, Colour(1));
+    auto& service = s.engine.AddService<RenderService>(s.engine, nullptr);
+    s.engine.Frame(1.0f / 60);
+    EXPECT_TRUE(service.lastFrame().view.hasCamera);
+    EXPECT_EQ(service.lastFrame().stats.drawCalls, 2);
+}
+
+}  // namespace
+}  // namespace fl::test
