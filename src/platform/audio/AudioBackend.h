@@ -36,6 +36,9 @@ class AudioBackend {
     virtual void SetVolume(VoiceId voice, float volume) = 0;
     virtual VoiceState State(VoiceId voice) const = 0;
     virtual void SetMasterVolume(float volume) = 0;
+    // Holds every voice where it is (the app went to the background) or lets them go on, without touching
+    // the voices' own pause state.
+    virtual void SetSuspended(bool suspended) = 0;
     // Real seconds passed since the last call, once a frame; a device keeps its own clock and ignores it.
     virtual void Advance(float /*realSeconds*/) {}
 };

@@ -23,6 +23,12 @@ AudioService::~AudioService() = default;
 void AudioService::SetBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullAudio>();
     backend_->SetMasterVolume(masterVolume_);
+    backend_->SetSuspended(suspended_);
+}
+
+void AudioService::SetSuspended(bool suspended) {
+    suspended_ = suspended;
+    backend_->SetSuspended(suspended);
 }
 
 void AudioService::SetMasterVolume(float volume) {

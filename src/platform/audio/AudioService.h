@@ -39,6 +39,10 @@ class AudioService : public EngineService {
 
     float masterVolume() const { return masterVolume_; }
     void SetMasterVolume(float volume);
+    // Holds all sound while the app is in the background (the window runner's pause event) and lets it go
+    // on when it comes back; survives a change of back end.
+    bool suspended() const { return suspended_; }
+    void SetSuspended(bool suspended);
 
     void OnInput() override;
 
@@ -47,6 +51,7 @@ class AudioService : public EngineService {
     AudioClipLibrary clips_;
     std::unique_ptr<AudioBackend> backend_;
     float masterVolume_ = 1.0f;
+    bool suspended_ = false;
 };
 
 // Registers AudioSource with the field registry.

@@ -73,7 +73,7 @@ void AudioSource::PlayOneShot(const ClipHandle& clip, float volumeScale) {
     if (!b || !clip) return;
     std::erase_if(oneShots_, [b](const Voice& v) { return b->State(v.id) == VoiceState::Stopped; });
     volumeScale = std::max(0.0f, volumeScale);
-    VoiceId id = b->Play(clip, {.volume = std::min(1.0f, VoiceVolume(volumeScale)), .pitch = pitch_});
+    VoiceId id = b->Play(clip, {.volume = VoiceVolume(volumeScale), .pitch = pitch_});
     if (id != 0) oneShots_.push_back({id, volumeScale});
 }
 
@@ -120,7 +120,7 @@ void AudioSource::ApplyVolume() {
     if (!b) return;
     b->SetVolume(main_, VoiceVolume(1.0f));
     for (const Voice& v : oneShots_)
-        b->SetVolume(v.id, std::min(1.0f, VoiceVolume(v.volumeScale)));
+        b->SetVolume(v.id, VoiceVolume(v.volumeScale));
 }
 
 void AudioSource::StopAll() {

@@ -6,6 +6,7 @@
 // playOnAwake starts the main voice each time the source becomes active and enabled. Disabling or destroying
 // the source stops all of its voices. `loop` and `pitch` take effect at the next Play; volume and mute act at
 // once on everything the source is playing.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,7 +61,9 @@ class AudioSource : public Component {
     };
     AudioBackend* Backend() const;
     ClipHandle Resolve(std::string_view clipName) const;
-    float VoiceVolume(float volumeScale) const { return mute_ ? 0.0f : volume_ * volumeScale; }
+    float VoiceVolume(float volumeScale) const {
+        return mute_ ? 0.0f : std::min(1.0f, volume_ * volumeScale);
+    }
     void ApplyVolume();
     void StopAll();
 

@@ -37,7 +37,7 @@ VoiceState NullAudio::State(VoiceId voice) const {
 }
 
 void NullAudio::Advance(float realSeconds) {
-    if (realSeconds <= 0) return;
+    if (realSeconds <= 0 || suspended_) return;
     for (Voice& v : voices_) {
         if (v.paused) continue;
         v.position += static_cast<double>(realSeconds) * v.settings.pitch;

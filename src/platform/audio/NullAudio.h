@@ -28,6 +28,7 @@ class NullAudio : public AudioBackend {
     void SetVolume(VoiceId voice, float volume) override;
     VoiceState State(VoiceId voice) const override;
     void SetMasterVolume(float volume) override { masterVolume_ = volume; }
+    void SetSuspended(bool suspended) override { suspended_ = suspended; }
     void Advance(float realSeconds) override;
 
     // Voices playing or paused, oldest first.
@@ -36,6 +37,7 @@ class NullAudio : public AudioBackend {
     // Voices playing or paused with the clip of that name.
     int CountOf(std::string_view clipName) const;
     float masterVolume() const { return masterVolume_; }
+    bool suspended() const { return suspended_; }
     // Voices started since creation, finished ones included.
     uint64_t startedCount() const { return started_; }
 
@@ -45,6 +47,7 @@ class NullAudio : public AudioBackend {
     std::vector<Voice> voices_;
     uint64_t started_ = 0;
     float masterVolume_ = 1.0f;
+    bool suspended_ = false;
 };
 
 }  // namespace fl

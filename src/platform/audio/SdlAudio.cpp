@@ -61,9 +61,11 @@ class SdlAudio final : public AudioBackend {
             Log::Warning(std::string("Audio: cannot play \"") + clip->name + "\": " + Mix_GetError());
             return 0;
         }
+        if (suspended_) Mix_Pause(channel);
         Channel& c = channels_[static_cast<size_t>(channel)];
         c.voice = NewVoiceId();
         c.loop = settings.loop;
+        c.paused = false;
         c.startOrder = ++startCount_;
         return c.voice;
     }
@@ -75,7 +77,13 @@ class SdlAudio final : public AudioBackend {
         }
     }
     void SetPaused(VoiceId voice, bool paused) override {
-        if (int c = ChannelOf(voice); c >= 0) paused ? Mix_Pause(c) : Mix_Resume(c);
+        const int c = ChannelOf(voice);
+        if (c < 0) return;
+        channels_[static_cast<size_t>(c)].paused = paused;
+        if (paused)
+            Mix_Pause(c);
+        else if (!suspended_)
+            Mix_Resume(c);
     }
     void SetVolume(VoiceId voice, float volume) override {
         if (int c = ChannelOf(voice); c >= 0) Mix_Volume(c, ToMixVolume(volume));
@@ -84,14 +92,24 @@ class SdlAudio final : public AudioBackend {
         const int c = ChannelOf(voice);
         // A paused channel still counts as playing to the mixer.
         if (c < 0 || !Mix_Playing(c)) return VoiceState::Stopped;
-        return Mix_Paused(c) ? VoiceState::Paused : VoiceState::Playing;
+        return channels_[static_cast<size_t>(c)].paused ? VoiceState::Paused : VoiceState::Playing;
     }
     void SetMasterVolume(float volume) override { Mix_MasterVolume(ToMixVolume(volume)); }
+    // Every channel is held; on return only those that their voice did not pause go on.
+    void SetSuspended(bool suspended) override {
+        suspended_ = suspended;
+        for (int c = 0; c < static_cast<int>(channels_.size()); ++c)
+            if (suspended)
+                Mix_Pause(c);
+            else if (!channels_[static_cast<size_t>(c)].paused)
+                Mix_Resume(c);
+    }
 
   private:
     struct Channel {
         VoiceId voice = 0;
         bool loop = false;
+        bool paused = false;  // by its voice, as opposed to held while suspended
         uint64_t startOrder = 0;
     };
     struct CachedChunk {
@@ -182,6 +200,7 @@ class SdlAudio final : public AudioBackend {
     DeviceSpec device_;
     std::vector<Channel> channels_;
     uint64_t startCount_ = 0;
+    bool suspended_ = false;
     std::map<ChunkKey, CachedChunk> chunks_;
 };
 

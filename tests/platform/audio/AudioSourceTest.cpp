@@ -121,6 +121,27 @@ TEST_F(AudioSourceTest, StopAndPauseActOnTheMainVoiceOnly) {
     EXPECT_FALSE(s->isPlaying());
 }
 
+TEST_F(AudioSourceTest, SuspendingHoldsEverySoundWhereItIs) {
+    AudioSource* a = NewSource("blip");
+    AudioSource* b = NewSource("blip");
+    a->Play();
+    b->Play();
+    b->Pause();
+    audio.SetSuspended(true);
+    Run(1.0);  // the app is in the background
+    EXPECT_EQ(null().voices().at(0).position, 0.0);
+    audio.SetSuspended(false);
+    Run(0.4);
+    EXPECT_TRUE(a->isPlaying());
+    Run(0.2);
+    EXPECT_FALSE(a->isPlaying());
+    EXPECT_EQ(null().State(null().voices().at(0).id), VoiceState::Paused);  // b: its own pause stands
+
+    audio.SetSuspended(true);
+    audio.SetBackend(nullptr);
+    EXPECT_TRUE(null().suspended());  // a back end that comes in while suspended is held too
+}
+
 TEST_F(AudioSourceTest, PlayRestartsAndAClipChangeStops) {
     AudioSource* s = NewSource("blip");
     s->Play();

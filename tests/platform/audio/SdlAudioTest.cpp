@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -72,6 +73,19 @@ TEST_F(SdlAudioTest, VoicesPlayPauseAndStopOnTheDevice) {
     EXPECT_EQ(backend->State(music), VoiceState::Paused);
     backend->SetPaused(music, false);
     EXPECT_EQ(backend->State(music), VoiceState::Playing);
+    // Suspending holds every channel (0 is the music's, 1 the first of the pool); coming back lets go only
+    // of those that their voice has not paused, whatever happened meanwhile.
+    backend->SetSuspended(true);
+    EXPECT_TRUE(Mix_Paused(0) && Mix_Paused(1));
+    EXPECT_EQ(backend->State(music), VoiceState::Playing);
+    backend->SetPaused(high, true);
+    backend->SetPaused(music, true);
+    backend->SetPaused(music, false);
+    EXPECT_TRUE(Mix_Paused(0)) << "an unpause while suspended waits for the return";
+    backend->SetSuspended(false);
+    EXPECT_FALSE(Mix_Paused(0));
+    EXPECT_TRUE(Mix_Paused(1));
+    EXPECT_EQ(backend->State(high), VoiceState::Paused);
     backend->SetVolume(music, 0.2f);
     backend->SetMasterVolume(0.5f);
     backend->Stop(high);
