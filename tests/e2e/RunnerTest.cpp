@@ -20,8 +20,11 @@ std::string Scripts() {
     return std::string(FL_SOURCE_DIR) + "/tests/e2e/scripts/";
 }
 
-Outcome Flingdom(const std::string& args) {
+Outcome Flingdom(std::string args) {
     // A hung run fails its test instead of stalling the suite.
+    // Stored settings go to a scratch folder unless a test names one, never to the user's own.
+    std::string save = (std::filesystem::temp_directory_path() / "flingdom-e2e-save").string();
+    if (args.find("--save-dir") == std::string::npos) args = "--save-dir " + save + " " + args;
     std::string command = "timeout 60 " + std::string(FL_FLINGDOM) + " " + args + " 2>&1";
     Outcome run;
     FILE* pipe = popen(command.c_str(), "r");
@@ -55,6 +58,18 @@ TEST(Runner, FailingExpectTextExitsOneNamingItsLine) {
                               "\"Seconds: 1\""),
               std::string::npos)
         << run.output;
+}
+
+TEST(Runner, StoredSettingsOutliveTheRun) {
+    std::string dir = (std::filesystem::temp_directory_path() / "flingdom-e2e-stored").string();
+    std::filesystem::remove_all(dir);
+    std::string script = dir + "-script.txt";
+    std::ofstream(script) << "expect-stored E2E_KEY absent\nset-stored E2E_KEY 7\n";
+    Outcome first = Flingdom("--headless --save-dir " + dir + " --script " + script);
+    EXPECT_EQ(first.exitCode, 0) << first.output;
+    std::ofstream(script) << "expect-stored E2E_KEY 7\n";
+    Outcome second = Flingdom("--headless --save-dir " + dir + " --script " + script);
+    EXPECT_EQ(second.exitCode, 0) << second.output;
 }
 
 TEST(Runner, LogFileGetsTheLines) {

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "platform/app/ScenePaths.h"
-#include "platform/app/StoredSettings.h"
 #include "platform/app/ValueMatch.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/store/Prefs.h"
 
 namespace fl {
 namespace {
@@ -151,17 +151,17 @@ void ScriptRunner::Execute(const ScriptCommand& cmd) {
             return;
         }
         case ScriptOp::ExpectStored: {
-            std::optional<int> stored = StoredSettings::Get(cmd.target, why);
-            if (!why.empty()) return Fail(cmd, "expect-stored " + cmd.target + ": " + why);
-            std::string seen = stored ? std::to_string(*stored) : "absent";
+            std::string seen =
+                Prefs::HasKey(cmd.target) ? std::to_string(Prefs::GetInt(cmd.target)) : "absent";
             ValueMatch m = MatchValue(seen, cmd.text);
             if (!m.matched)
                 Fail(cmd, "expect-stored " + cmd.target + ": expected " + m.expectation + ", saw " + seen);
             return;
         }
         case ScriptOp::SetStored:
-            if (!StoredSettings::Set(cmd.target, cmd.value, why))
-                Fail(cmd, "set-stored " + cmd.target + ": " + why);
+            Prefs::SetInt(cmd.target, cmd.value);
+            if (!Prefs::Save())
+                Fail(cmd, "set-stored " + cmd.target + ": the stored settings could not be written", 2);
             return;
         case ScriptOp::ExpectScene: {
             int active = engine_.activeScene().buildIndex();

@@ -50,7 +50,7 @@ class ScriptRunner {
     ScriptRunnerSettings settings_;
     size_t next_ = 0;
     int64_t framesLeft_ = 1;  // the first scene's first frame
-    size_t logCursor_ = 0;  // expect-log and wait-log look from here on
+    size_t logCursor_ = 0;    // expect-log and wait-log look from here on
     const ScriptCommand* waitLog_ = nullptr;
     bool done_ = false;
     int exitCode_ = 0;

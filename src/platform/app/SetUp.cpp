@@ -1,16 +1,29 @@
 #include "platform/app/SetUp.h"
 
+#include <SDL.h>
+
 #include <filesystem>
 
 #include "platform/app/demo/DemoScene.h"
 #include "platform/app/demo/DemoTypes.h"
+#include "platform/audio/AudioService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/store/PrefsStore.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
 
 namespace fl {
+
+std::string PerUserFolder() {
+    char* path = SDL_GetPrefPath("Flingdom", "Flingdom");
+    if (!path) return "saves";  // no home folder: beside the working folder
+    std::string folder = path;
+    SDL_free(path);
+    return folder;
+}
 
 std::string DefaultDataDir() {
     if (std::filesystem::exists("data/scenes/index.json")) return "data";
@@ -22,10 +35,17 @@ Status SetUpEngine(Engine& engine, const AppSettings& settings) {
     RegisterCoreTypes(registry);
     RegisterUiTypes(registry);
     RegisterRenderTypes(registry);
+    RegisterAudioTypes(registry);
     RegisterDemoTypes(registry);
 
     // Services in frame order within each phase: physics, tweens, UI, stored settings.
+    engine.AddService<TweenManager>();
     engine.AddService<UiSystem>(engine);
+    PrefsSettings prefs;
+    prefs.directory = settings.saveDir.empty() ? PerUserFolder() : settings.saveDir;
+    engine.AddService<PrefsStore>(prefs);
+    // The null audio back end; the window swaps in the device when it has one.
+    engine.AddService<AudioService>(engine);
 
     engine.SetSceneList({{"Demo", "scenes/demo.json"}}, BuildDemoScene);
     engine.Seed(settings.seed);

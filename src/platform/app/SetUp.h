@@ -18,6 +18,8 @@ struct AppSettings {
 
 Status SetUpEngine(Engine& engine, const AppSettings& settings = {});
 
+// Where stored settings live without --save-dir: the per-user data folder.
+std::string PerUserFolder();
 // ./data when the working folder has a scene list, else the data folder of the source tree.
 std::string DefaultDataDir();
 

@@ -100,6 +100,10 @@ TEST_F(ScriptRunnerTest, PassingScriptRunsToItsEnd) {
             "expect-log \"half a second\"\n"
             "expect-log after\n"
             "expect-no-log \"never\"\n"
+            "expect-stored RUNNER_TEST_KEY absent\n"
+            "set-stored RUNNER_TEST_KEY 5\n"
+            "expect-stored RUNNER_TEST_KEY 5\n"
+            "expect-stored RUNNER_TEST_KEY !4\n"
             "expect-scene 0\n"
             "scene Second\n"
             "expect-scene 1\n"
@@ -129,6 +133,8 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineAndWhatWasSeen) {
          1},
         {"expect-active Probe.count true\n",
          "t.txt:1: expect-active Probe.count: Probe.count is not a reference", 1},
+        {"expect-stored RUNNER_TEST_NONE 3\n",
+         "t.txt:1: expect-stored RUNNER_TEST_NONE: expected 3, saw absent", 1},
         {"expect-scene 1\n", "t.txt:1: expect-scene: expected 1, saw 0", 1},
         {"wait 1\nexpect-no-log after\n", "t.txt:2: expect-no-log: \"after\" was logged", 1},
         {"wait 1\nexpect-log after\nexpect-log \"half a second\"\n",
