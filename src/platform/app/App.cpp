@@ -33,9 +33,9 @@ int BadData(const std::string& message) {
     return 2;
 }
 
-// The scene list's index for --scene: a number in the list, or a scene file added to the list for this run.
-int SceneIndex(Engine& engine, const std::string& scene, std::string& why) {
-    std::vector<SceneEntry> list = engine.sceneList();
+// The scene list's index for --scene: a number in the list, or a scene file.
+int SceneIndex(const Engine& engine, const std::string& scene, std::string& why) {
+    const std::vector<SceneEntry>& list = engine.sceneList();
     if (scene.empty()) return 0;
     if (scene.find_first_not_of("0123456789") == std::string::npos && scene.size() < 9) {
         int index = std::stoi(scene);
@@ -48,7 +48,7 @@ int SceneIndex(Engine& engine, const std::string& scene, std::string& why) {
         why = "--scene " + scene + ": no such scene number or file";
         return -1;
     }
-    // TODO(data loader): a scene file outside the list
+    // Scene files outside the list need the scene loader, which this build does not have yet.
     why = "--scene " + scene + ": scene files are not loadable yet";
     return -1;
 }
