@@ -1,0 +1,15 @@
+#include "game/GameTypes.h"
+
+namespace fl {
+
+void RegisterGameTypes(TypeRegistry& registry) {
+    RegisterFlowTypes(registry);
+    RegisterLaunchTypes(registry);
+    RegisterMergeTypes(registry);
+    RegisterLevelsTypes(registry);
+    RegisterEconomyTypes(registry);
+    RegisterAdsTypes(registry);
+    RegisterAudioGameTypes(registry);
+}
+
+}  // namespace fl
