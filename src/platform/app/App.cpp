@@ -98,17 +98,16 @@ int RunApp(const RunOptions& options) {
     if (!options.script.empty()) {
         Script script;
         if (!ReadScript(options.script, script, why)) return BadData(why);
-        runner = std::make_unique<ScriptRunner>(engine, input, log, std::move(script));
+        ScriptRunnerSettings settings;
+        if (!options.headless)
+            settings.screenshot = [](const std::string& path) {
+                std::string why;
+                if (WriteWindowScreenshot(path, &why)) return true;
+                Log::Error("screenshot " + path + ": " + why);
+                return false;
+            };
+        runner = std::make_unique<ScriptRunner>(engine, input, log, std::move(script), std::move(settings));
     }
-
-    bool headless = options.headless;
-#ifndef FL_HAS_WINDOW
-    if (!headless) {
-        Log::Info("This build has no window yet: running headless on scene " +
-                  std::to_string(engine.activeScene().buildIndex()) + " for 10 seconds");
-        headless = true;
-    }
-#endif
 
     FrameStats stats;
     std::chrono::steady_clock::time_point frameStart;
@@ -127,19 +126,19 @@ int RunApp(const RunOptions& options) {
     if (options.seconds) frames = std::llround(*options.seconds / kFrameStep);
     int code = 0;
     auto previous = std::signal(SIGINT, OnInterrupt);
-    if (headless) {
+    if (options.headless) {
         engine.SetInputSource(&input);
         hooks.frameStep = [](float) { return kFrameStep; };
-        if (!options.headless && frames < 0 && !runner) frames = std::llround(10.0 / kFrameStep);
         RunHeadless(engine, {kFrameStep, frames}, hooks);
     } else {
-#ifdef FL_HAS_WINDOW
         WindowOptions window;
         window.frames = frames;
         window.screenshotPath = options.screenshot;
-        if (runner) hooks.frameStep = [](float) { return kFrameStep; };
+        if (runner) {
+            window.input = &input;
+            hooks.frameStep = [](float) { return kFrameStep; };
+        }
         code = RunWindow(engine, window, hooks);
-#endif
     }
     std::signal(SIGINT, previous);
 
