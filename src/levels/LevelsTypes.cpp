@@ -1,8 +1,11 @@
 #include "game/GameTypes.h"
+#include "levels/ProgressTypes.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace fl {
 
-void RegisterLevelsTypes(TypeRegistry& /*registry*/) {}
+void RegisterLevelsTypes(TypeRegistry& registry) {
+    RegisterProgressTypes(registry);
+}
 
 }  // namespace fl
