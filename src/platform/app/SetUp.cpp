@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+
 #include "platform/app/demo/DemoScene.h"
 #include "platform/app/demo/DemoTypes.h"
 #include "platform/audio/AudioService.h"
@@ -23,6 +25,11 @@ std::string PerUserFolder() {
     return folder;
 }
 
+std::string DefaultDataDir() {
+    if (std::filesystem::exists("data/scenes/index.json")) return "data";
+    return FL_DEFAULT_DATA_DIR;
+}
+
 Status SetUpEngine(Engine& engine, const AppSettings& settings) {
     TypeRegistry& registry = TypeRegistry::Global();
     RegisterCoreTypes(registry);
@@ -31,8 +38,7 @@ Status SetUpEngine(Engine& engine, const AppSettings& settings) {
     RegisterAudioTypes(registry);
     RegisterDemoTypes(registry);
 
-    // Services in frame order within each phase: physics (first, once it is built), tweens, UI, stored
-    // settings.
+    // Services in frame order within each phase: physics, tweens, UI, stored settings.
     engine.AddService<TweenManager>();
     engine.AddService<UiSystem>(engine);
     PrefsSettings prefs;

@@ -13,11 +13,14 @@ class Engine;
 struct AppSettings {
     uint32_t seed = 1;
     std::string saveDir;  // empty: the per-user folder
+    std::string dataDir;  // empty: DefaultDataDir()
 };
 
 Status SetUpEngine(Engine& engine, const AppSettings& settings = {});
 
 // Where stored settings live without --save-dir: the per-user data folder.
 std::string PerUserFolder();
+// ./data when the working folder has a scene list, else the data folder of the source tree.
+std::string DefaultDataDir();
 
 }  // namespace fl
