@@ -1,6 +1,7 @@
 #pragma once
-// The desktop front end: a window with a GLES 3 context, the renderer, SDL input and audio, and the frame loop
-// driven by the display. The headless runner shares everything else; nothing in game code knows which runs.
+// The desktop front end: a window with a GLES 3 context, the renderer, SDL input and audio, and the frame
+// loop driven by the display. The headless runner shares everything else; nothing in game code knows which
+// runs.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -8,14 +9,16 @@
 namespace fl {
 
 class Engine;
+class InputSource;
 
 struct WindowOptions {
     int width = 540;
     int height = 960;
     std::string title = "Flingdom";
     bool vsync = true;
-    int64_t frames = -1;         // stop after this many frames (-1: until closed or quit)
-    std::string screenshotPath;  // write a PNG of the last frame before closing
+    int64_t frames = -1;           // stop after this many frames (-1: until closed or quit)
+    std::string screenshotPath;    // write a PNG of the last frame before closing
+    InputSource* input = nullptr;  // drives the pointer instead of the mouse and touch (playtest scripts)
 };
 
 struct FrameHooks {
@@ -29,5 +32,9 @@ struct FrameHooks {
 // Opens the window, adds the render, audio and input services to `engine`, runs frames until the window is
 // closed, the game quits, or options.frames is reached. Returns the process exit code.
 int RunWindow(Engine& engine, const WindowOptions& options, const FrameHooks& hooks);
+
+// While a window runs: draws the current state again and writes it as a PNG. False (with the reason in
+// `error`) when no window is open or the file cannot be written.
+bool WriteWindowScreenshot(const std::string& path, std::string* error = nullptr);
 
 }  // namespace fl

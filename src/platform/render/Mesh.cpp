@@ -1,10 +1,31 @@
 #include "platform/render/Mesh.h"
 
+#include <atomic>
+
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
 namespace fl {
+namespace {
+std::atomic<uint64_t> nextMeshId{1};
+}
+
+Mesh::Mesh() : uid_(nextMeshId++) {}
+Mesh::Mesh(const Mesh& other)
+    : name(other.name),
+      vertices(other.vertices),
+      indices(other.indices),
+      bounds_(other.bounds_),
+      uid_(nextMeshId++) {}
+Mesh& Mesh::operator=(const Mesh& other) {
+    name = other.name;
+    vertices = other.vertices;
+    indices = other.indices;
+    bounds_ = other.bounds_;
+    uid_ = nextMeshId++;
+    return *this;
+}
 
 void Mesh::RecalculateBounds() {
     if (vertices.empty()) {

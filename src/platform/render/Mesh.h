@@ -27,6 +27,10 @@ struct Bounds {
 
 class Mesh {
   public:
+    Mesh();
+    Mesh(const Mesh& other);
+    Mesh& operator=(const Mesh& other);
+
     std::string name;
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
@@ -36,9 +40,12 @@ class Mesh {
     // Smooth normals: each vertex gets the area-weighted mean of its triangles' normals.
     void RecalculateNormals();
     size_t triangleCount() const { return indices.size() / 3; }
+    // Unique for the life of the process (a copy gets its own), so a back end can key its buffers on it.
+    uint64_t uid() const { return uid_; }
 
   private:
     Bounds bounds_;
+    uint64_t uid_;
 };
 
 using MeshPtr = std::shared_ptr<const Mesh>;

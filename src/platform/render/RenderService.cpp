@@ -15,6 +15,10 @@ RenderService::RenderService(Engine& engine, std::unique_ptr<RenderBackend> back
       sprites_(std::move(settings.spriteFolder)),
       builder_(fonts_, sprites_) {}
 
+void RenderService::SetBackend(std::unique_ptr<RenderBackend> backend) {
+    backend_ = backend ? std::move(backend) : std::make_unique<NullBackend>();
+}
+
 void RenderService::OnRender() {
     builder_.Build(engine_, frame_);
     backend_->Draw(frame_);

@@ -25,6 +25,9 @@ class RenderService : public EngineService {
 
     const RenderFrame& lastFrame() const { return frame_; }
     RenderBackend& backend() { return *backend_; }
+    // Replaces the back end (nullptr: the null one); the window drops its GL back end this way while the
+    // context still exists.
+    void SetBackend(std::unique_ptr<RenderBackend> backend);
     FontCache& fonts() { return fonts_; }
 
   private:

@@ -1,0 +1,422 @@
+#include "platform/render/GlesBackend.h"
+
+#include <GLES3/gl3.h>
+
+#include <unordered_map>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/render/GlesShaders.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace fl {
+namespace {
+
+GLuint Compile(GLenum kind, const char* source, std::string& error) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* vertex, const char* fragment, std::string& error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
+    if (!fs) {
+        if (vs) glDeleteShader(vs);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("link: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    uint64_t version = 0;
+};
+
+class GlesBackend : public RenderBackend {
+  public:
+    explicit GlesBackend(const GlesSettings& settings) : settings_(settings) {}
+    ~GlesBackend() override;
+    bool Init(std::string& error);
+    void Draw(RenderFrame& frame) override;
+    bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
+
+  private:
+    const GpuMesh& MeshBuffers(const Mesh& mesh);
+    void BindInstances(uint32_t first);
+    GLuint Texture(const TextureImage& image);
+    void DrawBatches(const std::vector<MeshBatch>& batches, RenderFrame& f, bool materials);
+    void ShadowPass(RenderFrame& f);
+    void MeshPass(RenderFrame& f);
+    void EffectPass(RenderFrame& f);
+    void UiPass(RenderFrame& f);
+
+    GlesSettings settings_;
+    GLuint meshProgram_ = 0, shadowProgram_ = 0, effectProgram_ = 0, uiProgram_ = 0;
+    GLuint instanceBuffer_ = 0;
+    GLuint effectVao_ = 0, effectVbo_ = 0;
+    GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+    GLuint shadowFbo_ = 0, shadowMap_ = 0;
+    GLuint whiteTexture_ = 0;
+    std::unordered_map<uint64_t, GpuMesh> meshes_;
+    std::unordered_map<const TextureImage*, GpuTexture> textures_;
+    int width_ = 0, height_ = 0;
+};
+
+GlesBackend::~GlesBackend() {
+    for (auto& [id, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [image, t] : textures_)
+        glDeleteTextures(1, &t.id);
+    GLuint buffers[] = {instanceBuffer_, effectVbo_, uiVbo_, uiIbo_};
+    glDeleteBuffers(4, buffers);
+    GLuint vaos[] = {effectVao_, uiVao_};
+    glDeleteVertexArrays(2, vaos);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    GLuint tex[] = {shadowMap_, whiteTexture_};
+    glDeleteTextures(2, tex);
+    for (GLuint p : {meshProgram_, shadowProgram_, effectProgram_, uiProgram_})
+        if (p) glDeleteProgram(p);
+}
+
+bool GlesBackend::Init(std::string& error) {
+    meshProgram_ = Link(gles::kMeshVertex, gles::kMeshFragment, error);
+    if (meshProgram_) shadowProgram_ = Link(gles::kShadowVertex, gles::kShadowFragment, error);
+    if (shadowProgram_) effectProgram_ = Link(gles::kEffectVertex, gles::kEffectFragment, error);
+    if (effectProgram_) uiProgram_ = Link(gles::kUiVertex, gles::kUiFragment, error);
+    if (!uiProgram_) return false;
+
+    glGenBuffers(1, &instanceBuffer_);
+
+    glGenVertexArrays(1, &effectVao_);
+    glGenBuffers(1, &effectVbo_);
+    glBindVertexArray(effectVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, effectVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                          Offset(offsetof(EffectVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), Offset(offsetof(EffectVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                          Offset(offsetof(EffectVertex, color)));
+
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glGenBuffers(1, &uiIbo_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+
+    // The shadow map: a depth texture compared in hardware, so each tap is already filtered.
+    glGenTextures(1, &shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, settings_.shadowMapSize, settings_.shadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        error = "the shadow map's framebuffer is incomplete";
+        return false;
+    }
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    return true;
+}
+
+const GpuMesh& GlesBackend::MeshBuffers(const Mesh& mesh) {
+    auto it = meshes_.find(mesh.uid());
+    if (it != meshes_.end()) return it->second;
+    GpuMesh g;
+    g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, color)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    for (GLuint a = 3; a <= 7; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    return meshes_.emplace(mesh.uid(), g).first->second;
+}
+
+// Points the bound mesh's instance attributes at instance `first` of the frame's instance buffer.
+void GlesBackend::BindInstances(uint32_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    size_t base = first * sizeof(MeshInstance);
+    for (GLuint col = 0; col < 4; ++col)
+        glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              Offset(base + offsetof(MeshInstance, model) + col * sizeof(glm::vec4)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          Offset(base + offsetof(MeshInstance, color)));
+}
+
+GLuint GlesBackend::Texture(const TextureImage& image) {
+    GpuTexture& t = textures_[&image];
+    if (t.id && t.version == image.version) return t.id;
+    bool fresh = !t.id;
+    if (fresh) glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    bool alpha = image.kind == TextureKind::Alpha;
+    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, image.width, image.height, 0,
+                 alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, image.pixels);
+    if (fresh) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    t.version = image.version;
+    return t.id;
+}
+
+void GlesBackend::DrawBatches(const std::vector<MeshBatch>& batches, RenderFrame& f, bool materials) {
+    for (const MeshBatch& b : batches) {
+        const GpuMesh& g = MeshBuffers(*b.mesh);
+        glBindVertexArray(g.vao);
+        BindInstances(b.first);
+        if (materials) {
+            glUniform1i(glGetUniformLocation(meshProgram_, "u_lit"), b.material->lit() ? 1 : 0);
+            glUniform1f(glGetUniformLocation(meshProgram_, "u_smoothness"), b.material->smoothness());
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.count));
+        ++f.stats.drawCalls;
+    }
+}
+
+void GlesBackend::ShadowPass(RenderFrame& f) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, settings_.shadowMapSize, settings_.shadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (f.light.shadows && !f.shadowCasters.empty()) {
+        glUseProgram(shadowProgram_);
+        glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "u_shadowViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(f.light.shadowViewProjection));
+        // The light's view is an ordinary right-handed one: faces wind the other way than in the camera's.
+        // Drawing back faces only keeps lit surfaces from shadowing themselves.
+        glFrontFace(GL_CCW);
+        glCullFace(GL_FRONT);
+        DrawBatches(f.shadowCasters, f, false);
+        glCullFace(GL_BACK);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, f.screenWidth, f.screenHeight);
+}
+
+void GlesBackend::MeshPass(RenderFrame& f) {
+    glUseProgram(meshProgram_);
+    auto loc = [&](const char* name) { return glGetUniformLocation(meshProgram_, name); };
+    glUniformMatrix4fv(loc("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(f.view.viewProjection));
+    glUniformMatrix4fv(loc("u_shadowViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(f.light.shadowViewProjection));
+    glUniform3fv(loc("u_lightDirection"), 1, glm::value_ptr(f.light.direction));
+    glUniform3fv(loc("u_lightColor"), 1, glm::value_ptr(f.light.color));
+    glUniform3fv(loc("u_ambient"), 1, glm::value_ptr(f.light.ambient));
+    glUniform3fv(loc("u_eye"), 1, glm::value_ptr(f.view.cameraPosition));
+    glUniform1f(loc("u_shadowStrength"), f.light.shadowStrength);
+    bool shadows = f.light.shadows && !f.shadowCasters.empty();
+    glUniform1i(loc("u_shadows"), shadows ? 1 : 0);
+    glUniform2f(loc("u_shadowTexel"), 1.5f / static_cast<float>(settings_.shadowMapSize),
+                1.5f / static_cast<float>(settings_.shadowMapSize));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glUniform1i(loc("u_shadowMap"), 1);
+    glActiveTexture(GL_TEXTURE0);
+
+    // The camera's view mirrors z, so faces wound counter-clockwise from outside appear clockwise.
+    glFrontFace(GL_CW);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    DrawBatches(f.opaque, f, true);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawBatches(f.transparent, f, true);
+}
+
+void GlesBackend::EffectPass(RenderFrame& f) {
+    if (f.effects.empty()) return;
+    glUseProgram(effectProgram_);
+    glUniformMatrix4fv(glGetUniformLocation(effectProgram_, "u_viewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(f.view.viewProjection));
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(effectVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, effectVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.effects.size() * sizeof(EffectVertex)),
+                 f.effects.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(f.effects.size()));
+    ++f.stats.drawCalls;
+}
+
+void GlesBackend::UiPass(RenderFrame& f) {
+    if (f.uiBatches.empty()) return;
+    glUseProgram(uiProgram_);
+    glUniform2f(glGetUniformLocation(uiProgram_, "u_screen"), static_cast<float>(f.screenWidth),
+                static_cast<float>(f.screenHeight));
+    glUniform1i(glGetUniformLocation(uiProgram_, "u_texture"), 0);
+    GLint alphaLoc = glGetUniformLocation(uiProgram_, "u_alphaTexture");
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.uiVertices.size() * sizeof(UiVertex)),
+                 f.uiVertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.uiIndices.size() * sizeof(uint32_t)),
+                 f.uiIndices.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const UiBatch& b : f.uiBatches) {
+        if (b.indexCount == 0) continue;
+        const TextureImage* image = b.texture >= 0 && b.texture < static_cast<int>(f.textures.size())
+                                        ? f.textures[b.texture]
+                                        : nullptr;
+        glBindTexture(GL_TEXTURE_2D, image ? Texture(*image) : whiteTexture_);
+        glUniform1i(alphaLoc, image && image->kind == TextureKind::Alpha ? 1 : 0);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                       Offset(b.firstIndex * sizeof(uint32_t)));
+        ++f.stats.drawCalls;
+    }
+}
+
+void GlesBackend::Draw(RenderFrame& f) {
+    f.stats.drawCalls = 0;
+    width_ = f.screenWidth;
+    height_ = f.screenHeight;
+    glm::vec4 clear = f.view.hasCamera ? f.view.clearColor : glm::vec4(0.05f, 0.05f, 0.08f, 1.0f);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, f.screenWidth, f.screenHeight);
+    glDepthMask(GL_TRUE);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (f.view.hasCamera) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.instances.size() * sizeof(MeshInstance)),
+                     f.instances.data(), GL_STREAM_DRAW);
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_DEPTH_TEST);
+        if (f.light.shadows && !f.shadowCasters.empty()) ShadowPass(f);
+        MeshPass(f);
+        EffectPass(f);
+    }
+    UiPass(f);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        static bool reported = false;
+        if (!reported) Log::Error("Renderer: GL error " + std::to_string(e));
+        reported = true;
+    }
+}
+
+bool GlesBackend::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+    if (width_ <= 0 || height_ <= 0) return false;
+    width = width_;
+    height = height_;
+    std::vector<uint8_t> rows(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL's rows run from the bottom up.
+    rgba.resize(rows.size());
+    size_t stride = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(rows.data() + static_cast<size_t>(height - 1 - y) * stride, stride,
+                    rgba.data() + static_cast<size_t>(y) * stride);
+    return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> MakeGlesBackend(const GlesSettings& settings, std::string* error) {
+    auto backend = std::make_unique<GlesBackend>(settings);
+    std::string why;
+    if (!backend->Init(why)) {
+        if (error) *error = why;
+        return nullptr;
+    }
+    return backend;
+}
+
+}  // namespace fl
