@@ -74,7 +74,7 @@ struct DataLoader::Impl final : TemplateSource {
         auto first = std::find(placing.begin(), placing.end(), name);
         for (auto it = first; it != placing.end(); ++it)
             chain += "@templates/" + *it + " -> ";
-        return Status::Fail(where + ": template cycle " + chain + "@templates/" + std::string(name));
+        return Status::Fail(where + ": cycle " + chain + "@templates/" + std::string(name));
     }
 
     Status PlaceCopy(std::string_view name, const std::string& where, Scene& scene, Transform* parent,
@@ -95,7 +95,7 @@ struct DataLoader::Impl final : TemplateSource {
             return Status::Ok();
         }
         if (building.contains(key))
-            return Status::Fail(where + ": template cycle: @templates/" + key +
+            return Status::Fail(where + ": cycle: @templates/" + key +
                                 " is referred to while its root is being built");
         std::shared_ptr<const Json> doc;
         if (Status s = Document(name, where, doc); !s) return s;
