@@ -103,6 +103,14 @@ const BadCase kBadCases[] = {
        R"({"objects": [{"name": "A", "components": [{"type": "Probe", "prefab": "@templates/a"}]}]})"},
       {"templates/a.json", R"({"name": "A", "children": [{"template": "@templates/a"}]})"}},
      "templates/a.json: A/[0]: template: cycle @templates/a -> @templates/a"},
+    {"variant referred to from its own base",
+     {{"scenes/s.json",
+       R"({"objects": [{"name": "A", "components": [{"type": "Probe", "prefab": "@templates/v"}]}]})"},
+      {"templates/v.json", R"({"template": "@templates/base", "name": "V"})"},
+      {"templates/base.json",
+       R"({"name": "Base", "components": [{"type": "Probe", "prefab": "@templates/v"}]})"}},
+     "templates/base.json: Base: Probe.prefab: cycle: @templates/v is referred to while its root is being "
+     "built"},
     {"missing template file, placed",
      {{"scenes/s.json", R"({"objects": [{"template": "@templates/gone", "name": "HUD"}]})"}},
      kS + "HUD: template: templates/gone.json: no such file"},
@@ -190,6 +198,26 @@ TEST(DataErrors, AFailedTemplateIsNotKeptAndLoadsOnceItsFileIsFixed) {
     ASSERT_TRUE(p);
     EXPECT_EQ(p->GetComponent<Probe>()->prefab->name(), "Q");
     EXPECT_EQ(engine.templateScene().GetRootGameObjects().size(), 2u);
+}
+
+TEST(DataErrors, ATemplateMayReferToItselfAndBeAVariantOfAnother) {
+    RegisterTestTypes();
+    Files files = {
+        {"templates/loop.json",
+         R"({"name": "Loop", "components": [{"type": "Probe", "prefab": "@templates/loop"}]})"},
+        {"templates/variant.json",
+         R"({"template": "@templates/loop", "name": "Variant", "overrides": [{"path": "", "type": "Probe", "fields": {"count": 9}}]})"}};
+    Engine engine;
+    DataLoader loader(engine, InMemory(files));
+    Ref<GameObject> loop, variant;
+    ASSERT_TRUE(loader.GetTemplate("loop", loop).ok());
+    EXPECT_EQ(loop->GetComponent<Probe>()->prefab.get(), loop.get());
+    Status s = loader.GetTemplate("variant", variant);
+    ASSERT_TRUE(s.ok()) << s.message();
+    EXPECT_EQ(variant->name(), "Variant");
+    EXPECT_EQ(variant->GetComponent<Probe>()->count, 9);
+    EXPECT_EQ(variant->GetComponent<Probe>()->prefab.get(), loop.get());
+    EXPECT_EQ(loop->GetComponent<Probe>()->count, 1);
 }
 
 TEST(DataPaths, OnlyPlainRelativePathsAreInsideTheDataFolder) {
