@@ -16,6 +16,7 @@
 #include "platform/app/SetUp.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/data/DataLoader.h"
 #include "platform/input/ScriptedInput.h"
 
 namespace fl {
@@ -33,8 +34,8 @@ int BadData(const std::string& message) {
     return 2;
 }
 
-// The scene list's index for --scene: a number in the list, or a scene file.
-int SceneIndex(const Engine& engine, const std::string& scene, std::string& why) {
+// The scene list's index for --scene: a number in the list, or a scene file added to the list for this run.
+int SceneIndex(Engine& engine, const std::string& scene, std::string& why) {
     const std::vector<SceneEntry>& list = engine.sceneList();
     if (scene.empty()) return 0;
     if (scene.find_first_not_of("0123456789") == std::string::npos && scene.size() < 9) {
@@ -48,9 +49,13 @@ int SceneIndex(const Engine& engine, const std::string& scene, std::string& why)
         why = "--scene " + scene + ": no such scene number or file";
         return -1;
     }
-    // Scene files outside the list need the scene loader, which this build does not have yet.
-    why = "--scene " + scene + ": scene files are not loadable yet";
-    return -1;
+    int index = -1;
+    if (DataLoader* loader = engine.GetService<DataLoader>()) {
+        if (Status s = loader->AddSceneFile(scene, index); !s.ok()) why = s.message();
+    } else {
+        why = "--scene " + scene + ": there is no scene loader";
+    }
+    return index;
 }
 
 bool ReadScript(const std::string& path, Script& script, std::string& why) {

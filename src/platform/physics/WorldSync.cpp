@@ -163,12 +163,13 @@ void PhysicsWorldImpl::Sync() {
         CheckBody(b);
         if (b.needsBuild) {
             BuildBody(b);
-        } else if (b.needsSettings || b.refilter || refilterAll) {
-            TakeOut(b);
-            ConfigureBody(b);
-            PutIn(b);
-        } else if (b.teleport) {
-            Teleport(b);
+        } else {
+            if (b.teleport) Teleport(b);
+            if (b.needsSettings || b.refilter || refilterAll) {
+                TakeOut(b);
+                ConfigureBody(b);
+                PutIn(b);
+            }
         }
         b.refilter = b.teleport = false;
         ApplyMotion(b);

@@ -1,0 +1,75 @@
+#include "levels/MoveManager.h"
+
+#include <algorithm>
+
+#if __has_include("flow/GameManager.h")
+#include "flow/GameManager.h"
+#define FL_HAS_GAME_MANAGER 1
+#endif
+#include "platform/core/Engine.h"
+#include "platform/core/Text.h"
+#include "platform/ui/Label.h"
+
+namespace fl {
+
+Ref<MoveManager> MoveManager::Instance;
+
+void MoveManager::Describe(TypeBuilder<MoveManager>& t) {
+    t.Field("moveText", &MoveManager::moveText);
+    t.Field("startingMoves", &MoveManager::startingMoves);
+    t.State("currentMoves", &MoveManager::currentMoves);
+}
+
+void MoveManager::Awake() {
+    if (Instance) {
+        Destroy(&gameObject());
+        return;
+    }
+    Instance = this;
+}
+
+void MoveManager::Start() {
+    UpdateMoveText();
+}
+
+void MoveManager::InitializeMoves(int max) {
+    startingMoves = max;
+    currentMoves = max;
+    SetMoveUIActive(max > 0);
+    UpdateMoveText();
+}
+
+void MoveManager::SetMoveUIActive(bool isActive) {
+    if (moveText) moveText->gameObject().SetActive(isActive);
+}
+
+void MoveManager::UpdateMoveText() {
+    if (!moveText) return;
+    moveText->SetText(startingMoves > 0 ? "Moves: " + ToText(currentMoves) : "");
+}
+
+void MoveManager::DeductMove() {
+    if (startingMoves <= 0) return;
+#ifdef FL_HAS_GAME_MANAGER
+    if (GameManager::IsGameOver) return;
+    if (GameManager::HasFreeDrop) {
+        GameManager::HasFreeDrop = false;
+        return;
+    }
+#endif
+    currentMoves = std::max(0, currentMoves - 1);
+    UpdateMoveText();
+    // At once, in the frame of the throw: the panel freezes the game before the last piece can land.
+#ifdef FL_HAS_GAME_MANAGER
+    if (currentMoves <= 0)
+        if (GameManager* game = FindObjectOfType<GameManager>()) game->ShowGameOverPanel(false);
+#endif
+}
+
+void MoveManager::RestoreMove() {
+    if (startingMoves <= 0) return;
+    ++currentMoves;
+    UpdateMoveText();
+}
+
+}  // namespace fl
