@@ -23,8 +23,8 @@ std::string Quoted(std::string_view s) {
 
 }  // namespace
 
-// Every public call is one transaction: when it fails, the prototypes it made are destroyed again, so a
-// template is either complete in the cache or absent.
+// Every public call is one transaction: when it fails, everything it added to the template scene is destroyed
+// again, so a template is either complete in the cache or absent.
 //
 // Two chains keep template nesting finite. `placing` holds the templates whose copies are being built inside
 // one another; placing one of them again is a cycle. A prototype is cached as soon as its root exists, so a
@@ -74,7 +74,7 @@ struct DataLoader::Impl final : TemplateSource {
         auto first = std::find(placing.begin(), placing.end(), name);
         for (auto it = first; it != placing.end(); ++it)
             chain += "@templates/" + *it + " -> ";
-        return Status::Fail(where + ": template cycle " + chain + "@templates/" + std::string(name));
+        return Status::Fail(where + ": cycle " + chain + "@templates/" + std::string(name));
     }
 
     Status PlaceCopy(std::string_view name, const std::string& where, Scene& scene, Transform* parent,
@@ -95,7 +95,7 @@ struct DataLoader::Impl final : TemplateSource {
             return Status::Ok();
         }
         if (building.contains(key))
-            return Status::Fail(where + ": template cycle: @templates/" + key +
+            return Status::Fail(where + ": cycle: @templates/" + key +
                                 " is referred to while its root is being built");
         std::shared_ptr<const Json> doc;
         if (Status s = Document(name, where, doc); !s) return s;
@@ -115,17 +115,23 @@ struct DataLoader::Impl final : TemplateSource {
 
     template <class F>
     Status Transaction(F&& body) {
+        std::vector<GameObject*> before;
+        if (depth == 0) before = engine.templateScene().GetRootGameObjects();
         ++depth;
         Status s = body();
         if (--depth > 0) return s;
-        if (!s)
+        if (!s) {
             for (const std::string& key : made)
-                if (auto it = prototypes.find(key); it != prototypes.end()) {
-                    if (GameObject* root = it->second.get()) engine.DestroyImmediate(root);
-                    prototypes.erase(it);
-                }
+                prototypes.erase(key);
+            DestroyRootsAddedSince(engine.templateScene(), before);
+        }
         made.clear();
         return s;
+    }
+
+    void DestroyRootsAddedSince(Scene& scene, const std::vector<GameObject*>& before) {
+        for (GameObject* root : scene.GetRootGameObjects())
+            if (std::find(before.begin(), before.end(), root) == before.end()) engine.DestroyImmediate(root);
     }
 
     Status BuildSceneFile(const std::string& shown, const std::string& path, Scene& into) {
