@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/SoundManager.h"
-#include "game/audio/SoundTestWorld.h"
+#include "game/levels/LevelTestWorld.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/GameSounds.h"
 
@@ -27,11 +27,11 @@ const NullAudio::Voice* MusicVoice(NullAudio& audio) {
     return nullptr;
 }
 
-class SoundManagerTest : public SoundTestWorld {};
+class SoundManagerTest : public LevelTestWorld {};
 
 TEST_F(SoundManagerTest, EffectsAreLookedUpByExactNameFirstEntryWinningAndOverlap) {
     Start({{"Level", Manager(kBackgroundTune)}});
-    Run(kStep);
+    Play(kStep);
     ASSERT_TRUE(SoundManager::Instance);
     SoundManager& sound = *SoundManager::Instance;
     LogCapture log;
@@ -52,7 +52,7 @@ TEST_F(SoundManagerTest, EffectsAreLookedUpByExactNameFirstEntryWinningAndOverla
 
 TEST_F(SoundManagerTest, MusicLoopsAndIsRestartedOnlyAfterAStopOrForAnotherClip) {
     Start({{"Level", Manager(kBackgroundTune)}});
-    Run(1.0);
+    Play(1.0);
     ASSERT_TRUE(SoundManager::Instance);
     SoundManager& sound = *SoundManager::Instance;
     const NullAudio::Voice* music = MusicVoice(audio());
@@ -85,14 +85,14 @@ TEST_F(SoundManagerTest, MusicLoopsAndIsRestartedOnlyAfterAStopOrForAnotherClip)
 
 TEST_F(SoundManagerTest, TheFirstManagerSurvivesLoadsAndALaterOneRemovesItself) {
     Start({{"First", Manager(kBackgroundTune)}, {"Second", Manager(kWinFanfare)}});
-    Run(0.5);
+    Play(0.5);
     Ref<SoundManager> first = SoundManager::Instance;
     ASSERT_TRUE(first);
     VoiceId tune = MusicVoice(audio())->id;
     LogCapture log;
 
     ASSERT_TRUE(engine.LoadScene(1).ok());
-    Run(0.5);
+    Play(0.5);
     EXPECT_TRUE(first);
     EXPECT_TRUE(SoundManager::Instance == first);
     EXPECT_EQ(FindObjectsOfType<SoundManager>().size(), 1u);
@@ -106,7 +106,7 @@ TEST_F(SoundManagerTest, TheFirstManagerSurvivesLoadsAndALaterOneRemovesItself) 
 
     // A load back to the first scene's own manager changes nothing either.
     ASSERT_TRUE(engine.LoadScene(0).ok());
-    Run(kStep * 2);
+    Play(kStep * 2);
     EXPECT_TRUE(SoundManager::Instance == first);
     EXPECT_EQ(MusicVoice(audio())->id, tune);
 }
@@ -114,7 +114,7 @@ TEST_F(SoundManagerTest, TheFirstManagerSurvivesLoadsAndALaterOneRemovesItself) 
 TEST_F(SoundManagerTest, MissingMusicIsReportedAndEffectsStillPlay) {
     LogCapture log;
     Start({{"Level", Manager("")}});
-    Run(kStep);
+    Play(kStep);
     const std::string missing = "SoundManager: Background music clip or source is missing!";
     EXPECT_EQ(log.Count(missing), 1u);
     ASSERT_TRUE(SoundManager::Instance);
