@@ -21,10 +21,10 @@
 
 namespace fl::test {
 
-// A level scene: game manager, level rules, move counter, and a canvas with the objective panel, the moves
-// label and the three power-up buttons. `level` and `moves` are extra fields of the two components
-// (", \"maxMoves\": 3"); `more` is extra root objects (", {...}"). The buttons start hidden: the level
-// shows them.
+// A level scene: game manager (with blur, game-over panel and countdown), level rules, move counter, and a
+// canvas with the objective panel, the moves label and the three power-up buttons, which start hidden (the
+// level shows them). `level` and `moves` are extra fields of the two components (", \"maxMoves\": 3"); `more`
+// is extra root objects (", {...}").
 inline std::string LevelScene(const std::string& level = "", const std::string& moves = "",
                               const std::string& more = "") {
     auto button = [](const char* name, const char* id, int x) {
@@ -33,7 +33,8 @@ inline std::string LevelScene(const std::string& level = "", const std::string& 
                R"(, -800], "sizeDelta": [200, 150]}, "components": [{"type": "Image"}, {"type": "Button"}]})";
     };
     return R"([
-      {"name": "Game", "components": [{"type": "GameManager", "blurPanel": "#blur", "gameOverPanel": "#over"}]},
+      {"name": "Game", "components": [{"type": "GameManager", "blurPanel": "#blur", "gameOverPanel": "#over",
+        "countdownText": "#countdown"}]},
       {"name": "Level", "components": [{"type": "LevelManager", "objectivePanel": "#objective",
         "closeObjectiveButton": "#close", "objectiveText": "#objectiveText", "freeDropButton": "#freeDrop",
         "smashButton": "#smash", "swapButton": "#swap")" +
@@ -43,6 +44,7 @@ inline std::string LevelScene(const std::string& level = "", const std::string& 
       {"name": "Canvas", "rect": {"sizeDelta": [1080, 1920]}, "components": [{"type": "Canvas"}], "children": [
         {"name": "Blur", "id": "blur", "active": false, "rect": {}},
         {"name": "GameOver", "id": "over", "active": false, "rect": {}},
+        {"name": "Countdown", "id": "countdown", "rect": {}, "components": [{"type": "Label"}]},
         {"name": "Moves", "id": "moves", "rect": {"sizeDelta": [400, 100]}, "components": [{"type": "Label"}]},
         )" +
            button("FreeDrop", "freeDrop", -300) + ", " + button("Smash", "smash", 0) + ", " +
