@@ -4,10 +4,7 @@
 #include "ads/MultipleAdsManager.h"
 #define FL_HAS_AD_ROUTER 1
 #endif
-#if __has_include("economy/CoinWinEffect.h")
 #include "economy/CoinWinEffect.h"
-#define FL_HAS_COIN_WIN 1
-#endif
 #if __has_include("economy/PowerUpManager.h")
 #include "economy/PowerUpManager.h"
 #define FL_HAS_POWER_UPS 1
@@ -54,9 +51,7 @@ void LevelManager::Describe(TypeBuilder<LevelManager>& t) {
 #ifdef FL_HAS_POWER_UPS
     t.State("powerUpManager", &LevelManager::powerUpManager);
 #endif
-#ifdef FL_HAS_COIN_WIN
     t.State("coinWinEffect", &LevelManager::coinWinEffect);
-#endif
     t.State("currentWinPieces", &LevelManager::currentWinPieces);
     t.State("currentFreeDropUses", &LevelManager::currentFreeDropUses);
     t.State("currentSmashUses", &LevelManager::currentSmashUses);
@@ -97,9 +92,7 @@ void LevelManager::Awake() {
 #ifdef FL_HAS_POWER_UPS
     powerUpManager = FindObjectOfType<PowerUpManager>();
 #endif
-#ifdef FL_HAS_COIN_WIN
     coinWinEffect = FindObjectOfType<CoinWinEffect>(true);
-#endif
     if (!gameManager) gameManager = FindObjectOfType<GameManager>();
     moveManager = FindObjectOfType<MoveManager>();
 
@@ -232,12 +225,8 @@ void LevelManager::CheckSwapUse() {
 void LevelManager::OnWinPieceCreated(const glm::vec3& mergePoint) {
     ++currentWinPieces;
     // Every win piece past the target asks again; the celebration ignores calls while it runs.
-#ifdef FL_HAS_COIN_WIN
     if (currentWinPieces >= winPiecesRequired && coinWinEffect)
         coinWinEffect->TriggerCoinFlyWhenAllComplete(mergePoint, winReward);
-#else
-    (void)mergePoint;
-#endif
 }
 
 void LevelManager::ClearGamePieces(const Ref<GameObject>& exception) {

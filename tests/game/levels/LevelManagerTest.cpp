@@ -2,6 +2,7 @@
 // hand-over of the time limit and the move budget, the power-up buttons and their free uses, the win count.
 #include <gtest/gtest.h>
 
+#include "economy/CoinWinEffect.h"
 #include "flow/GameManager.h"
 #include "game/levels/LevelTestWorld.h"
 #include "levels/LevelManager.h"
@@ -138,19 +139,36 @@ TEST(LevelManagerTest, FreeUsesAreSpentOneAPressAndNeverBelowZero) {
     EXPECT_EQ(level.currentSwapUses, 2);
 }
 
-TEST(LevelManagerTest, WinPiecesAreCountedAndASecondManagerRemovesItself) {
+TEST(LevelManagerTest, ASecondManagerRemovesItself) {
     LevelRun run;
     Ref<LevelManager> first = LevelManager::Instance;
-    GameObject* copy = run.engine.CreateObject("Another");
-    copy->AddComponent<LevelManager>();
+    run.engine.CreateObject("Another")->AddComponent<LevelManager>();
     run.Play(LevelWorld::kStep);
     EXPECT_TRUE(LevelManager::Instance == first);
     EXPECT_EQ(run.engine.Find("Another"), nullptr);
+}
 
-    first->OnWinPieceCreated({1, 2, 3});
-    first->OnWinPieceCreated({1, 2, 3});
-    first->OnWinPieceCreated({1, 2, 3});
-    EXPECT_EQ(first->currentWinPieces, 3);
+TEST(LevelManagerTest, TheWinPieceThatMeetsTheTargetStartsTheCelebrationWhichIgnoresLaterOnes) {
+    LevelWorld world;
+    world.Start({{"Level", LevelScene(R"(, "winPiecesRequired": 2)", "",
+                                      R"(, {"name": "Win", "components": [{"type": "CoinWinEffect"}]})")}});
+    world.Play(LevelWorld::kStep);
+    ASSERT_TRUE(LevelManager::Instance);
+    LevelManager& level = *LevelManager::Instance;
+    ASSERT_TRUE(level.coinWinEffect);
+    const CoinWinEffect& win = *level.coinWinEffect;
+    LogCapture log;
+    // This bare celebration has no coins: each run it starts reports that once.
+    const std::string started = "CoinWinEffect missing references!";
+
+    level.OnWinPieceCreated({1, 2, 3});
+    EXPECT_EQ(level.currentWinPieces, 1);
+    EXPECT_FALSE(win.isCoinEffectRunning());
+    level.OnWinPieceCreated({1, 2, 3});
+    EXPECT_TRUE(win.isCoinEffectRunning());
+    level.OnWinPieceCreated({4, 5, 6});
+    EXPECT_EQ(level.currentWinPieces, 3);
+    EXPECT_EQ(log.Count(started), 1u);
 }
 
 }  // namespace
