@@ -2,6 +2,7 @@
 #include "levels/LevelBallPrefabs.h"
 #include "levels/LevelManager.h"
 #include "levels/MoveManager.h"
+#include "levels/ProgressTypes.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace fl {
@@ -10,6 +11,7 @@ void RegisterLevelsTypes(TypeRegistry& registry) {
     registry.Register<LevelManager>("LevelManager");
     registry.Register<LevelBallPrefabs>("LevelBallPrefabs");
     registry.Register<MoveManager>("MoveManager");
+    RegisterProgressTypes(registry);
 }
 
 }  // namespace fl

@@ -28,9 +28,8 @@ std::string Quoted(std::string_view s) {
 //
 // Two chains keep template nesting finite. `placing` holds the templates whose copies are being built inside
 // one another; placing one of them again is a cycle. A prototype is cached as soon as its root exists, so a
-// reference to a template from inside itself (a piece whose next tier is itself) finds the root, while
-// `building` catches the one case where the root cannot exist yet (a template whose root places a template
-// that refers back to it).
+// reference to a template from inside itself finds the root, while `building` catches the one case where the
+// root cannot exist yet (a template whose root places a template that refers back to it).
 struct DataLoader::Impl final : TemplateSource {
     Impl(Engine& e, DataLoaderSettings s) : engine(e), settings(std::move(s)) {
         if (!settings.readFile) settings.readFile = ReadTextFile;
