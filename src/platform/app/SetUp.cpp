@@ -9,6 +9,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/data/DataLoader.h"
+#include "platform/data/DataPaths.h"
+#include "platform/physics/PhysicsSettings.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/tween/TweenManager.h"
@@ -36,9 +40,11 @@ Status SetUpEngine(Engine& engine, const AppSettings& settings) {
     RegisterUiTypes(registry);
     RegisterRenderTypes(registry);
     RegisterAudioTypes(registry);
+    RegisterPhysicsTypes(registry);
     RegisterDemoTypes(registry);
 
     // Services in frame order within each phase: physics, tweens, UI, stored settings.
+    engine.AddService<PhysicsWorld>();
     engine.AddService<TweenManager>();
     engine.AddService<UiSystem>(engine);
     PrefsSettings prefs;
@@ -49,6 +55,10 @@ Status SetUpEngine(Engine& engine, const AppSettings& settings) {
 
     DataLoaderSettings data;
     data.dataDir = settings.dataDir.empty() ? DefaultDataDir() : settings.dataDir;
+    // Layer names and the collision matrix; a data folder without the file keeps the defaults.
+    std::string physicsFile = JoinDataPath(data.dataDir, "physics.json");
+    if (std::filesystem::exists(physicsFile))
+        if (Status s = LoadPhysicsSettings(physicsFile); !s.ok()) return s;
     Status list = engine.AddService<DataLoader>(engine, data).LoadSceneList();
     engine.Seed(settings.seed);
     return list;
