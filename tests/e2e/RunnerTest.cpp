@@ -20,6 +20,11 @@ std::string Scripts() {
     return std::string(FL_SOURCE_DIR) + "/tests/e2e/scripts/";
 }
 
+// The demo scene is no entry of the game's scene list; runs reach it by its file.
+std::string Demo() {
+    return std::string(FL_SOURCE_DIR) + "/data/scenes/demo.json";
+}
+
 Outcome Flingdom(std::string args) {
     // A hung run fails its test instead of stalling the suite.
     // Stored settings go to a scratch folder unless a test names one, never to the user's own.
@@ -39,7 +44,7 @@ Outcome Flingdom(std::string args) {
 }
 
 TEST(Runner, HeadlessDemoRunsTwoSecondsAndLogs) {
-    Outcome run = Flingdom("--headless --scene 0 --seconds 2 --stats");
+    Outcome run = Flingdom("--headless --scene " + Demo() + " --seconds 2 --stats");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("[info] Demo: 1 s\n[info] Demo: 2 s\n"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("Demo: 3 s"), std::string::npos) << run.output;
@@ -47,12 +52,12 @@ TEST(Runner, HeadlessDemoRunsTwoSecondsAndLogs) {
 }
 
 TEST(Runner, ScriptClicksTheDemoButton) {
-    Outcome run = Flingdom("--headless --script " + Scripts() + "demo_button.txt");
+    Outcome run = Flingdom("--headless --scene " + Demo() + " --script " + Scripts() + "demo_button.txt");
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
 TEST(Runner, FailingExpectTextExitsOneNamingItsLine) {
-    Outcome run = Flingdom("--headless --script " + Scripts() + "failing_text.txt");
+    Outcome run = Flingdom("--headless --scene " + Demo() + " --script " + Scripts() + "failing_text.txt");
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("failing_text.txt:4: expect-text Canvas/Seconds: expected \"Seconds: 99\", saw "
                               "\"Seconds: 1\""),
@@ -75,7 +80,7 @@ TEST(Runner, StoredSettingsOutliveTheRun) {
 TEST(Runner, LogFileGetsTheLines) {
     std::string log = (std::filesystem::temp_directory_path() / "flingdom-e2e-log.txt").string();
     std::filesystem::remove(log);
-    Outcome run = Flingdom("--headless --frames 61 --log-file " + log);
+    Outcome run = Flingdom("--headless --scene " + Demo() + " --frames 61 --log-file " + log);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     std::ifstream in(log);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -95,7 +100,7 @@ TEST(Runner, BadUsageAndBadDataExitTwoWithAMessage) {
         {"--bogus", "--bogus"},
         {"--headless --seconds -1", "--seconds"},
         {"--headless --seconds 1 --frames 2", "excludes"},
-        {"--headless --scene 9", "scene 9 is not in the scene list"},
+        {"--headless --scene 99", "scene 99 is not in the scene list"},
         {"--headless --scene no/such/file.json", "no such scene number or file"},
         {"--headless --scene " + broken, "flingdom-e2e-broken.json: A: "},
         {"--headless --script no/such/script.txt", "no/such/script.txt"},

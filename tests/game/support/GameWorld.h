@@ -1,8 +1,8 @@
 #pragma once
 // GameWorld: the whole game, headless, for tests. One engine set up exactly as the flingdom binary sets it up
-// (SetUpEngine, the game's types, the physics world), over the repository's data folder or one of the test's
-// own, with stored settings in a fresh folder of its own, a scripted pointer and a capture of every log line.
-// Frames run on the fixed 1/60 s step, so what a test asserts is game time, never wall time.
+// (SetUpEngine with its physics world, and the game's types), over the repository's data folder or one of the
+// test's own, with stored settings in a fresh folder of its own, a scripted pointer and a capture of every
+// log line. Frames run on the fixed 1/60 s step, so what a test asserts is game time, never wall time.
 //
 //   GameWorld world;                       // or derive a fixture from GameWorldTest
 //   ASSERT_TRUE(world.LoadScene(2));       // Level 1; runs its first frame
@@ -33,9 +33,6 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/data/DataLoader.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/physics/PhysicsSettings.h"
-#include "platform/physics/PhysicsTypes.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Label.h"
 
 namespace fl::test {
@@ -55,18 +52,12 @@ class GameWorld {
         if (settings_.quietConsole) Log::SetConsoleEnabled(false);
         if (settings_.dataDir.empty()) settings_.dataDir = std::string(FL_SOURCE_DIR) + "/data";
 
-        TypeRegistry& registry = TypeRegistry::Global();
-        if (!registry.Find("Rigidbody")) RegisterPhysicsTypes(registry);
         AppSettings app;
         app.seed = settings_.seed;
         app.saveDir = saves_.path.string();
         app.dataDir = settings_.dataDir;
         setUp_ = SetUpEngine(engine, app);
-        // The runner's set-up brings physics once it has it; until then the world does.
-        if (!engine.GetService<PhysicsWorld>()) engine.AddService<PhysicsWorld>();
-        std::string physicsFile = settings_.dataDir + "/physics.json";
-        if (std::filesystem::exists(physicsFile)) physics_ = LoadPhysicsSettings(physicsFile);
-        RegisterGameTypes(registry);
+        RegisterGameTypes(TypeRegistry::Global());
         engine.SetInputSource(&input);
     }
     GameWorld(const GameWorld&) = delete;
@@ -75,8 +66,6 @@ class GameWorld {
     // Set-up problems (a bad scene list or physics file), as one result.
     ::testing::AssertionResult Ready() const {
         if (!setUp_.ok()) return ::testing::AssertionFailure() << "set-up: " << setUp_.message();
-        if (!physics_.ok())
-            return ::testing::AssertionFailure() << "physics settings: " << physics_.message();
         return ::testing::AssertionSuccess();
     }
 
@@ -254,7 +243,6 @@ class GameWorld {
     GameWorldSettings settings_;
     SaveFolder saves_;
     Status setUp_;
-    Status physics_;
 
   public:
     // Declared last: the capture records from the set-up on, and the engine is destroyed first.
