@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 
 #include "economy/ScoreManager.h"
+#include "flow/GameManager.h"
 #include "levels/LevelProgressManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -79,7 +80,7 @@ void CoinWinEffect::Describe(TypeBuilder<CoinWinEffect>& t) {
 
 void CoinWinEffect::TriggerCoinFlyWhenAllComplete(const glm::vec3& mergeWorldPosition, int scoreValue) {
     if (_isCoinEffectRunning) return;
-    StopLevelTimer();
+    if (GameManager::Instance) GameManager::Instance->StopTimer();
     _worldMergePosition = mergeWorldPosition;
     _scoreToAdd = scoreValue;
     _isCoinEffectRunning = true;
@@ -235,10 +236,6 @@ void CoinWinEffect::ShowWinPanel() {
         if (!self) return;
         self->ShowInterstitialThenLoadNextLevel();
     });
-}
-
-void CoinWinEffect::StopLevelTimer() {
-    // GameManager::Instance->StopTimer() once the game manager lands.
 }
 
 void CoinWinEffect::ShowInterstitialThenLoadNextLevel() {
