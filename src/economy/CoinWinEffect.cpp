@@ -216,6 +216,9 @@ Routine CoinWinEffect::AnimateCoinsRoutine() {
         co_await WaitForSeconds(confettiDuration);
     }
 
+    // A win that came in during the confetti wait is flying its own coins: freezing the game now would stall
+    // them and lose part of its reward, so the panel is left to that run.
+    if (_isCoinEffectRunning) co_return;
     if (winPanel && !_winPanelShown) ShowWinPanel();
 }
 
