@@ -73,7 +73,6 @@ class GameManager : public Component {
     double elapsed_ = 0.0;          // elapsedTime summed without float drift
     bool pausePanelOpen_ = false;   // the current pause is the pause panel's own
     float resumeTimeScale_ = 1.0f;  // what ResumeGame restores
-    bool gameOverPanelShown_ = false;
 };
 
 }  // namespace fl

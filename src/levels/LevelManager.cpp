@@ -4,18 +4,12 @@
 #include "ads/MultipleAdsManager.h"
 #define FL_HAS_AD_ROUTER 1
 #endif
-#if __has_include("economy/CoinWinEffect.h")
 #include "economy/CoinWinEffect.h"
-#define FL_HAS_COIN_WIN 1
-#endif
 #if __has_include("economy/PowerUpManager.h")
 #include "economy/PowerUpManager.h"
 #define FL_HAS_POWER_UPS 1
 #endif
-#if __has_include("flow/GameManager.h")
 #include "flow/GameManager.h"
-#define FL_HAS_GAME_MANAGER 1
-#endif
 #include "levels/MoveManager.h"
 #if __has_include("merge/MergeOnContact.h")
 #include "merge/MergeOnContact.h"
@@ -52,16 +46,12 @@ void LevelManager::Describe(TypeBuilder<LevelManager>& t) {
     t.Field("freeDropButton", &LevelManager::freeDropButton);
     t.Field("smashButton", &LevelManager::smashButton);
     t.Field("swapButton", &LevelManager::swapButton);
-#ifdef FL_HAS_GAME_MANAGER
     t.Field("gameManager", &LevelManager::gameManager);
-#endif
     t.State("moveManager", &LevelManager::moveManager);
 #ifdef FL_HAS_POWER_UPS
     t.State("powerUpManager", &LevelManager::powerUpManager);
 #endif
-#ifdef FL_HAS_COIN_WIN
     t.State("coinWinEffect", &LevelManager::coinWinEffect);
-#endif
     t.State("currentWinPieces", &LevelManager::currentWinPieces);
     t.State("currentFreeDropUses", &LevelManager::currentFreeDropUses);
     t.State("currentSmashUses", &LevelManager::currentSmashUses);
@@ -102,12 +92,8 @@ void LevelManager::Awake() {
 #ifdef FL_HAS_POWER_UPS
     powerUpManager = FindObjectOfType<PowerUpManager>();
 #endif
-#ifdef FL_HAS_COIN_WIN
     coinWinEffect = FindObjectOfType<CoinWinEffect>(true);
-#endif
-#ifdef FL_HAS_GAME_MANAGER
     if (!gameManager) gameManager = FindObjectOfType<GameManager>();
-#endif
     moveManager = FindObjectOfType<MoveManager>();
 
     Bind(closeObjectiveButton, this, &LevelManager::CloseObjectivePanel);
@@ -119,9 +105,7 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::Start() {
-#ifdef FL_HAS_GAME_MANAGER
     if (gameManager) gameManager->SetTimeLimit(isTimedLevel ? targetTime : 0.0f);
-#endif
     if (moveManager) moveManager->InitializeMoves(maxMoves);
     ShowObjectivePanel();
     UpdateButtonStates();
@@ -166,23 +150,19 @@ void LevelManager::ShowObjectivePanel() {
     if (!objectivePanel) return;
     objectivePanel->SetActive(true);
     if (!gameManager) return;
-#ifdef FL_HAS_GAME_MANAGER
     Time::SetTimeScale(0.0f);
     GameManager::SetPauseState(true);
     gameManager->SetBlurPanelActive(true);
-#endif
 }
 
 void LevelManager::CloseObjectivePanel() {
     if (!objectivePanel) return;
     objectivePanel->SetActive(false);
     if (!gameManager) return;
-#ifdef FL_HAS_GAME_MANAGER
     gameManager->SetBlurPanelActive(false);
     Time::SetTimeScale(1.0f);
     GameManager::SetPauseState(false);
     gameManager->StartGame();
-#endif
 }
 
 void LevelManager::UpdateButtonStates() {
@@ -245,12 +225,8 @@ void LevelManager::CheckSwapUse() {
 void LevelManager::OnWinPieceCreated(const glm::vec3& mergePoint) {
     ++currentWinPieces;
     // Every win piece past the target asks again; the celebration ignores calls while it runs.
-#ifdef FL_HAS_COIN_WIN
     if (currentWinPieces >= winPiecesRequired && coinWinEffect)
         coinWinEffect->TriggerCoinFlyWhenAllComplete(mergePoint, winReward);
-#else
-    (void)mergePoint;
-#endif
 }
 
 void LevelManager::ClearGamePieces(const Ref<GameObject>& exception) {

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#if __has_include("flow/GameManager.h")
 #include "flow/GameManager.h"
-#define FL_HAS_GAME_MANAGER 1
-#endif
 #include "platform/core/Engine.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Label.h"
@@ -50,20 +47,16 @@ void MoveManager::UpdateMoveText() {
 
 void MoveManager::DeductMove() {
     if (startingMoves <= 0) return;
-#ifdef FL_HAS_GAME_MANAGER
     if (GameManager::IsGameOver) return;
     if (GameManager::HasFreeDrop) {
         GameManager::HasFreeDrop = false;
         return;
     }
-#endif
     currentMoves = std::max(0, currentMoves - 1);
     UpdateMoveText();
     // At once, in the frame of the throw: the panel freezes the game before the last piece can land.
-#ifdef FL_HAS_GAME_MANAGER
     if (currentMoves <= 0)
         if (GameManager* game = FindObjectOfType<GameManager>()) game->ShowGameOverPanel(false);
-#endif
 }
 
 void MoveManager::RestoreMove() {

@@ -14,7 +14,7 @@ class Light : public Component {
 
     glm::vec4 color{1.0f, 0.96f, 0.9f, 1.0f};
     float intensity = 0.85f;
-    glm::vec4 ambientColor{0.36f, 0.38f, 0.44f, 1.0f};
+    glm::vec4 ambientColor{0.42f, 0.44f, 0.5f, 1.0f};
     bool shadows = true;
     float shadowStrength = 0.55f;  // 0: no darkening, 1: only ambient light in the shadow
 

@@ -47,7 +47,7 @@ class GlesRender : public ::testing::Test {
         if (render_) render_->SetBackend(nullptr);
         if (context_) SDL_GL_DeleteContext(context_);
         if (window_) SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
     }
     GameObject* Object(const char* name, const glm::vec3& at, Transform* parent = nullptr) {
         GameObject* go = engine_.CreateObject(name, parent);
