@@ -1,8 +1,11 @@
+#include "audio/SoundManager.h"
 #include "game/GameTypes.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace fl {
 
-void RegisterAudioGameTypes(TypeRegistry& /*registry*/) {}
+void RegisterAudioGameTypes(TypeRegistry& registry) {
+    registry.Register<SoundManager>("SoundManager");
+}
 
 }  // namespace fl

@@ -1,8 +1,13 @@
+#include "economy/CoinWinEffect.h"
+#include "economy/ScoreManager.h"
 #include "game/GameTypes.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace fl {
 
-void RegisterEconomyTypes(TypeRegistry& /*registry*/) {}
+void RegisterEconomyTypes(TypeRegistry& registry) {
+    registry.Register<ScoreManager>("ScoreManager");
+    registry.Register<CoinWinEffect>("CoinWinEffect");
+}
 
 }  // namespace fl

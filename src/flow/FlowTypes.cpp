@@ -1,8 +1,13 @@
+#include "flow/GameBoundary.h"
+#include "flow/GameManager.h"
 #include "game/GameTypes.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace fl {
 
-void RegisterFlowTypes(TypeRegistry& /*registry*/) {}
+void RegisterFlowTypes(TypeRegistry& registry) {
+    registry.Register<GameManager>("GameManager");
+    registry.Register<GameBoundary>("GameBoundary");
+}
 
 }  // namespace fl

@@ -85,6 +85,8 @@ TEST(Runner, LogFileGetsTheLines) {
 TEST(Runner, BadUsageAndBadDataExitTwoWithAMessage) {
     std::string bad = (std::filesystem::temp_directory_path() / "flingdom-e2e-bad.txt").string();
     std::ofstream(bad) << "wait 1\nexpect-text\n";
+    std::string broken = (std::filesystem::temp_directory_path() / "flingdom-e2e-broken.json").string();
+    std::ofstream(broken) << "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Nope\"}]}]}";
     struct Case {
         std::string args;
         std::string message;
@@ -95,6 +97,7 @@ TEST(Runner, BadUsageAndBadDataExitTwoWithAMessage) {
         {"--headless --seconds 1 --frames 2", "excludes"},
         {"--headless --scene 9", "scene 9 is not in the scene list"},
         {"--headless --scene no/such/file.json", "no such scene number or file"},
+        {"--headless --scene " + broken, "flingdom-e2e-broken.json: A: "},
         {"--headless --script no/such/script.txt", "no/such/script.txt"},
         {"--headless --script " + bad, "flingdom-e2e-bad.txt:2: expect-text takes a name, a text, got 0"},
         {"--headless --frames 1 --log-file " + std::filesystem::temp_directory_path().string(),

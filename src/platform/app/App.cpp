@@ -16,6 +16,7 @@
 #include "platform/app/SetUp.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/data/DataLoader.h"
 #include "platform/input/ScriptedInput.h"
 
 namespace fl {
@@ -33,8 +34,8 @@ int BadData(const std::string& message) {
     return 2;
 }
 
-// The scene list's index for --scene: a number in the list, or a scene file.
-int SceneIndex(const Engine& engine, const std::string& scene, std::string& why) {
+// The scene list's index for --scene: a number in the list, or a scene file added to the list for this run.
+int SceneIndex(Engine& engine, const std::string& scene, std::string& why) {
     const std::vector<SceneEntry>& list = engine.sceneList();
     if (scene.empty()) return 0;
     if (scene.find_first_not_of("0123456789") == std::string::npos && scene.size() < 9) {
@@ -48,9 +49,13 @@ int SceneIndex(const Engine& engine, const std::string& scene, std::string& why)
         why = "--scene " + scene + ": no such scene number or file";
         return -1;
     }
-    // Scene files outside the list need the scene loader, which this build does not have yet.
-    why = "--scene " + scene + ": scene files are not loadable yet";
-    return -1;
+    int index = -1;
+    if (DataLoader* loader = engine.GetService<DataLoader>()) {
+        if (Status s = loader->AddSceneFile(scene, index); !s.ok()) why = s.message();
+    } else {
+        why = "--scene " + scene + ": there is no scene loader";
+    }
+    return index;
 }
 
 bool ReadScript(const std::string& path, Script& script, std::string& why) {
@@ -98,17 +103,16 @@ int RunApp(const RunOptions& options) {
     if (!options.script.empty()) {
         Script script;
         if (!ReadScript(options.script, script, why)) return BadData(why);
-        runner = std::make_unique<ScriptRunner>(engine, input, log, std::move(script));
+        ScriptRunnerSettings settings;
+        if (!options.headless)
+            settings.screenshot = [](const std::string& path) {
+                std::string why;
+                if (WriteWindowScreenshot(path, &why)) return true;
+                Log::Error("screenshot " + path + ": " + why);
+                return false;
+            };
+        runner = std::make_unique<ScriptRunner>(engine, input, log, std::move(script), std::move(settings));
     }
-
-    bool headless = options.headless;
-#ifndef FL_HAS_WINDOW
-    if (!headless) {
-        Log::Info("This build has no window yet: running headless on scene " +
-                  std::to_string(engine.activeScene().buildIndex()) + " for 10 seconds");
-        headless = true;
-    }
-#endif
 
     FrameStats stats;
     std::chrono::steady_clock::time_point frameStart;
@@ -127,19 +131,19 @@ int RunApp(const RunOptions& options) {
     if (options.seconds) frames = std::llround(*options.seconds / kFrameStep);
     int code = 0;
     auto previous = std::signal(SIGINT, OnInterrupt);
-    if (headless) {
+    if (options.headless) {
         engine.SetInputSource(&input);
         hooks.frameStep = [](float) { return kFrameStep; };
-        if (!options.headless && frames < 0 && !runner) frames = std::llround(10.0 / kFrameStep);
         RunHeadless(engine, {kFrameStep, frames}, hooks);
     } else {
-#ifdef FL_HAS_WINDOW
         WindowOptions window;
         window.frames = frames;
         window.screenshotPath = options.screenshot;
-        if (runner) hooks.frameStep = [](float) { return kFrameStep; };
+        if (runner) {
+            window.input = &input;
+            hooks.frameStep = [](float) { return kFrameStep; };
+        }
         code = RunWindow(engine, window, hooks);
-#endif
     }
     std::signal(SIGINT, previous);
 

@@ -78,8 +78,8 @@ bool ScriptRunner::PushPointer(const ScriptCommand& cmd, bool press, bool releas
         Fail(cmd, (cmd.op == ScriptOp::Click ? "click " : "press ") + cmd.target + ": " + why);
         return false;
     }
-    input_.Push({*at, press, false, false});
-    if (release) input_.Push({std::nullopt, false, true, false});
+    input_.Push({.move = true, .to = *at, .press = press});
+    if (release) input_.Push({.release = true});
     return true;
 }
 
@@ -108,22 +108,22 @@ void ScriptRunner::Execute(const ScriptCommand& cmd) {
             PushPointer(cmd, true, false);
             return;
         case ScriptOp::Drag:
-            input_.Push({glm::vec2(cmd.numbers[0], cmd.numbers[1]), false, false, false});
+            input_.Push({.move = true, .to = {cmd.numbers[0], cmd.numbers[1]}});
             return;
         case ScriptOp::DragBy:
-            input_.Push({input_.position() + glm::vec2(cmd.numbers[0], cmd.numbers[1]), false, false, false});
+            input_.Push({.move = true, .to = input_.position() + glm::vec2(cmd.numbers[0], cmd.numbers[1])});
             return;
         case ScriptOp::DragWorld: {
             auto at = WorldToScreen(glm::vec3(cmd.numbers[0], cmd.numbers[1], cmd.numbers[2]), why);
             if (!at) return Fail(cmd, "drag-world: " + why);
-            input_.Push({*at, false, false, false});
+            input_.Push({.move = true, .to = *at});
             return;
         }
         case ScriptOp::Release:
-            input_.Push({std::nullopt, false, true, false});
+            input_.Push({.release = true});
             return;
         case ScriptOp::KeyEscape:
-            input_.Push({std::nullopt, false, false, true});
+            input_.Push({.back = true});
             return;
         case ScriptOp::ExpectText: {
             GameObject* object = ResolvePath(engine_, cmd.target, why);

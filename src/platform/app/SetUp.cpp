@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "platform/app/demo/DemoScene.h"
 #include "platform/app/demo/DemoTypes.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/data/DataLoader.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/tween/TweenManager.h"
@@ -47,9 +47,11 @@ Status SetUpEngine(Engine& engine, const AppSettings& settings) {
     // The null audio back end; the window swaps in the device when it has one.
     engine.AddService<AudioService>(engine);
 
-    engine.SetSceneList({{"Demo", "scenes/demo.json"}}, BuildDemoScene);
+    DataLoaderSettings data;
+    data.dataDir = settings.dataDir.empty() ? DefaultDataDir() : settings.dataDir;
+    Status list = engine.AddService<DataLoader>(engine, data).LoadSceneList();
     engine.Seed(settings.seed);
-    return Status::Ok();
+    return list;
 }
 
 }  // namespace fl

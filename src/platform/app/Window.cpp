@@ -33,7 +33,8 @@ struct SdlWindow {
     ~SdlWindow() {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // All of SDL: quitting only video would leave its desktop-bus connection open.
+        if (videoStarted) SDL_Quit();
     }
 
     bool Open(const WindowOptions& o, std::string& error) {

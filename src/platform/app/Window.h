@@ -29,8 +29,9 @@ struct FrameHooks {
     std::function<float(float measured)> frameStep;
 };
 
-// Opens the window, adds the render, audio and input services to `engine`, runs frames until the window is
-// closed, the game quits, or options.frames is reached. Returns the process exit code.
+// Opens the window, gives `engine` the GLES renderer (a RenderService, added if it has none), the audio
+// device (when it has an AudioService) and SDL input, and runs frames until the window is closed, the game
+// quits, or options.frames is reached; then takes them back. Returns the process exit code.
 int RunWindow(Engine& engine, const WindowOptions& options, const FrameHooks& hooks);
 
 // While a window runs: draws the current state again and writes it as a PNG. False (with the reason in

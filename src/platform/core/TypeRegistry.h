@@ -176,7 +176,13 @@ struct FieldTraits<std::vector<E>> {
         v.resize(field_io::ArraySize(j));
         for (size_t i = 0; i < v.size(); ++i) {
             std::string err = FieldTraits<E>::Read(field_io::ArrayAt(j, i), v[i], ctx);
-            if (!err.empty()) return "[" + std::to_string(i) + "]: " + err;
+            if (!err.empty()) {
+                // Appended piece by piece: GCC 12 at -O3 reports a false overlap for "[" + std::string.
+                std::string where = "[";
+                where += std::to_string(i);
+                where += "]: ";
+                return where + err;
+            }
         }
         return "";
     }

@@ -5,9 +5,9 @@ namespace fl {
 void ScriptedInput::Poll(InputState& state) {
     state.pointerDown = state.pointerUp = state.backDown = false;
     if (!queue_.empty()) {
-        InputFrame f = queue_.front();
+        const InputFrame f = queue_.front();
         queue_.pop_front();
-        if (f.moveTo) position_ = *f.moveTo;
+        if (f.move) position_ = f.to;
         if (f.press && !held_) {
             held_ = true;
             state.pointerDown = true;

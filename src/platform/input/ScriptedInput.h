@@ -3,7 +3,6 @@
 // frame at a time. Each Poll applies the oldest queued frame; with nothing queued the pointer stays where it
 // is and keeps its button state, as a still hand would.
 #include <deque>
-#include <optional>
 
 #include <glm/vec2.hpp>
 
@@ -13,7 +12,8 @@ namespace fl {
 
 // What happens during one frame. A press on a held pointer or a release of a free one does nothing.
 struct InputFrame {
-    std::optional<glm::vec2> moveTo;  // screen pixels, origin bottom-left
+    bool move = false;
+    glm::vec2 to{0.0f};  // where the pointer moves when `move`: screen pixels, origin bottom-left
     bool press = false;
     bool release = false;
     bool back = false;

@@ -114,13 +114,7 @@ void BuildLine(const LineRenderer& line, const glm::vec3& eye, RenderFrame& f) {
             return (line.startColor + (line.endColor - line.startColor) * t) * tint;
         };
         glm::vec3 sa = side * width(t0), sb = side * width(t1);
-        glm::vec4 ca = colour(t0), cb = colour(t1);
-        f.effects.push_back({a - sa, uv[0], ca});
-        f.effects.push_back({b - sb, uv[1], cb});
-        f.effects.push_back({b + sb, uv[2], cb});
-        f.effects.push_back({a - sa, uv[0], ca});
-        f.effects.push_back({b + sb, uv[2], cb});
-        f.effects.push_back({a + sa, uv[3], ca});
+        Quad(f.effects, a - sa, b - sb, b + sb, a + sa, colour(t0), colour(t1), uv);
     }
 }
 

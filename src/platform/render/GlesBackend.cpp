@@ -89,6 +89,7 @@ class GlesBackend : public RenderBackend {
 
     GlesSettings settings_;
     GLuint meshProgram_ = 0, shadowProgram_ = 0, effectProgram_ = 0, uiProgram_ = 0;
+    GLint litLoc_ = -1, smoothnessLoc_ = -1;  // per batch, so looked up once
     GLuint instanceBuffer_ = 0;
     GLuint effectVao_ = 0, effectVbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
@@ -124,6 +125,8 @@ bool GlesBackend::Init(std::string& error) {
     if (shadowProgram_) effectProgram_ = Link(gles::kEffectVertex, gles::kEffectFragment, error);
     if (effectProgram_) uiProgram_ = Link(gles::kUiVertex, gles::kUiFragment, error);
     if (!uiProgram_) return false;
+    litLoc_ = glGetUniformLocation(meshProgram_, "u_lit");
+    smoothnessLoc_ = glGetUniformLocation(meshProgram_, "u_smoothness");
 
     glGenBuffers(1, &instanceBuffer_);
 
@@ -251,8 +254,8 @@ void GlesBackend::DrawBatches(const std::vector<MeshBatch>& batches, RenderFrame
         glBindVertexArray(g.vao);
         BindInstances(b.first);
         if (materials) {
-            glUniform1i(glGetUniformLocation(meshProgram_, "u_lit"), b.material->lit() ? 1 : 0);
-            glUniform1f(glGetUniformLocation(meshProgram_, "u_smoothness"), b.material->smoothness());
+            glUniform1i(litLoc_, b.material->lit() ? 1 : 0);
+            glUniform1f(smoothnessLoc_, b.material->smoothness());
         }
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.count));

@@ -13,8 +13,8 @@ class Light : public Component {
     static void Describe(TypeBuilder<Light>& t);
 
     glm::vec4 color{1.0f, 0.96f, 0.9f, 1.0f};
-    float intensity = 1.0f;
-    glm::vec4 ambientColor{0.42f, 0.45f, 0.52f, 1.0f};
+    float intensity = 0.85f;
+    glm::vec4 ambientColor{0.42f, 0.44f, 0.5f, 1.0f};
     bool shadows = true;
     float shadowStrength = 0.55f;  // 0: no darkening, 1: only ambient light in the shadow
 

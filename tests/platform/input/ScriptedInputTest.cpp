@@ -7,9 +7,9 @@ namespace {
 
 TEST(ScriptedInput, EdgesLastOneFrameAndTheButtonStaysHeld) {
     ScriptedInput in;
-    in.Push({glm::vec2(10, 20), true, false, false});
-    in.Push({glm::vec2(30, 40), false, false, false});
-    in.Push({std::nullopt, false, true, false});
+    in.Push({.move = true, .to = {10, 20}, .press = true});
+    in.Push({.move = true, .to = {30, 40}});
+    in.Push({.release = true});
     InputState s;
 
     in.Poll(s);
@@ -29,11 +29,11 @@ TEST(ScriptedInput, EdgesLastOneFrameAndTheButtonStaysHeld) {
 TEST(ScriptedInput, RepeatedPressOrReleaseGivesNoSecondEdge) {
     ScriptedInput in;
     InputState s;
-    in.Push({std::nullopt, false, true, false});  // release while free
+    in.Push({.release = true});  // release while free
     in.Poll(s);
     EXPECT_FALSE(s.pointerUp);
-    in.Push({std::nullopt, true, false, false});
-    in.Push({std::nullopt, true, false, false});  // press while held
+    in.Push({.press = true});
+    in.Push({.press = true});  // press while held
     in.Poll(s);
     in.Poll(s);
     EXPECT_FALSE(s.pointerDown);
@@ -43,7 +43,7 @@ TEST(ScriptedInput, RepeatedPressOrReleaseGivesNoSecondEdge) {
 TEST(ScriptedInput, BackKeyIsOneFrame) {
     ScriptedInput in;
     InputState s;
-    in.Push({std::nullopt, false, false, true});
+    in.Push({.back = true});
     in.Poll(s);
     EXPECT_TRUE(s.backDown);
     in.Poll(s);

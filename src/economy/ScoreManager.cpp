@@ -1,0 +1,86 @@
+#include "economy/ScoreManager.h"
+
+#include <limits>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Text.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+
+namespace fl {
+
+Ref<ScoreManager> ScoreManager::Instance;
+
+void ScoreManager::Describe(TypeBuilder<ScoreManager>& t) {
+    t.Field("scoreText", &ScoreManager::scoreText);
+    t.Field("resetButton", &ScoreManager::resetButton);
+    t.Static("Instance", &ScoreManager::Instance);
+    t.State("currentScore", &ScoreManager::currentScore);
+}
+
+void ScoreManager::Awake() {
+    if (Instance && Instance.get() != this) {
+        Destroy(&gameObject());
+        return;
+    }
+    Instance.Reset(this);
+}
+
+void ScoreManager::Start() {
+    int stored = Prefs::GetInt(CoinsKey, 0);
+    if (stored < 0) {
+        Log::Warning("Stored coin balance " + ToText(stored) + " is below 0; it is read as 0.");
+        stored = 0;
+    }
+    currentScore = stored;
+    UpdateScoreText();
+    if (resetButton) {
+        Ref<ScoreManager> self(this);
+        resetButton->onClick().AddListener([self] {
+            if (self) self->ResetProgress();
+        });
+    }
+}
+
+void ScoreManager::AddScore(int amount) {
+    if (amount <= 0) return;
+    constexpr int kMax = std::numeric_limits<int>::max();
+    currentScore = currentScore > kMax - amount ? kMax : currentScore + amount;
+    SaveCoins();
+    UpdateScoreText();
+}
+
+bool ScoreManager::TryDeductScore(int amount) {
+    if (amount <= 0 || currentScore < amount) return false;
+    currentScore -= amount;
+    SaveCoins();
+    UpdateScoreText();
+    return true;
+}
+
+void ScoreManager::UpdateScoreText() {
+    if (!scoreText) {
+        Log::Warning("Score Text UI component is not assigned in ScoreManager.");
+        return;
+    }
+    scoreText->SetText(std::string(ScorePrefix) + ToText(currentScore));
+}
+
+void ScoreManager::SaveCoins() {
+    Prefs::SetInt(CoinsKey, currentScore);
+    Prefs::Save();
+}
+
+void ScoreManager::ResetProgress() {
+    Prefs::DeleteKey(CoinsKey);
+    Prefs::DeleteKey(LevelIndexKey);
+    Prefs::Save();
+    currentScore = 0;
+    UpdateScoreText();
+    Log::Info("Game progress (Coins and Level) has been reset.");
+}
+
+}  // namespace fl

@@ -1,0 +1,76 @@
+#include "flow/GameBoundary.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "flow/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Text.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#if __has_include("merge/MergeOnContact.h")
+#include "merge/MergeOnContact.h"
+#define FL_HAVE_MERGE_ON_CONTACT 1
+#endif
+
+namespace fl {
+
+namespace {
+
+// A piece is whatever carries the merge rule on the collider's own object.
+bool IsPiece(const Collider& collider) {
+#ifdef FL_HAVE_MERGE_ON_CONTACT
+    return collider.gameObject().GetComponent<MergeOnContact>() != nullptr;
+#else
+    (void)collider;
+    return false;
+#endif
+}
+
+}  // namespace
+
+void GameBoundary::Describe(TypeBuilder<GameBoundary>& t) {
+    t.Field("minVelocityToIgnore", &GameBoundary::minVelocityToIgnore);
+    t.State("ballCount", &GameBoundary::ballCount);
+    t.State("isCountdownRunning", &GameBoundary::isCountdownRunning);
+}
+
+void GameBoundary::OnTriggerEnter(Collider& other) {
+    if (!IsPiece(other)) return;
+    if (const Rigidbody* body = other.attachedRigidbody();
+        body && glm::length(body->velocity()) > minVelocityToIgnore) {
+        Log::Info("🚫 Boundary: Ball entered while moving fast — ignoring for now.");
+        return;
+    }
+    ++ballCount;
+    if (isCountdownRunning || GameManager::IsGameOver) return;
+    GameManager* manager = engine().FindObjectOfType<GameManager>();
+    if (!manager) return;
+    isCountdownRunning = true;
+    manager->StartGameOverCountdown();
+    Log::Info("🟠 Boundary: Countdown started. Current balls in zone: " + ToText(ballCount));
+}
+
+void GameBoundary::OnTriggerExit(Collider& other) {
+    if (!IsPiece(other)) return;
+    ballCount = std::max(0, ballCount - 1);
+    if (ballCount == 0 && isCountdownRunning) {
+        CancelCountdown();
+        Log::Info("🟢 Boundary: Countdown canceled. All balls exited the zone.");
+    }
+}
+
+void GameBoundary::CancelCountdown() {
+    if (GameManager* manager = engine().FindObjectOfType<GameManager>()) manager->CancelGameOverCountdown();
+    ResetTriggerState();
+}
+
+void GameBoundary::ResetTriggerState() {
+    isCountdownRunning = false;
+    ballCount = 0;
+    Log::Info("🔄 Game Boundary trigger state reset.");
+}
+
+}  // namespace fl

@@ -1,0 +1,241 @@
+#include "levels/LevelManager.h"
+
+#if __has_include("ads/MultipleAdsManager.h")
+#include "ads/MultipleAdsManager.h"
+#define FL_HAS_AD_ROUTER 1
+#endif
+#include "economy/CoinWinEffect.h"
+#if __has_include("economy/PowerUpManager.h")
+#include "economy/PowerUpManager.h"
+#define FL_HAS_POWER_UPS 1
+#endif
+#include "flow/GameManager.h"
+#include "levels/MoveManager.h"
+#if __has_include("merge/MergeOnContact.h")
+#include "merge/MergeOnContact.h"
+#define FL_HAS_MERGE 1
+#endif
+#include "platform/core/Engine.h"
+#include "platform/core/Text.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+
+namespace fl {
+
+Ref<LevelManager> LevelManager::Instance;
+
+void LevelManager::Describe(TypeBuilder<LevelManager>& t) {
+    t.ExecutionOrder(-50);
+    t.Field("levelTitle", &LevelManager::levelTitle);
+    t.Field("isTimedLevel", &LevelManager::isTimedLevel);
+    t.Field("objectiveBodyText", &LevelManager::objectiveBodyText);
+    t.Field("targetTime", &LevelManager::targetTime);
+    t.Field("maxMoves", &LevelManager::maxMoves);
+    t.Field("winPiecesRequired", &LevelManager::winPiecesRequired);
+    t.Field("winReward", &LevelManager::winReward);
+    t.Field("maxFreeDropUses", &LevelManager::maxFreeDropUses);
+    t.Field("maxSmashUses", &LevelManager::maxSmashUses);
+    t.Field("maxSwapUses", &LevelManager::maxSwapUses);
+    t.Field("enableFreeDrop", &LevelManager::enableFreeDrop);
+    t.Field("enableSmash", &LevelManager::enableSmash);
+    t.Field("enableSwap", &LevelManager::enableSwap);
+    t.Field("objectivePanel", &LevelManager::objectivePanel);
+    t.Field("closeObjectiveButton", &LevelManager::closeObjectiveButton);
+    t.Field("objectiveText", &LevelManager::objectiveText);
+    t.Field("freeDropButton", &LevelManager::freeDropButton);
+    t.Field("smashButton", &LevelManager::smashButton);
+    t.Field("swapButton", &LevelManager::swapButton);
+    t.Field("gameManager", &LevelManager::gameManager);
+    t.State("moveManager", &LevelManager::moveManager);
+#ifdef FL_HAS_POWER_UPS
+    t.State("powerUpManager", &LevelManager::powerUpManager);
+#endif
+    t.State("coinWinEffect", &LevelManager::coinWinEffect);
+    t.State("currentWinPieces", &LevelManager::currentWinPieces);
+    t.State("currentFreeDropUses", &LevelManager::currentFreeDropUses);
+    t.State("currentSmashUses", &LevelManager::currentSmashUses);
+    t.State("currentSwapUses", &LevelManager::currentSwapUses);
+}
+
+namespace {
+
+// Replaces every occurrence of `from`, scanning on after each inserted text (which may itself hold `from`).
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// A click handler that does nothing once the manager is gone (the button may outlive it).
+template <class F>
+void Bind(const Ref<Button>& button, LevelManager* self, F operation) {
+    if (!button) return;
+    button->onClick().AddListener([manager = Ref<LevelManager>(self), operation] {
+        if (manager) (manager.get()->*operation)();
+    });
+}
+
+}  // namespace
+
+void LevelManager::Awake() {
+    if (Instance) {
+        Destroy(&gameObject());
+        return;
+    }
+    Instance = this;
+
+    currentFreeDropUses = maxFreeDropUses;
+    currentSmashUses = maxSmashUses;
+    currentSwapUses = maxSwapUses;
+
+#ifdef FL_HAS_POWER_UPS
+    powerUpManager = FindObjectOfType<PowerUpManager>();
+#endif
+    coinWinEffect = FindObjectOfType<CoinWinEffect>(true);
+    if (!gameManager) gameManager = FindObjectOfType<GameManager>();
+    moveManager = FindObjectOfType<MoveManager>();
+
+    Bind(closeObjectiveButton, this, &LevelManager::CloseObjectivePanel);
+    Bind(freeDropButton, this, &LevelManager::CheckFreeDropUse);
+    Bind(smashButton, this, &LevelManager::CheckSmashUse);
+    Bind(swapButton, this, &LevelManager::CheckSwapUse);
+
+    SetupObjective();
+}
+
+void LevelManager::Start() {
+    if (gameManager) gameManager->SetTimeLimit(isTimedLevel ? targetTime : 0.0f);
+    if (moveManager) moveManager->InitializeMoves(maxMoves);
+    ShowObjectivePanel();
+    UpdateButtonStates();
+#ifdef FL_HAS_AD_ROUTER
+    if (MultipleAdsManager::Instance) MultipleAdsManager::Instance->BannerAds();
+#endif
+}
+
+std::string LevelManager::BuildObjectiveText() const {
+    std::string body = objectiveBodyText;
+    if (winPiecesRequired >= 2) body = ReplaceAll(body, "Castle", ToText(winPiecesRequired) + " Castles");
+    if (isTimedLevel && targetTime > 0)
+        body = ReplaceAll(body, "X seconds", "<color=red>" + ToText(targetTime) + " seconds</color>");
+    else
+        body = ReplaceAll(body, " in X seconds or less", "");
+
+    std::string text = "<color=#1E90FF>" + levelTitle + "</color>:\n" + body + "\n";
+    if (maxMoves >= 1)
+        text += "\n<color=#000000>Moves Available:</color> <color=#1E90FF>" + ToText(maxMoves) +
+                " moves</color>\n";
+    if (enableFreeDrop || enableSmash || enableSwap) {
+        text += "\n<color=#000000>Power-ups Available (Free Uses):</color>\n";
+        bool listed = false;
+        auto line = [&](bool enabled, int uses, const char* name) {
+            if (!enabled || uses < 1) return;
+            text += std::string("• ") + name + " (" + ToText(uses) + ")\n";
+            listed = true;
+        };
+        line(enableSmash, maxSmashUses, "<color=red>Smash</color>");
+        line(enableSwap, maxSwapUses, "<color=green>Swap</color>");
+        line(enableFreeDrop, maxFreeDropUses, "<color=#A020F0>Free Drop</color>");
+        if (!listed) text += "Power-ups are available for purchase.";
+    }
+    return text;
+}
+
+void LevelManager::SetupObjective() {
+    if (objectiveText) objectiveText->SetText(BuildObjectiveText());
+}
+
+void LevelManager::ShowObjectivePanel() {
+    if (!objectivePanel) return;
+    objectivePanel->SetActive(true);
+    if (!gameManager) return;
+    Time::SetTimeScale(0.0f);
+    GameManager::SetPauseState(true);
+    gameManager->SetBlurPanelActive(true);
+}
+
+void LevelManager::CloseObjectivePanel() {
+    if (!objectivePanel) return;
+    objectivePanel->SetActive(false);
+    if (!gameManager) return;
+    gameManager->SetBlurPanelActive(false);
+    Time::SetTimeScale(1.0f);
+    GameManager::SetPauseState(false);
+    gameManager->StartGame();
+}
+
+void LevelManager::UpdateButtonStates() {
+    UpdateButtonUI(freeDropButton, enableFreeDrop);
+    UpdateButtonUI(smashButton, enableSmash);
+    UpdateButtonUI(swapButton, enableSwap);
+#ifdef FL_HAS_POWER_UPS
+    if (powerUpManager)
+        powerUpManager->UpdateCoinTextVisibility(enableFreeDrop ? currentFreeDropUses : 0,
+                                                 enableSmash ? currentSmashUses : 0,
+                                                 enableSwap ? currentSwapUses : 0);
+#endif
+}
+
+void LevelManager::UpdateButtonUI(const Ref<Button>& button, bool enabledInInspector) {
+    if (!button) return;
+    button->gameObject().SetActive(true);
+    button->SetInteractable(enabledInInspector);
+}
+
+namespace {
+
+// Spends a free use when one is left (before the power-up is asked, so a declined power-up keeps it spent)
+// and tells whether it did.
+bool SpendFreeUse(int& uses) {
+    if (uses <= 0) return false;
+    --uses;
+    return true;
+}
+
+}  // namespace
+
+void LevelManager::CheckFreeDropUse() {
+    if (!enableFreeDrop) return;
+    bool hasFreeUse = SpendFreeUse(currentFreeDropUses);
+    if (hasFreeUse) UpdateButtonStates();
+#ifdef FL_HAS_POWER_UPS
+    if (powerUpManager) powerUpManager->ActivateFreeDrop(hasFreeUse);
+#endif
+}
+
+void LevelManager::CheckSmashUse() {
+    if (!enableSmash) return;
+    bool hasFreeUse = SpendFreeUse(currentSmashUses);
+    if (hasFreeUse) UpdateButtonStates();
+#ifdef FL_HAS_POWER_UPS
+    if (powerUpManager) powerUpManager->ActivateSmash(hasFreeUse);
+#endif
+}
+
+void LevelManager::CheckSwapUse() {
+    if (!enableSwap) return;
+    bool hasFreeUse = SpendFreeUse(currentSwapUses);
+    if (hasFreeUse) UpdateButtonStates();
+#ifdef FL_HAS_POWER_UPS
+    if (powerUpManager) powerUpManager->ActivateSwap(hasFreeUse);
+#endif
+}
+
+void LevelManager::OnWinPieceCreated(const glm::vec3& mergePoint) {
+    ++currentWinPieces;
+    // Every win piece past the target asks again; the celebration ignores calls while it runs.
+    if (currentWinPieces >= winPiecesRequired && coinWinEffect)
+        coinWinEffect->TriggerCoinFlyWhenAllComplete(mergePoint, winReward);
+}
+
+void LevelManager::ClearGamePieces(const Ref<GameObject>& exception) {
+#ifdef FL_HAS_MERGE
+    for (MergeOnContact* piece : FindObjectsOfType<MergeOnContact>())
+        if (piece && &piece->gameObject() != exception.get()) Destroy(&piece->gameObject());
+#else
+    (void)exception;
+#endif
+}
+
+}  // namespace fl

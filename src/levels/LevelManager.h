@@ -1,0 +1,77 @@
+#pragma once
+// LevelManager: the rules of one level scene. It hands the time limit and the move budget on at level start,
+// writes the objective text and holds the level paused behind the objective panel until it is closed, spends
+// the free power-up uses, and counts the win pieces until the win celebration starts.
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace fl {
+
+class Button;
+class Label;
+class GameManager;
+class MoveManager;
+class PowerUpManager;
+class CoinWinEffect;
+
+class LevelManager : public Component {
+  public:
+    static void Describe(TypeBuilder<LevelManager>& t);
+
+    static Ref<LevelManager> Instance;
+
+    std::string levelTitle = "LEVEL 1";
+    bool isTimedLevel = true;
+    std::string objectiveBodyText = "Objective: Create **Castle** in X seconds or less.";
+    float targetTime = 30.0f;
+    int maxMoves = 0;
+    int winPiecesRequired = 2;
+    int winReward = 10;
+    int maxFreeDropUses = 1;
+    int maxSmashUses = 1;
+    int maxSwapUses = 2;
+    bool enableFreeDrop = true;
+    bool enableSmash = true;
+    bool enableSwap = true;
+    Ref<GameObject> objectivePanel;
+    Ref<Button> closeObjectiveButton;
+    Ref<Label> objectiveText;
+    Ref<Button> freeDropButton;
+    Ref<Button> smashButton;
+    Ref<Button> swapButton;
+    Ref<GameManager> gameManager;
+
+    // State, found or counted at run time.
+    Ref<MoveManager> moveManager;
+    Ref<PowerUpManager> powerUpManager;
+    Ref<CoinWinEffect> coinWinEffect;
+    int currentWinPieces = 0;
+    int currentFreeDropUses = 0;
+    int currentSmashUses = 0;
+    int currentSwapUses = 0;
+
+    void Awake() override;
+    void Start() override;
+
+    void SetupObjective();
+    void ShowObjectivePanel();
+    void CloseObjectivePanel();
+    void UpdateButtonStates();
+    void UpdateButtonUI(const Ref<Button>& button, bool enabledInInspector);
+    void CheckFreeDropUse();
+    void CheckSmashUse();
+    void CheckSwapUse();
+    void OnWinPieceCreated(const glm::vec3& mergePoint);
+    void ClearGamePieces(const Ref<GameObject>& exception);
+
+    // The objective text for the current settings, as SetupObjective writes it.
+    std::string BuildObjectiveText() const;
+};
+
+}  // namespace fl

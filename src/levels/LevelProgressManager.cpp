@@ -1,0 +1,46 @@
+#include "levels/LevelProgressManager.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Text.h"
+#include "platform/store/Prefs.h"
+
+namespace fl {
+
+Ref<LevelProgressManager> LevelProgressManager::Instance;
+
+void LevelProgressManager::Describe(TypeBuilder<LevelProgressManager>& t) {
+    t.Static("Instance", &LevelProgressManager::Instance);
+}
+
+void LevelProgressManager::Awake() {
+    if (Instance && Instance.get() != this) {
+        Destroy(&gameObject());
+        return;
+    }
+    Instance.Reset(this);
+    DontDestroyOnLoad(gameObject());
+}
+
+int LevelProgressManager::GetNextLevelIndex() const {
+    return Prefs::GetInt(LevelIndexKey, FirstLevelIndex);
+}
+
+void LevelProgressManager::SaveLevelIndex(int sceneIndex) {
+    if (sceneIndex > MaxLevelIndex) {
+        Log::Info("Max level (" + ToText(MaxLevelIndex) + ") completed! Looping back to Level 1 (Index " +
+                  ToText(FirstLevelIndex) + ").");
+        sceneIndex = FirstLevelIndex;
+    }
+    Prefs::SetInt(LevelIndexKey, sceneIndex);
+    Prefs::Save();
+    Log::Info("Level progress saved: Next level is now scene index " + ToText(sceneIndex));
+}
+
+int LevelProgressManager::CalculateNextLevel() const {
+    int s = SceneManager::activeSceneIndex();
+    return s >= MaxLevelIndex ? FirstLevelIndex : s + 1;
+}
+
+}  // namespace fl

@@ -1,0 +1,61 @@
+#include "levels/MainMenu.h"
+
+#include "levels/LevelProgressManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Text.h"
+#include "platform/ui/Button.h"
+
+namespace fl {
+namespace {
+
+void LoadOrLog(int index) {
+    Status s = SceneManager::LoadScene(index);
+    if (!s.ok()) Log::Error(s.message());
+}
+
+}  // namespace
+
+void MainMenu::Describe(TypeBuilder<MainMenu>& t) {
+    t.Field("playButton", &MainMenu::playButton);
+    t.Field("exitButton", &MainMenu::exitButton);
+}
+
+void MainMenu::Start() {
+    Ref<MainMenu> self(this);
+    if (playButton)
+        playButton->onClick().AddListener([self] {
+            if (self) self->PlayGame();
+        });
+    if (exitButton)
+        exitButton->onClick().AddListener([self] {
+            if (self) self->ExitGame();
+        });
+}
+
+void MainMenu::PlayGame() {
+    Ref<LevelProgressManager> progress = LevelProgressManager::Instance;
+    const int first = LevelProgressManager::FirstLevelIndex;
+    int next = progress ? progress->GetNextLevelIndex() : first;
+    Log::Info("MainMenu attempting to load saved level index: " + ToText(next));
+    int last = SceneManager::sceneCount() - 1;
+    if (next >= first && next <= last) {
+        LoadOrLog(next);
+        return;
+    }
+    if (last >= first) {
+        Log::Warning("Saved scene index " + ToText(next) +
+                     " is invalid or Max Level reached/loop triggered. Loading index 2 (Level 1).");
+        LoadOrLog(first);
+        if (progress) progress->SaveLevelIndex(first);
+        return;
+    }
+    Log::Error("No playable scenes found in Build Settings! Make sure Level 1 is index 2.");
+}
+
+void MainMenu::ExitGame() {
+    Log::Info("Exit button clicked - quitting the game.");
+    Application::Quit();
+}
+
+}  // namespace fl

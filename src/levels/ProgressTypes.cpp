@@ -1,0 +1,16 @@
+#include "levels/ProgressTypes.h"
+
+#include "levels/LevelProgressManager.h"
+#include "levels/MainMenu.h"
+#include "levels/SplashLoader.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace fl {
+
+void RegisterProgressTypes(TypeRegistry& registry) {
+    registry.Register<LevelProgressManager>("LevelProgressManager");
+    registry.Register<MainMenu>("MainMenu");
+    registry.Register<SplashLoader>("SplashLoader");
+}
+
+}  // namespace fl

@@ -1,0 +1,233 @@
+// Contact starts and trigger enters and exits.
+//
+// Guarantees:
+// - After each step, a pair of colliders that touches (a manifold point closer than kTouchDistance) and did
+//   not touch after the previous step gets one contact start, delivered to both sides one after the other in
+//   a stable order (pairs by serial, the older collider's side first). A pair is told apart by the serials
+//   its colliders got when they were last switched on, so a collider switched on while touching, or a body
+//   created in contact, starts a new contact; a contact is never reported twice while it lasts, whatever the
+//   callbacks did with it.
+// - Trigger pairs (either side a trigger) get enter when they start overlapping and exit when they stop.
+//   A collider that leaves the world while in a trigger (switched off, deactivated, destroyed) gets its exits
+//   at once, so a counting zone never keeps a piece it will not see leave. Exits raised while callbacks run
+//   join the end of the queue, after any enter of the same pair.
+// - Callbacks go to every live component of the collider's object and of its body's object, after Bullet
+//   has finished; each reference is tested before use.
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/WorldImpl.h"
+
+namespace fl {
+namespace {
+
+// Unity-like contact offset: surfaces closer than this count as touching, which keeps a resting contact from
+// flickering between touching and not.
+constexpr float kTouchDistance = 0.01f;
+
+struct Touch {
+    PairKey key;
+    ColliderRecord* first;  // the collider with the lower serial
+    ColliderRecord* second;
+    const btPersistentManifold* manifold;
+    int point;
+    bool firstIsBody0;
+};
+
+bool LayersCollide(int a, int b) {
+    return (Physics::GetLayerCollisionMask(a) & Layers::Mask(b)) != 0;
+}
+
+Ref<Rigidbody> BodyOf(const ColliderRecord& c) {
+    return c.owner ? Ref<Rigidbody>(c.owner->rb) : Ref<Rigidbody>();
+}
+
+void CallComponents(GameObject& go, const std::function<void(Component&)>& call) {
+    std::vector<Ref<Component>> comps;
+    comps.reserve(go.components().size());
+    for (const auto& c : go.components())
+        comps.emplace_back(c.get());
+    for (const Ref<Component>& c : comps)
+        if (c && c->isActiveAndEnabled()) call(*c);
+}
+
+// One side of an event: its collider's object, then its body's object when that is another one.
+void Deliver(const PhysicsEvent& e, bool sideA) {
+    Collider* self = (sideA ? e.a : e.b).get();
+    Collider* other = (sideA ? e.b : e.a).get();
+    if (!self || !other) return;
+    if (e.quietScene && self->gameObject().scene() == e.quietScene) return;
+    Rigidbody* selfBody = (sideA ? e.bodyA : e.bodyB).get();
+    Rigidbody* otherBody = (sideA ? e.bodyB : e.bodyA).get();
+
+    std::function<void(Component&)> call;
+    Collision collision;
+    switch (e.kind) {
+        case PhysicsEvent::Kind::TriggerEnter:
+            call = [other](Component& c) { c.OnTriggerEnter(*other); };
+            break;
+        case PhysicsEvent::Kind::TriggerExit:
+            call = [other](Component& c) { c.OnTriggerExit(*other); };
+            break;
+        case PhysicsEvent::Kind::ContactStart: {
+            collision.collider = other;
+            collision.rigidbody = otherBody;
+            GameObject& go = otherBody ? otherBody->gameObject() : other->gameObject();
+            collision.gameObject = &go;
+            collision.transform = &go.transform();
+            collision.contacts = e.contacts;
+            if (!sideA)
+                for (ContactPoint& p : collision.contacts)
+                    p.normal = -p.normal;
+            collision.relativeVelocity = sideA ? e.velocityA - e.velocityB : e.velocityB - e.velocityA;
+            call = [&collision](Component& c) { c.OnCollisionEnter(collision); };
+            break;
+        }
+    }
+    Ref<GameObject> bodyObject = selfBody ? &selfBody->gameObject() : nullptr;
+    Ref<GameObject> own = &self->gameObject();
+    if (own) CallComponents(*own, call);
+    if (bodyObject && bodyObject != own) CallComponents(*bodyObject, call);
+}
+
+}  // namespace
+
+// Both sides static or asleep: Bullet did not look at their manifolds this step, so what they showed after
+// the last step still holds.
+bool PhysicsWorldImpl::Quiet(const PairKey& key) const {
+    auto still = [this](uint64_t serial) {
+        auto it = bySerial.find(serial);
+        if (it == bySerial.end()) return false;
+        const ColliderRecord& c = *it->second;
+        if (!c.owner) return c.inWorld;
+        return !c.trigger && c.owner->inWorld && c.owner->tag.dynamic && c.owner->sleeping;
+    };
+    return still(key.a) && still(key.b);
+}
+
+ColliderRecord* ResolveCollider(const btCollisionObject* object, int childIndex) {
+    auto* tag = static_cast<const ObjectTag*>(object->getUserPointer());
+    if (!tag) return nullptr;
+    if (tag->collider) return tag->collider;
+    const BodyRecord* b = tag->owner;
+    if (!b || b->solids.empty()) return nullptr;
+    if (!b->compound) return b->solids[0];
+    if (childIndex < 0 || childIndex >= static_cast<int>(b->solids.size())) return nullptr;
+    return b->solids[static_cast<size_t>(childIndex)];
+}
+
+void PhysicsWorldImpl::CollectEvents() {
+    std::vector<Touch> touches;
+    int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (!m->getBody0()->isActive() && !m->getBody1()->isActive()) continue;  // quiet: carried over below
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            if (pt.getDistance() >= kTouchDistance) continue;
+            ColliderRecord* c0 = ResolveCollider(m->getBody0(), pt.m_index0);
+            ColliderRecord* c1 = ResolveCollider(m->getBody1(), pt.m_index1);
+            if (!c0 || !c1 || c0 == c1 || !LayersCollide(c0->layer, c1->layer)) continue;
+            bool keep = c0->serial < c1->serial;
+            ColliderRecord* first = keep ? c0 : c1;
+            ColliderRecord* second = keep ? c1 : c0;
+            touches.push_back({{first->serial, second->serial}, first, second, m, p, keep});
+        }
+    }
+    std::stable_sort(touches.begin(), touches.end(),
+                     [](const Touch& x, const Touch& y) { return x.key < y.key; });
+
+    std::vector<PairKey> nowTouching;
+    std::vector<TriggerPair> nowOverlapping;
+    std::vector<PairKey> quietTouching;
+    std::vector<TriggerPair> quietOverlapping;
+    for (const PairKey& k : contacts)
+        if (Quiet(k)) quietTouching.push_back(k);
+    for (const TriggerPair& p : triggerPairs)
+        if (Quiet(p.key)) quietOverlapping.push_back(p);
+    std::vector<PhysicsEvent> starts;
+    for (size_t i = 0; i < touches.size();) {
+        size_t end = i;
+        while (end < touches.size() && touches[end].key == touches[i].key)
+            ++end;
+        const Touch& t = touches[i];
+        if (t.first->trigger || t.second->trigger) {
+            nowOverlapping.push_back(
+                {t.key, t.first->collider, t.second->collider, BodyOf(*t.first), BodyOf(*t.second)});
+        } else {
+            nowTouching.push_back(t.key);
+            if (!std::binary_search(contacts.begin(), contacts.end(), t.key)) {
+                PhysicsEvent e;
+                e.kind = PhysicsEvent::Kind::ContactStart;
+                e.a = t.first->collider;
+                e.b = t.second->collider;
+                e.bodyA = BodyOf(*t.first);
+                e.bodyB = BodyOf(*t.second);
+                if (t.first->owner) e.velocityA = ToGlm(t.first->owner->startVelocity);
+                if (t.second->owner) e.velocityB = ToGlm(t.second->owner->startVelocity);
+                for (size_t k = i; k < end; ++k) {
+                    const btManifoldPoint& pt = touches[k].manifold->getContactPoint(touches[k].point);
+                    btVector3 normal = touches[k].firstIsBody0 ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
+                    e.contacts.push_back({ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
+                                          ToGlm(normal), pt.getDistance()});
+                }
+                starts.push_back(std::move(e));
+            }
+        }
+        i = end;
+    }
+
+    auto byKey = [](const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; };
+    std::vector<PairKey> touching;
+    std::merge(nowTouching.begin(), nowTouching.end(), quietTouching.begin(), quietTouching.end(),
+               std::back_inserter(touching));
+    std::vector<TriggerPair> overlapping;
+    std::merge(nowOverlapping.begin(), nowOverlapping.end(), quietOverlapping.begin(), quietOverlapping.end(),
+               std::back_inserter(overlapping), byKey);
+    nowTouching = std::move(touching);
+    nowOverlapping = std::move(overlapping);
+
+    // Exits, then enters, then contact starts.
+    std::vector<TriggerPair> left, entered;
+    std::set_difference(triggerPairs.begin(), triggerPairs.end(), nowOverlapping.begin(),
+                        nowOverlapping.end(), std::back_inserter(left), byKey);
+    std::set_difference(nowOverlapping.begin(), nowOverlapping.end(), triggerPairs.begin(),
+                        triggerPairs.end(), std::back_inserter(entered), byKey);
+    for (const TriggerPair& p : left)
+        events.push_back({PhysicsEvent::Kind::TriggerExit, p.a, p.b, p.bodyA, p.bodyB, {}, {}, {}, nullptr});
+    for (const TriggerPair& p : entered)
+        events.push_back({PhysicsEvent::Kind::TriggerEnter, p.a, p.b, p.bodyA, p.bodyB, {}, {}, {}, nullptr});
+    for (PhysicsEvent& e : starts)
+        events.push_back(std::move(e));
+    contacts = std::move(nowTouching);
+    triggerPairs = std::move(nowOverlapping);
+}
+
+void PhysicsWorldImpl::LeaveTriggers(uint64_t serial) {
+    bool any = false;
+    for (const TriggerPair& p : triggerPairs) {
+        if (p.key.a != serial && p.key.b != serial) continue;
+        events.push_back(
+            {PhysicsEvent::Kind::TriggerExit, p.a, p.b, p.bodyA, p.bodyB, {}, {}, {}, unloading});
+        any = true;
+    }
+    if (!any) return;
+    std::erase_if(triggerPairs, [&](const TriggerPair& p) { return p.key.a == serial || p.key.b == serial; });
+    Dispatch();
+}
+
+void PhysicsWorldImpl::Dispatch() {
+    if (dispatching) return;  // the running dispatch reaches the new events too
+    dispatching = true;
+    for (size_t i = 0; i < events.size(); ++i) {
+        PhysicsEvent e = std::move(events[i]);  // callbacks may append to the queue
+        Deliver(e, true);
+        Deliver(e, false);
+    }
+    events.clear();
+    dispatching = false;
+}
+
+}  // namespace fl

@@ -1,0 +1,160 @@
+// The sound manager in loaded scenes, heard through the null back end: effect lookup by exact name, the
+// looping tune, and the one manager that survives scene loads.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "audio/SoundManager.h"
+#include "game/levels/LevelTestWorld.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/GameSounds.h"
+
+namespace fl::test {
+namespace {
+
+using namespace game_sounds;
+
+std::string Manager(const std::string& music) {
+    return R"([{"name": "Sound", "components": [{"type": "SoundManager",
+        "soundClips": [{"name": "Merge", "clip": "MergePop"}, {"name": "Merge", "clip": "CoinTick"},
+                       {"name": "Silent"}, {"name": "Silent", "clip": "ButtonClick"}],
+        "backgroundMusicClip": ")" +
+           music + R"("}]}])";
+}
+
+const NullAudio::Voice* MusicVoice(NullAudio& audio) {
+    for (const NullAudio::Voice& v : audio.voices())
+        if (v.settings.loop) return &v;
+    return nullptr;
+}
+
+class SoundManagerTest : public LevelTestWorld {};
+
+TEST_F(SoundManagerTest, EffectsAreLookedUpByExactNameFirstEntryWinningAndOverlap) {
+    Start({{"Level", Manager(kBackgroundTune)}});
+    Play(kStep);
+    ASSERT_TRUE(SoundManager::Instance);
+    SoundManager& sound = *SoundManager::Instance;
+    LogCapture log;
+
+    sound.PlaySound("Merge");
+    sound.PlaySound("Merge");
+    EXPECT_EQ(audio().CountOf(kMergePop), 2);  // two quick merges: two copies, neither cut off
+    EXPECT_EQ(audio().CountOf(kCoinTick), 0);
+    EXPECT_EQ(audio().CountOf(kBackgroundTune), 1);
+
+    uint64_t started = audio().startedCount();
+    sound.PlaySound("merge");
+    sound.PlaySound("Silent");  // the first "Silent" has no clip: nothing, and no fall-through
+    EXPECT_EQ(audio().startedCount(), started);
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{"SoundManager: Sound 'merge' not found!"});
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "SoundManager: Sound 'merge' not found!"));
+}
+
+TEST_F(SoundManagerTest, MusicLoopsAndIsRestartedOnlyAfterAStopOrForAnotherClip) {
+    Start({{"Level", Manager(kBackgroundTune)}});
+    Play(1.0);
+    ASSERT_TRUE(SoundManager::Instance);
+    SoundManager& sound = *SoundManager::Instance;
+    const NullAudio::Voice* music = MusicVoice(audio());
+    ASSERT_NE(music, nullptr);
+    ASSERT_EQ(music->clip->name, kBackgroundTune);
+    VoiceId first = music->id;
+    double position = music->position;
+    EXPECT_GT(position, 0.9);
+
+    sound.PlayMusic(kBackgroundTune);
+    music = MusicVoice(audio());
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->id, first);
+    EXPECT_DOUBLE_EQ(music->position, position);
+
+    sound.StopMusic();
+    EXPECT_EQ(MusicVoice(audio()), nullptr);
+    sound.PlayMusic(kBackgroundTune);
+    music = MusicVoice(audio());
+    ASSERT_NE(music, nullptr);
+    EXPECT_NE(music->id, first);
+    EXPECT_EQ(music->position, 0.0);
+
+    sound.PlayMusic(kWinFanfare);
+    EXPECT_EQ(audio().CountOf(kBackgroundTune), 0);
+    EXPECT_EQ(audio().CountOf(kWinFanfare), 1);
+    ASSERT_TRUE(sound.musicSource);
+    EXPECT_TRUE(sound.musicSource->loop());
+}
+
+TEST_F(SoundManagerTest, TheFirstManagerSurvivesLoadsAndALaterOneRemovesItself) {
+    Start({{"First", Manager(kBackgroundTune)}, {"Second", Manager(kWinFanfare)}});
+    Play(0.5);
+    Ref<SoundManager> first = SoundManager::Instance;
+    ASSERT_TRUE(first);
+    VoiceId tune = MusicVoice(audio())->id;
+    LogCapture log;
+
+    ASSERT_TRUE(engine.LoadScene(1).ok());
+    Play(0.5);
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(SoundManager::Instance == first);
+    EXPECT_EQ(FindObjectsOfType<SoundManager>().size(), 1u);
+    EXPECT_EQ(engine.activeScene().Find("Sound"), nullptr);
+    const NullAudio::Voice* music = MusicVoice(audio());
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->id, tune);
+    EXPECT_GT(music->position, 0.9);
+    EXPECT_EQ(audio().CountOf(kWinFanfare), 0);
+    EXPECT_TRUE(log.Texts().empty());
+
+    // A load back to the first scene's own manager changes nothing either.
+    ASSERT_TRUE(engine.LoadScene(0).ok());
+    Play(kStep * 2);
+    EXPECT_TRUE(SoundManager::Instance == first);
+    EXPECT_EQ(MusicVoice(audio())->id, tune);
+}
+
+TEST_F(SoundManagerTest, MissingMusicIsReportedAndEffectsStillPlay) {
+    LogCapture log;
+    Start({{"Level", Manager("")}});
+    Play(kStep);
+    const std::string missing = "SoundManager: Background music clip or source is missing!";
+    EXPECT_EQ(log.Count(missing), 1u);
+    ASSERT_TRUE(SoundManager::Instance);
+    SoundManager::Instance->PlayMusic("NoSuchTune");
+    EXPECT_EQ(log.Count(missing), 2u);
+    EXPECT_EQ(MusicVoice(audio()), nullptr);
+    SoundManager::Instance->PlaySound("Merge");
+    EXPECT_EQ(audio().CountOf(kMergePop), 1);
+}
+
+TEST(SoundFieldTest, ReadsNameAndClipAndNamesWhatIsWrong) {
+    struct NoRefs : FieldReadContext {
+        void DeferReference(const std::string&, std::function<std::string(GameObject*)>) override {}
+    } ctx;
+    struct Case {
+        const char* json;
+        std::string error;  // "" when it reads
+        Sound expected;
+    };
+    const Case cases[] = {
+        {R"({"name": "Merge", "clip": "MergePop"})", "", {"Merge", "MergePop"}},
+        {R"({"name": "Merge", "clip": null})", "", {"Merge", ""}},
+        {R"({})", "", {"", ""}},
+        {R"("Merge")", "expected a sound ({\"name\": ..., \"clip\": ...}), got", {}},
+        {R"({"name": "Merge", "sound": "x"})", "unknown member \"sound\"", {}},
+        {R"({"name": 3})", "name: ", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        Sound s{"old", "old"};
+        std::string err = FieldTraits<Sound>::Read(nlohmann::json::parse(c.json), s, ctx);
+        if (c.error.empty()) {
+            EXPECT_EQ(err, "");
+            EXPECT_EQ(s.name, c.expected.name);
+            EXPECT_EQ(s.clip, c.expected.clip);
+        } else {
+            EXPECT_NE(err.find(c.error), std::string::npos) << err;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace fl::test

@@ -1,0 +1,175 @@
+// Level rules in a loaded level scene: the objective text, the paused start behind the objective panel, the
+// hand-over of the time limit and the move budget, the power-up buttons and their free uses, the win count.
+#include <gtest/gtest.h>
+
+#include "economy/CoinWinEffect.h"
+#include "flow/GameManager.h"
+#include "game/levels/LevelTestWorld.h"
+#include "levels/LevelManager.h"
+#include "levels/MoveManager.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+
+namespace fl::test {
+namespace {
+
+const std::string kTitle = "<color=#1E90FF>LEVEL 1</color>:\n";
+const std::string kHeading = "\n<color=#000000>Power-ups Available (Free Uses):</color>\n";
+const std::string kAllPowerUps = kHeading +
+                                 "• <color=red>Smash</color> (1)\n"
+                                 "• <color=green>Swap</color> (2)\n"
+                                 "• <color=#A020F0>Free Drop</color> (1)\n";
+
+// A level scene started and run for one frame.
+class LevelRun : public LevelWorld {
+  public:
+    explicit LevelRun(const std::string& level = "", const std::string& moves = "") {
+        Start({{"Level", LevelScene(level, moves)}});
+        Play(kStep);
+    }
+    LevelManager& level() { return *LevelManager::Instance; }
+    std::string Objective() { return FindUi<Label>(engine, "Canvas/Objective/Text")->text(); }
+    GameObject& Object(std::string_view path) { return *engine.Find(path); }
+    Button& ButtonAt(std::string_view path) { return *FindUi<Button>(engine, path); }
+};
+
+TEST(LevelManagerTest, ObjectiveTextFollowsTheLevelSettings) {
+    struct Case {
+        const char* name;
+        std::string fields;
+        std::string text;
+    };
+    const std::string noTime = "Objective: Create **2 Castles**.\n";
+    const Case cases[] = {
+        {"defaults", "",
+         kTitle + "Objective: Create **2 Castles** in <color=red>30 seconds</color> or less.\n" +
+             kAllPowerUps},
+        {"one castle keeps the singular", R"(, "winPiecesRequired": 1, "targetTime": 12.5)",
+         kTitle + "Objective: Create **Castle** in <color=red>12.5 seconds</color> or less.\n" +
+             kAllPowerUps},
+        {"three castles, also inside longer words",
+         R"(, "winPiecesRequired": 3, "objectiveBodyText": "Castle or Castles in X seconds or less")",
+         kTitle + "3 Castles or 3 Castless in <color=red>30 seconds</color> or less\n" + kAllPowerUps},
+        {"untimed", R"(, "isTimedLevel": false)", kTitle + noTime + kAllPowerUps},
+        {"timed with no time", R"(, "targetTime": 0)", kTitle + noTime + kAllPowerUps},
+        {"moves and a title", R"(, "maxMoves": 7, "levelTitle": "LEVEL 4")",
+         "<color=#1E90FF>LEVEL 4</color>:\n"
+         "Objective: Create **2 Castles** in <color=red>30 seconds</color> or less.\n"
+         "\n<color=#000000>Moves Available:</color> <color=#1E90FF>7 moves</color>\n" +
+             kAllPowerUps},
+        {"only free drop, with no free use",
+         R"(, "enableSmash": false, "enableSwap": false, "maxFreeDropUses": 0, "isTimedLevel": false)",
+         kTitle + noTime + kHeading + "Power-ups are available for purchase."},
+        {"lines only for enabled power-ups with free uses",
+         R"(, "enableSmash": false, "maxSwapUses": 0, "maxFreeDropUses": 3, "isTimedLevel": false)",
+         kTitle + noTime + kHeading + "• <color=#A020F0>Free Drop</color> (3)\n"},
+        {"no power-ups", R"(, "enableSmash": false, "enableSwap": false, "enableFreeDrop": false)",
+         kTitle + "Objective: Create **2 Castles** in <color=red>30 seconds</color> or less.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelRun run(c.fields);
+        ASSERT_TRUE(LevelManager::Instance);
+        EXPECT_EQ(run.Objective(), c.text);
+    }
+}
+
+TEST(LevelManagerTest, OpensPausedBehindTheObjectivePanelAndTheCloseButtonStartsTheClock) {
+    LevelRun run(R"(, "targetTime": 20, "maxMoves": 3)");
+    ASSERT_TRUE(GameManager::Instance);
+    GameManager& game = *GameManager::Instance;
+    EXPECT_TRUE(run.Object("Canvas/Objective").activeSelf());
+    EXPECT_TRUE(run.Object("Canvas/Blur").activeSelf());
+    EXPECT_TRUE(GameManager::IsPaused);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(game.maxGameTime, 20.0f);
+    EXPECT_TRUE(game.isTimerActive);
+    EXPECT_EQ(FindUi<Label>(run.engine, "Canvas/Moves")->text(), "Moves: 3");
+
+    run.Play(1.0);  // the clock holds behind the panel
+    EXPECT_EQ(game.elapsedTime, 0.0f);
+
+    run.Click("Canvas/Objective/Close");
+    EXPECT_FALSE(run.Object("Canvas/Objective").activeSelf());
+    EXPECT_FALSE(run.Object("Canvas/Blur").activeSelf());
+    EXPECT_FALSE(GameManager::IsPaused);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_TRUE(game.isGameStarted);
+    run.Play(1.0);
+    EXPECT_NEAR(game.elapsedTime, 1.0f, 0.05f);
+}
+
+TEST(LevelManagerTest, AnUntimedLevelGivesTheGameManagerNoTimeLimit) {
+    for (const char* fields : {R"(, "isTimedLevel": false)", R"(, "targetTime": 0)"}) {
+        SCOPED_TRACE(fields);
+        LevelRun run(fields);
+        ASSERT_TRUE(GameManager::Instance);
+        EXPECT_EQ(GameManager::Instance->maxGameTime, 0.0f);
+        EXPECT_FALSE(GameManager::Instance->isTimerActive);
+    }
+}
+
+TEST(LevelManagerTest, PowerUpButtonsAreShownAndInteractableExactlyWhenOffered) {
+    // The data hides the buttons; the level shows them all, usable or not.
+    const std::string hidden = R"(, "enableSwap": false)";
+    LevelRun run(hidden);
+    for (const char* path : {"Canvas/FreeDrop", "Canvas/Smash", "Canvas/Swap"})
+        EXPECT_TRUE(run.Object(path).activeSelf()) << path;
+    EXPECT_TRUE(run.ButtonAt("Canvas/FreeDrop").interactable());
+    EXPECT_TRUE(run.ButtonAt("Canvas/Smash").interactable());
+    EXPECT_FALSE(run.ButtonAt("Canvas/Swap").interactable());
+}
+
+TEST(LevelManagerTest, FreeUsesAreSpentOneAPressAndNeverBelowZero) {
+    LevelRun run(R"(, "maxSmashUses": 1, "maxSwapUses": 2, "maxFreeDropUses": 0, "enableSwap": false)");
+    LevelManager& level = run.level();
+    EXPECT_EQ(level.currentSmashUses, 1);
+    EXPECT_EQ(level.currentSwapUses, 2);
+    EXPECT_EQ(level.currentFreeDropUses, 0);
+
+    run.Click("Canvas/Objective/Close");
+    run.Click("Canvas/Smash");
+    EXPECT_EQ(level.currentSmashUses, 0);
+    run.Click("Canvas/Smash");
+    EXPECT_EQ(level.currentSmashUses, 0);
+    level.CheckFreeDropUse();
+    EXPECT_EQ(level.currentFreeDropUses, 0);
+    level.CheckSwapUse();  // not offered: nothing is spent
+    EXPECT_EQ(level.currentSwapUses, 2);
+}
+
+TEST(LevelManagerTest, ASecondManagerRemovesItself) {
+    LevelRun run;
+    Ref<LevelManager> first = LevelManager::Instance;
+    run.engine.CreateObject("Another")->AddComponent<LevelManager>();
+    run.Play(LevelWorld::kStep);
+    EXPECT_TRUE(LevelManager::Instance == first);
+    EXPECT_EQ(run.engine.Find("Another"), nullptr);
+}
+
+TEST(LevelManagerTest, TheWinPieceThatMeetsTheTargetStartsTheCelebrationWhichIgnoresLaterOnes) {
+    LevelWorld world;
+    world.Start({{"Level", LevelScene(R"(, "winPiecesRequired": 2)", "",
+                                      R"(, {"name": "Win", "components": [{"type": "CoinWinEffect"}]})")}});
+    world.Play(LevelWorld::kStep);
+    ASSERT_TRUE(LevelManager::Instance);
+    LevelManager& level = *LevelManager::Instance;
+    ASSERT_TRUE(level.coinWinEffect);
+    const CoinWinEffect& win = *level.coinWinEffect;
+    LogCapture log;
+    // This bare celebration has no coins: each run it starts reports that once.
+    const std::string started = "CoinWinEffect missing references!";
+
+    level.OnWinPieceCreated({1, 2, 3});
+    EXPECT_EQ(level.currentWinPieces, 1);
+    EXPECT_FALSE(win.isCoinEffectRunning());
+    level.OnWinPieceCreated({1, 2, 3});
+    EXPECT_TRUE(win.isCoinEffectRunning());
+    level.OnWinPieceCreated({4, 5, 6});
+    EXPECT_EQ(level.currentWinPieces, 3);
+    EXPECT_EQ(log.Count(started), 1u);
+}
+
+}  // namespace
+}  // namespace fl::test

@@ -1,0 +1,150 @@
+// Draws a small scene through the GLES 3 back end in a hidden window and checks pixels of the result. Needs a
+// display: ctest runs it under xvfb-run; elsewhere without one it is skipped.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Euler.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlesBackend.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/RenderService.h"
+#include "platform/render/Screenshot.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+
+namespace fl::test {
+namespace {
+
+constexpr int kWidth = 270, kHeight = 480;
+
+class GlesRender : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        window_ = SDL_CreateWindow("test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window_, nullptr) << SDL_GetError();
+        context_ = SDL_GL_CreateContext(window_);
+        ASSERT_NE(context_, nullptr) << SDL_GetError();
+        std::string error;
+        auto backend = MakeGlesBackend({}, &error);
+        ASSERT_NE(backend, nullptr) << error;
+        render_ = &engine_.AddService<RenderService>(engine_, std::move(backend));
+    }
+    void TearDown() override {
+        if (render_) render_->SetBackend(nullptr);
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+    GameObject* Object(const char* name, const glm::vec3& at, Transform* parent = nullptr) {
+        GameObject* go = engine_.CreateObject(name, parent);
+        go->transform().SetPosition(at);
+        return go;
+    }
+    MeshRenderer* Mesh(const char* name, const char* mesh, const glm::vec3& at, const glm::vec4& colour,
+                       int queue = kRenderQueueGeometry) {
+        auto* r = Object(name, at)->AddComponent<MeshRenderer>();
+        r->SetMesh(mesh);
+        r->SetSharedMaterial(std::make_shared<Material>(MaterialSettings{name, colour, queue}));
+        return r;
+    }
+    // RGBA of the pixel at screen point (x, y), origin bottom-left.
+    glm::vec4 Pixel(glm::vec2 p) const {
+        int x = static_cast<int>(p.x), y = kHeight - 1 - static_cast<int>(p.y);
+        const uint8_t* px = &pixels_[static_cast<size_t>((y * kWidth + x) * 4)];
+        return glm::vec4(px[0], px[1], px[2], px[3]) / 255.0f;
+    }
+    void Draw(const char* png, int frames) {
+        for (int i = 0; i < frames; ++i)
+            engine_.Frame(1.0f / 60);
+        int w = 0, h = 0;
+        ASSERT_TRUE(render_->backend().ReadPixels(w, h, pixels_));
+        ASSERT_EQ(w, kWidth);
+        ASSERT_EQ(h, kHeight);
+        WritePng(std::string(FL_BINARY_DIR) + "/" + png, w, h, pixels_, nullptr);
+    }
+
+    Engine engine_{EngineSettings{.screenWidth = kWidth, .screenHeight = kHeight}};
+    RenderService* render_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::vector<uint8_t> pixels_;
+};
+
+TEST_F(GlesRender, LitMeshesShadowsTransparencyEffectsAndText) {
+    GameObject* cam = Object("Main Camera", {0, 6, -9});
+    cam->SetTag("MainCamera");
+    cam->transform().SetRotation(QuatFromEuler({30, 0, 0}));
+    Camera* camera = cam->AddComponent<Camera>();
+    camera->backgroundColor = {0.2f, 0.3f, 0.5f, 1};
+    Light* sun = Object("Sun", {})->AddComponent<Light>();
+    sun->transform().SetRotation(QuatFromEuler({60, -30, 0}));
+
+    MeshRenderer* ground = Mesh("Ground", "box", {0, -0.25f, 0}, {0.8f, 0.8f, 0.75f, 1});
+    ground->transform().SetLocalScale({10, 0.5f, 10});
+    MeshRenderer* red = Mesh("Red", "sphere", {-1.5f, 0.75f, 0}, {0.9f, 0.1f, 0.1f, 1});
+    red->transform().SetLocalScale(glm::vec3(1.5f));
+    Mesh("Green", "cylinder", {1.5f, 0.5f, 0}, {0.1f, 0.8f, 0.2f, 1});
+    Mesh("Torus", "torus", {0, 0.2f, -2}, {0.9f, 0.7f, 0.1f, 1});
+    Mesh("Cone", "cone", {2.5f, 0.5f, 2.5f}, {0.6f, 0.2f, 0.8f, 1});
+    MeshRenderer* glass = Mesh("Glass", "box", {0, 1, -3.5f}, {0.2f, 0.4f, 1, 0.4f}, kRenderQueueTransparent);
+    glass->material();
+
+    auto* line = Object("Aim", {})->AddComponent<LineRenderer>();
+    line->SetPositions({{-3, 0.1f, -3}, {3, 0.1f, -3}});
+    line->SetWidth(0.3f);
+    line->SetColor({1, 0, 1, 1});
+    auto* pop = Object("Pop", {-2, 2.5f, -1})->AddComponent<ParticleEmitter>();
+    pop->palette = {{1, 0.3f, 0.3f, 1}, {1, 1, 0.3f, 1}};
+
+    GameObject* canvas = CreateUiObject(engine_, "Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* text = CreateUiObject(engine_, "Title", &canvas->transform());
+    static_cast<RectTransform&>(text->transform()).SetSizeDelta({1000, 200});
+    static_cast<RectTransform&>(text->transform()).SetAnchoredPosition({0, 800});
+    Label* label = text->AddComponent<Label>();
+    label->SetText("<b>Flingdom</b>");
+    label->SetFontSize(120);
+    label->SetAlignment(TextAlignment::MiddleCenter);
+    canvas->GetComponent<Canvas>()->UpdateLayout();
+
+    Draw("gles-scene.png", 12);
+
+    glm::vec4 sky = Pixel({2, kHeight - 2});
+    EXPECT_NEAR(sky.b, 0.5f, 0.02f) << "the camera's background";
+    glm::vec4 redPx = Pixel(glm::vec2(camera->WorldToScreenPoint(red->transform().position())));
+    EXPECT_GT(redPx.r, 2 * redPx.g) << "the lit red sphere";
+    EXPECT_GT(redPx.r, 0.3f);
+    // Where the light through the red sphere's centre meets the ground lies in its shadow, darker than open
+    // ground the same distance to the other side.
+    glm::vec3 d = sun->transform().forward(), c = red->transform().position();
+    glm::vec3 shadowAt = c + d * (-c.y / d.y), openAt = c - (shadowAt - c) * glm::vec3(1, 0, 1);
+    glm::vec4 shade = Pixel(glm::vec2(camera->WorldToScreenPoint(shadowAt)));
+    glm::vec4 open = Pixel(glm::vec2(camera->WorldToScreenPoint(openAt)));
+    EXPECT_LT(shade.g, open.g * 0.8f) << "a shadow on the ground";
+    glm::vec4 lineMid = Pixel(glm::vec2(camera->WorldToScreenPoint({0, 0.1f, -3})));
+    EXPECT_GT(lineMid.r, 0.8f);
+    EXPECT_LT(lineMid.g, 0.3f) << "the magenta line";
+    int bright = 0;
+    for (int x = 0; x < kWidth; ++x)
+        for (int y = kHeight - 60; y < kHeight; ++y)
+            bright += Pixel({x, y}).r > 0.9f && Pixel({x, y}).g > 0.9f;
+    EXPECT_GT(bright, 200) << "the title's glyphs";
+    EXPECT_EQ(render_->lastFrame().transparent.size(), 1u);
+}
+
+}  // namespace
+}  // namespace fl::test
