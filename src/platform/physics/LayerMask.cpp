@@ -3,6 +3,16 @@
 #include <nlohmann/json.hpp>
 
 namespace fl {
+namespace {
+// Built by appending: GCC 12 at -O3 warns falsely on chains of string + (its -Wrestrict bug).
+std::string AtIndex(size_t i, const std::string& what) {
+    std::string s = "[";
+    s += std::to_string(i);
+    s += "]: ";
+    s += what;
+    return s;
+}
+}  // namespace
 
 LayerMask LayerMask::GetMask(const std::vector<std::string>& names) {
     uint32_t bits = 0;
@@ -20,11 +30,9 @@ std::string FieldTraits<LayerMask>::Read(const Json& j, LayerMask& v, FieldReadC
         return "expected a layer mask (a number or a list of layer names), got " + field_io::TypeOf(j);
     uint32_t bits = 0;
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_string())
-            return "[" + std::to_string(i) + "]: expected a layer name, got " + field_io::TypeOf(j[i]);
+        if (!j[i].is_string()) return AtIndex(i, "expected a layer name, got " + field_io::TypeOf(j[i]));
         int layer = Layers::FromName(j[i].get<std::string>());
-        if (layer < 0)
-            return "[" + std::to_string(i) + "]: no layer is named \"" + j[i].get<std::string>() + "\"";
+        if (layer < 0) return AtIndex(i, "no layer is named \"" + j[i].get<std::string>() + "\"");
         bits |= Layers::Mask(layer);
     }
     v = LayerMask(bits);
@@ -38,7 +46,11 @@ std::string FieldTraits<LayerMask>::Show(const LayerMask& v) {
     for (int layer = 0; layer < kLayerCount; ++layer) {
         if (!v.Contains(layer)) continue;
         const std::string& name = Layers::Name(layer);
-        s += (s.empty() ? "" : ", ") + (name.empty() ? std::to_string(layer) : name);
+        if (!s.empty()) s += ", ";
+        if (name.empty())
+            s += std::to_string(layer);
+        else
+            s += name;
     }
     return s;
 }

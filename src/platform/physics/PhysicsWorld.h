@@ -26,9 +26,10 @@ struct PhysicsWorldImpl;
 
 struct PhysicsWorldSettings {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
-    // A body whose speeds stay below these for a second falls asleep.
-    float sleepLinearSpeed = 0.1f;    // units per second
-    float sleepAngularSpeed = 0.15f;  // radians per second
+    // A body whose speeds stay below these for a second falls asleep. Deep piles of spheres creep at about a
+    // tenth of a unit per second for a long while, so lower values keep them awake for good.
+    float sleepLinearSpeed = 0.5f;   // units per second
+    float sleepAngularSpeed = 0.5f;  // radians per second
     int solverIterations = 10;
 };
 

@@ -94,6 +94,19 @@ void Deliver(const PhysicsEvent& e, bool sideA) {
 
 }  // namespace
 
+// Both sides static or asleep: Bullet did not look at their manifolds this step, so what they showed after
+// the last step still holds.
+bool PhysicsWorldImpl::Quiet(const PairKey& key) const {
+    auto still = [this](uint64_t serial) {
+        auto it = bySerial.find(serial);
+        if (it == bySerial.end()) return false;
+        const ColliderRecord& c = *it->second;
+        if (!c.owner) return c.inWorld;
+        return !c.trigger && c.owner->inWorld && c.owner->tag.dynamic && c.owner->sleeping;
+    };
+    return still(key.a) && still(key.b);
+}
+
 ColliderRecord* ResolveCollider(const btCollisionObject* object, int childIndex) {
     auto* tag = static_cast<const ObjectTag*>(object->getUserPointer());
     if (!tag) return nullptr;
@@ -110,6 +123,7 @@ void PhysicsWorldImpl::CollectEvents() {
     int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (!m->getBody0()->isActive() && !m->getBody1()->isActive()) continue;  // quiet: carried over below
         for (int p = 0; p < m->getNumContacts(); ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
             if (pt.getDistance() >= kTouchDistance) continue;
@@ -127,6 +141,12 @@ void PhysicsWorldImpl::CollectEvents() {
 
     std::vector<PairKey> nowTouching;
     std::vector<TriggerPair> nowOverlapping;
+    std::vector<PairKey> quietTouching;
+    std::vector<TriggerPair> quietOverlapping;
+    for (const PairKey& k : contacts)
+        if (Quiet(k)) quietTouching.push_back(k);
+    for (const TriggerPair& p : triggerPairs)
+        if (Quiet(p.key)) quietOverlapping.push_back(p);
     std::vector<PhysicsEvent> starts;
     for (size_t i = 0; i < touches.size();) {
         size_t end = i;
@@ -159,8 +179,17 @@ void PhysicsWorldImpl::CollectEvents() {
         i = end;
     }
 
-    // Exits, then enters, then contact starts.
     auto byKey = [](const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; };
+    std::vector<PairKey> touching;
+    std::merge(nowTouching.begin(), nowTouching.end(), quietTouching.begin(), quietTouching.end(),
+               std::back_inserter(touching));
+    std::vector<TriggerPair> overlapping;
+    std::merge(nowOverlapping.begin(), nowOverlapping.end(), quietOverlapping.begin(), quietOverlapping.end(),
+               std::back_inserter(overlapping), byKey);
+    nowTouching = std::move(touching);
+    nowOverlapping = std::move(overlapping);
+
+    // Exits, then enters, then contact starts.
     std::vector<TriggerPair> left, entered;
     std::set_difference(triggerPairs.begin(), triggerPairs.end(), nowOverlapping.begin(),
                         nowOverlapping.end(), std::back_inserter(left), byKey);

@@ -3,6 +3,7 @@
 // (WorldSync.cpp brings Bullet in line with the components, WorldEvents.cpp turns manifolds into callbacks,
 // WorldQueries.cpp answers ray casts).
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/physics/PhysicsWorld.h"
@@ -51,6 +52,7 @@ struct PhysicsWorldImpl {
 
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    std::unordered_map<uint64_t, ColliderRecord*> bySerial;  // look-ups only, never walked
     uint64_t nextSerial = 1;
     bool ownershipDirty = false;
     uint64_t matrixVersion = 0;
@@ -80,6 +82,7 @@ struct PhysicsWorldImpl {
     void PutIn(ColliderRecord& c);
     void WakeTouching(const btCollisionObject* object);
     BodyRecord* FindOwner(const Collider& c) const;
+    bool Quiet(const PairKey& key) const;
 };
 
 // The collider a manifold point or ray hit names: a collider's own object, or a body's child by index.
