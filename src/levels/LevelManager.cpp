@@ -102,6 +102,8 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::Start() {
+    // A copy that removed itself at creation must not re-pause the level or reset its clock.
+    if (Instance.get() != this) return;
     if (gameManager) gameManager->SetTimeLimit(isTimedLevel ? targetTime : 0.0f);
     if (moveManager) moveManager->InitializeMoves(maxMoves);
     ShowObjectivePanel();

@@ -138,13 +138,22 @@ TEST(LevelManagerTest, FreeUsesAreSpentOneAPressAndNeverBelowZero) {
     EXPECT_EQ(level.currentSwapUses, 2);
 }
 
-TEST(LevelManagerTest, ASecondManagerRemovesItself) {
-    LevelRun run;
+TEST(LevelManagerTest, ASecondManagerRemovesItselfWithoutTouchingTheLevel) {
+    LevelRun run(R"(, "targetTime": 20)");
     Ref<LevelManager> first = LevelManager::Instance;
-    run.engine.CreateObject("Another")->AddComponent<LevelManager>();
+    ASSERT_TRUE(run.Click("Canvas/Objective/Close"));
+    run.Seconds(1.0f);
+    auto* copy = run.engine.CreateObject("Another")->AddComponent<LevelManager>();
+    copy->gameManager = GameManager::Instance;
+    copy->objectivePanel = run.Find("Canvas/Objective");
     run.Frame();
     EXPECT_TRUE(LevelManager::Instance == first);
-    EXPECT_EQ(run.engine.Find("Another"), nullptr);
+    EXPECT_EQ(run.Find("Another"), nullptr);
+    EXPECT_FALSE(run.Shown("Canvas/Objective"));
+    EXPECT_FALSE(GameManager::IsPaused);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    ASSERT_TRUE(GameManager::Instance);
+    EXPECT_GT(GameManager::Instance->elapsedTime, 1.0f);
 }
 
 TEST(LevelManagerTest, TheWinPieceThatMeetsTheTargetStartsTheCelebrationWhichIgnoresLaterOnes) {
