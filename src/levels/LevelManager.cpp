@@ -1,9 +1,6 @@
 #include "levels/LevelManager.h"
 
-#if __has_include("ads/MultipleAdsManager.h")
 #include "ads/MultipleAdsManager.h"
-#define FL_HAS_AD_ROUTER 1
-#endif
 #include "economy/CoinWinEffect.h"
 #if __has_include("economy/PowerUpManager.h")
 #include "economy/PowerUpManager.h"
@@ -109,9 +106,7 @@ void LevelManager::Start() {
     if (moveManager) moveManager->InitializeMoves(maxMoves);
     ShowObjectivePanel();
     UpdateButtonStates();
-#ifdef FL_HAS_AD_ROUTER
     if (MultipleAdsManager::Instance) MultipleAdsManager::Instance->BannerAds();
-#endif
 }
 
 std::string LevelManager::BuildObjectiveText() const {

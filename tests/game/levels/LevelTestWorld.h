@@ -1,22 +1,17 @@
 #pragma once
-// A headless engine over a data folder written by the test itself, with the game's types and services.
+// Level scenes written by the test itself, one file each in a folder of its own, run in the shared GameWorld
+// (the whole game headless, over the repository's data folder).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
-#include <string_view>
 
-#include "game/GameTypes.h"
-#include "platform/app/SetUp.h"
+#include "game/support/GameWorld.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/NullAudio.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/TypeRegistry.h"
-#include "platform/input/ScriptedInput.h"
 #include "platform/ui/UiLookup.h"
 
 namespace fl::test {
@@ -57,60 +52,28 @@ inline std::string LevelScene(const std::string& level = "", const std::string& 
            more + "]";
 }
 
-class LevelWorld {
+class LevelWorld : public GameWorld {
   public:
-    static constexpr float kStep = 1.0f / 60.0f;
-
     LevelWorld() {
-        static int serial = 0;
+        static std::atomic<int> serial{0};
         dir_ = std::filesystem::temp_directory_path() /
                ("fl-level-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
-        std::filesystem::create_directories(dir_ / "scenes");
-        Log::SetConsoleEnabled(false);
+        std::filesystem::create_directories(dir_);
     }
     ~LevelWorld() {
-        Log::SetConsoleEnabled(true);
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }
 
-    // Writes the scenes (name -> objects JSON), in list order, and starts the engine at the first.
-    void Start(const std::vector<std::pair<std::string, std::string>>& scenes) {
-        std::string index = "{\"scenes\": [";
-        for (size_t i = 0; i < scenes.size(); ++i) {
-            const auto& [name, objects] = scenes[i];
-            index += (i ? ", " : "") + std::string("{\"name\": \"") + name + "\", \"path\": \"scenes/" +
-                     name + ".json\"}";
-            std::ofstream(dir_ / "scenes" / (name + ".json")) << "{\"objects\": " << objects << "}";
-        }
-        std::ofstream(dir_ / "scenes" / "index.json") << index << "]}";
-        ASSERT_TRUE(
-            SetUpEngine(engine, {.saveDir = (dir_ / "save").string(), .dataDir = dir_.string()}).ok());
-        RegisterGameTypes(TypeRegistry::Global());
-        engine.SetInputSource(&input);
-        Status loaded = engine.LoadSceneNow(0);
-        ASSERT_TRUE(loaded.ok()) << loaded.message();
-    }
-
-    void Play(double seconds) {
-        for (int i = 0; i < static_cast<int>(std::lround(seconds / kStep)); ++i)
-            engine.Frame(kStep);
-    }
-
-    // A press and release on the UI object at `path`, one frame each.
-    void Click(std::string_view path) {
-        std::optional<glm::vec2> at = ScreenCenterOf(engine, path);
-        ASSERT_TRUE(at) << path;
-        input.Push({.move = true, .to = *at, .press = true});
-        input.Push({.release = true});
-        engine.Frame(kStep);
-        engine.Frame(kStep);
+    // Writes the scene (its root objects as JSON) and loads it at once in place of the current one, as a
+    // scene change does, then runs its first frame.
+    ::testing::AssertionResult Load(const std::string& name, const std::string& objects) {
+        std::filesystem::path file = dir_ / (name + ".json");
+        std::ofstream(file) << "{\"objects\": " << objects << "}";
+        return LoadScene(file.string());
     }
 
     NullAudio& audio() { return static_cast<NullAudio&>(AudioService::Of(engine)->backend()); }
-
-    Engine engine;
-    ScriptedInput input;
 
   private:
     std::filesystem::path dir_;
