@@ -2,6 +2,8 @@
 
 #include "ads/MultipleAdsManager.h"
 #include "economy/CoinWinEffect.h"
+// The power-ups and the merge rule are being built alongside; until their headers exist the calls into them
+// compile out, as a level without them would skip them anyway.
 #if __has_include("economy/PowerUpManager.h")
 #include "economy/PowerUpManager.h"
 #define FL_HAS_POWER_UPS 1

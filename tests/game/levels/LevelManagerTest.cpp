@@ -5,6 +5,7 @@
 #include "economy/CoinWinEffect.h"
 #include "flow/GameManager.h"
 #include "game/levels/LevelTestWorld.h"
+#include "levels/LevelBallPrefabs.h"
 #include "levels/LevelManager.h"
 #include "levels/MoveManager.h"
 #include "platform/core/Time.h"
@@ -177,6 +178,22 @@ TEST(LevelManagerTest, TheWinPieceThatMeetsTheTargetStartsTheCelebrationWhichIgn
     level.OnWinPieceCreated({4, 5, 6});
     EXPECT_EQ(level.currentWinPieces, 3);
     EXPECT_EQ(world.log.Count(started), 1u);
+}
+
+TEST(LevelBallPrefabsTest, WithoutAQueueOrTemplatesReportsAnError) {
+    LevelWorld world;
+    ASSERT_TRUE(
+        world.Load("Level", R"([{"name": "Prefabs", "components": [{"type": "LevelBallPrefabs"}]}])"));
+    auto* prefabs = world.Get<LevelBallPrefabs>("Prefabs");
+    ASSERT_NE(prefabs, nullptr);
+    world.log.Clear();
+    prefabs->ConfigureBallSpawner(nullptr);
+    prefabs->levelPrefabs.push_back(Ref<GameObject>(world.Find("Prefabs")));
+    prefabs->ConfigureBallSpawner(nullptr);
+    EXPECT_EQ(world.log.Count("LevelBallPrefabs: BallSpawner not found or Level Prefabs array is empty!"),
+              2u);
+    EXPECT_TRUE(world.log.Contains(
+        LogLevel::Error, "LevelBallPrefabs: BallSpawner not found or Level Prefabs array is empty!"));
 }
 
 }  // namespace
