@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 
 #include "economy/ScoreManager.h"
+#include "flow/GameManager.h"
 #include "levels/LevelProgressManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -79,7 +80,7 @@ void CoinWinEffect::Describe(TypeBuilder<CoinWinEffect>& t) {
 
 void CoinWinEffect::TriggerCoinFlyWhenAllComplete(const glm::vec3& mergeWorldPosition, int scoreValue) {
     if (_isCoinEffectRunning) return;
-    StopLevelTimer();
+    if (GameManager::Instance) GameManager::Instance->StopTimer();
     _worldMergePosition = mergeWorldPosition;
     _scoreToAdd = scoreValue;
     _isCoinEffectRunning = true;
@@ -215,6 +216,9 @@ Routine CoinWinEffect::AnimateCoinsRoutine() {
         co_await WaitForSeconds(confettiDuration);
     }
 
+    // A win that came in during the confetti wait is flying its own coins: freezing the game now would stall
+    // them and lose part of its reward, so the panel is left to that run.
+    if (_isCoinEffectRunning) co_return;
     if (winPanel && !_winPanelShown) ShowWinPanel();
 }
 
@@ -235,10 +239,6 @@ void CoinWinEffect::ShowWinPanel() {
         if (!self) return;
         self->ShowInterstitialThenLoadNextLevel();
     });
-}
-
-void CoinWinEffect::StopLevelTimer() {
-    // GameManager::Instance->StopTimer() once the game manager lands.
 }
 
 void CoinWinEffect::ShowInterstitialThenLoadNextLevel() {

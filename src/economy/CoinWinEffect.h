@@ -58,7 +58,6 @@ class CoinWinEffect : public Component {
 
   private:
     Routine AnimateCoinsRoutine();
-    void StopLevelTimer();
     void ShowWinPanel();
     // The next-level click: an interstitial when the ad router is present, then LoadNextLevel.
     void ShowInterstitialThenLoadNextLevel();

@@ -9,6 +9,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/data/DataLoader.h"
+#include "platform/physics/PhysicsSettings.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/tween/TweenManager.h"
@@ -33,12 +36,14 @@ std::string DefaultDataDir() {
 Status SetUpEngine(Engine& engine, const AppSettings& settings) {
     TypeRegistry& registry = TypeRegistry::Global();
     RegisterCoreTypes(registry);
+    RegisterPhysicsTypes(registry);
     RegisterUiTypes(registry);
     RegisterRenderTypes(registry);
     RegisterAudioTypes(registry);
     RegisterDemoTypes(registry);
 
     // Services in frame order within each phase: physics, tweens, UI, stored settings.
+    engine.AddService<PhysicsWorld>();
     engine.AddService<TweenManager>();
     engine.AddService<UiSystem>(engine);
     PrefsSettings prefs;
@@ -49,6 +54,10 @@ Status SetUpEngine(Engine& engine, const AppSettings& settings) {
 
     DataLoaderSettings data;
     data.dataDir = settings.dataDir.empty() ? DefaultDataDir() : settings.dataDir;
+    // Layer names and the collision matrix are data too; without the file every layer collides.
+    std::string physicsFile = data.dataDir + "/physics.json";
+    if (std::filesystem::exists(physicsFile))
+        if (Status s = LoadPhysicsSettings(physicsFile); !s.ok()) return s;
     Status list = engine.AddService<DataLoader>(engine, data).LoadSceneList();
     engine.Seed(settings.seed);
     return list;
