@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "ads/MultipleAdsManager.h"
 #include "economy/ScoreManager.h"
 #include "flow/GameManager.h"
 #include "levels/LevelProgressManager.h"
@@ -237,14 +238,14 @@ void CoinWinEffect::ShowWinPanel() {
     nextLevelButton->onClick().AddListener([self] {
         Time::SetTimeScale(1.0f);
         if (!self) return;
-        self->ShowInterstitialThenLoadNextLevel();
+        if (!MultipleAdsManager::Instance) {
+            self->LoadNextLevel();
+            return;
+        }
+        MultipleAdsManager::Instance->InterstitialAds([self] {
+            if (self) self->LoadNextLevel();
+        });
     });
-}
-
-void CoinWinEffect::ShowInterstitialThenLoadNextLevel() {
-    // MultipleAdsManager::Instance->InterstitialAds(...) once the ad router lands; without it the next level
-    // loads on the click itself.
-    LoadNextLevel();
 }
 
 void CoinWinEffect::LoadNextLevel() {

@@ -4,13 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsManager.h"
+#include "ads/MultipleAdsManager.h"
 #include "economy/CoinWinEffect.h"
 #include "economy/ScoreManager.h"
 #include "flow/GameManager.h"
 #include "game/economy/GameWorld.h"
 #include "levels/LevelProgressManager.h"
+#include "platform/ads/AdsService.h"
 #include "platform/core/Time.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -340,6 +344,61 @@ TEST(CoinWinEffect, TheNextSceneWithAndWithoutTheProgressManager) {
         EXPECT_EQ(w.activeScene(), c.next);
         EXPECT_EQ(w.prefs().GetInt(LevelProgressManager::LevelIndexKey, -1), c.progress ? c.next : -1);
     }
+}
+
+// The ad router kept across loads, with the AdMob channel in use when `admob` is set (none otherwise),
+// started for an adult player.
+MultipleAdsManager& Router(GameWorld& w, bool admob) {
+    Prefs::SetInt("UserAge", 30);
+    GameObject* root = w.engine.CreateObject("Ads");
+    root->SetActive(false);
+    auto* router = root->AddComponent<MultipleAdsManager>();
+    if (admob) {
+        GameObject* channel = w.engine.CreateObject("AdMob", &root->transform());
+        channel->SetActive(false);
+        auto* ads = channel->AddComponent<AdsManager>();
+        ads->interstatialId18Plus = "plus/interstitial";
+        router->admobAdActivate = true;
+        router->adsManager.Reset(ads);
+    }
+    root->SetActive(true);
+    router->AdsInitialization();
+    return *router;
+}
+
+// A level won with nothing to fly, so the panel is up at once.
+Button& WonLevel(GameWorld& w, int scene) {
+    Win win = Load(w, {.coins = 0, .confetti = false}, scene);
+    win.Trigger(0);
+    EXPECT_TRUE(w.RunUntil([&] { return win.effect().winPanelShown(); }, 1.0f));
+    return *w.engine.Find("Canvas/WinPanel/Next")->GetComponent<Button>();
+}
+
+TEST(CoinWinEffect, NextWaitsForTheInterstitialToClose) {
+    SaveDir dir;
+    GameWorld w(dir.path());
+    MultipleAdsManager& router = Router(w, true);
+    ASSERT_TRUE(w.RunUntil([&] { return router.adsManager->AdmobIsInterstitialAvailble(); }, 10.0f));
+    Button& next = WonLevel(w, 4);
+    next.onClick().Invoke();
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    w.Frame();
+    ASSERT_FALSE(AdsService::Of(w.engine).display().overlays().empty());
+    EXPECT_EQ(w.activeScene(), 4);
+    ASSERT_TRUE(w.RunUntil([&] { return w.activeScene() != 4; }, 20.0f));
+    EXPECT_EQ(w.activeScene(), 5);
+}
+
+TEST(CoinWinEffect, EachClickOfNextAsksTheRouterAgain) {
+    SaveDir dir;
+    GameWorld w(dir.path());
+    Router(w, false);  // no channel in use: every request leads on at once
+    Button& next = WonLevel(w, 4);
+    next.onClick().Invoke();
+    next.onClick().Invoke();
+    EXPECT_EQ(w.log.Count("[CoinWinEffect] Loading next scene index: 5"), 2u);
+    w.Frame();
+    EXPECT_EQ(w.activeScene(), 5);
 }
 
 }  // namespace
