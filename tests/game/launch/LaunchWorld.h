@@ -30,8 +30,8 @@ struct LaunchScene {
     std::string prefabs = R"(["@templates/red"])";
     bool displayPoint = true;
     std::string slingshotRotation = "[0, 0, 0]";
-    std::string slingshotFields;  // extra fields: ", \"maxStretch\": 3"
-    std::string more;             // extra root objects: ", {...}"
+    std::string collisionMask = R"(["Default"])";
+    std::string more;  // extra root objects: ", {...}"
     uint32_t seed = 1;
 };
 
@@ -111,8 +111,8 @@ class LaunchWorld : public ::testing::Test {
           {"name": "Slingshot", "id": "sling", "transform": {"rotation": )" +
                s.slingshotRotation + R"(},
            "components": [{"type": "LineRenderer"}, {"type": "SlingshotNoRigidbody", "anchorLeft": "#left",
-             "anchorRight": "#right", "collisionMask": ["Default"])" +
-               s.slingshotFields + R"(}],
+             "anchorRight": "#right", "collisionMask": )" +
+               s.collisionMask + R"(}],
            "children": [{"name": "Left", "id": "left", "transform": {"position": [-1, 1, 0]}},
                         {"name": "Right", "id": "right", "transform": {"position": [1, 1, 0]}}]},
           {"name": "Spawn", "id": "spawn", "transform": {"position": [0, 1, -0.3]}},
