@@ -33,8 +33,8 @@ void SoundManager::Awake() {
 }
 
 void SoundManager::Start() {
-    // A copy that removed itself at creation is already on its way out: it must not start a second tune.
-    if (gameObject().destroyQueued()) return;
+    // A copy that removed itself at creation must not start a second tune.
+    if (Instance.get() != this) return;
     PlayMusic(backgroundMusicClip);
 }
 

@@ -1,3 +1,9 @@
+// The coin flight as one routine over tween sequences: appear (row by row, staggered), gather, jiggle, then
+// one sequence per coin, each awaited before the next is built, so coins land strictly one after another.
+// Each landing credits min(ceil(reward / coins), what is left), so a run in which every coin lands pays
+// exactly the reward, and each credit is saved by the wallet as it lands. The landing callbacks run in the
+// tween step and share what is left through a counter of their own, so they stay safe when the routine stops
+// under them.
 #include "economy/CoinWinEffect.h"
 
 #include <algorithm>
@@ -6,7 +12,9 @@
 
 #include <glm/vec2.hpp>
 
+#include "ads/MultipleAdsManager.h"
 #include "economy/ScoreManager.h"
+#include "flow/GameManager.h"
 #include "levels/LevelProgressManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -79,7 +87,7 @@ void CoinWinEffect::Describe(TypeBuilder<CoinWinEffect>& t) {
 
 void CoinWinEffect::TriggerCoinFlyWhenAllComplete(const glm::vec3& mergeWorldPosition, int scoreValue) {
     if (_isCoinEffectRunning) return;
-    StopLevelTimer();
+    if (GameManager::Instance) GameManager::Instance->StopTimer();
     _worldMergePosition = mergeWorldPosition;
     _scoreToAdd = scoreValue;
     _isCoinEffectRunning = true;
@@ -215,6 +223,9 @@ Routine CoinWinEffect::AnimateCoinsRoutine() {
         co_await WaitForSeconds(confettiDuration);
     }
 
+    // A win that came in during the confetti wait is flying its own coins: freezing the game now would stall
+    // them and lose part of its reward, so the panel is left to that run.
+    if (_isCoinEffectRunning) co_return;
     if (winPanel && !_winPanelShown) ShowWinPanel();
 }
 
@@ -233,18 +244,14 @@ void CoinWinEffect::ShowWinPanel() {
     nextLevelButton->onClick().AddListener([self] {
         Time::SetTimeScale(1.0f);
         if (!self) return;
-        self->ShowInterstitialThenLoadNextLevel();
+        if (!MultipleAdsManager::Instance) {
+            self->LoadNextLevel();
+            return;
+        }
+        MultipleAdsManager::Instance->InterstitialAds([self] {
+            if (self) self->LoadNextLevel();
+        });
     });
-}
-
-void CoinWinEffect::StopLevelTimer() {
-    // GameManager::Instance->StopTimer() once the game manager lands.
-}
-
-void CoinWinEffect::ShowInterstitialThenLoadNextLevel() {
-    // MultipleAdsManager::Instance->InterstitialAds(...) once the ad router lands; without it the next level
-    // loads on the click itself.
-    LoadNextLevel();
 }
 
 void CoinWinEffect::LoadNextLevel() {

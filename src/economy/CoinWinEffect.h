@@ -58,10 +58,7 @@ class CoinWinEffect : public Component {
 
   private:
     Routine AnimateCoinsRoutine();
-    void StopLevelTimer();
     void ShowWinPanel();
-    // The next-level click: an interstitial when the ad router is present, then LoadNextLevel.
-    void ShowInterstitialThenLoadNextLevel();
     void LoadNextLevel();
 
     bool _isCoinEffectRunning = false;

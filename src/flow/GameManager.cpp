@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "ads/MultipleAdsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -221,7 +222,13 @@ void GameManager::RetryGame() {
     pausePanelOpen_ = false;
     resumeTimeScale_ = 1.0f;
     int sceneIndex = SceneManager::activeSceneIndex();
-    LogReloadFailure(sceneIndex, SceneManager::LoadScene(sceneIndex));
+    auto reload = [sceneIndex] { LogReloadFailure(sceneIndex, SceneManager::LoadScene(sceneIndex)); };
+    // The panel stays up, with the game running behind it, until the ad is over.
+    if (MultipleAdsManager::Instance) {
+        MultipleAdsManager::Instance->InterstitialAds(reload);
+        return;
+    }
+    reload();
 }
 
 void GameManager::ExitGame() {

@@ -1,5 +1,6 @@
 #include "levels/LevelBallPrefabs.h"
 
+// The piece queue is being built alongside; until its header exists the hand-over compiles out.
 #if __has_include("launch/BallSpawner.h")
 #include "launch/BallSpawner.h"
 #define FL_HAS_BALL_SPAWNER 1

@@ -1,10 +1,9 @@
 #include "levels/LevelManager.h"
 
-#if __has_include("ads/MultipleAdsManager.h")
 #include "ads/MultipleAdsManager.h"
-#define FL_HAS_AD_ROUTER 1
-#endif
 #include "economy/CoinWinEffect.h"
+// The power-ups and the merge rule are being built alongside; until their headers exist the calls into them
+// compile out, as a level without them would skip them anyway.
 #if __has_include("economy/PowerUpManager.h")
 #include "economy/PowerUpManager.h"
 #define FL_HAS_POWER_UPS 1
@@ -105,13 +104,13 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::Start() {
+    // A copy that removed itself at creation must not re-pause the level or reset its clock.
+    if (Instance.get() != this) return;
     if (gameManager) gameManager->SetTimeLimit(isTimedLevel ? targetTime : 0.0f);
     if (moveManager) moveManager->InitializeMoves(maxMoves);
     ShowObjectivePanel();
     UpdateButtonStates();
-#ifdef FL_HAS_AD_ROUTER
     if (MultipleAdsManager::Instance) MultipleAdsManager::Instance->BannerAds();
-#endif
 }
 
 std::string LevelManager::BuildObjectiveText() const {

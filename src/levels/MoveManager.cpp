@@ -26,6 +26,8 @@ void MoveManager::Awake() {
 }
 
 void MoveManager::Start() {
+    // A copy that removed itself at creation leaves the label to the registered counter.
+    if (Instance.get() != this) return;
     UpdateMoveText();
 }
 

@@ -1,8 +1,13 @@
 #include "game/GameTypes.h"
+#include "merge/MergeOnContact.h"
+#include "merge/ObjectiveBuildingAnimator.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace fl {
 
-void RegisterMergeTypes(TypeRegistry& /*registry*/) {}
+void RegisterMergeTypes(TypeRegistry& registry) {
+    registry.Register<MergeOnContact>("MergeOnContact");
+    registry.Register<ObjectiveBuildingAnimator>("ObjectiveBuildingAnimator");
+}
 
 }  // namespace fl

@@ -9,7 +9,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/data/DataLoader.h"
-#include "platform/data/DataPaths.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -37,10 +36,10 @@ std::string DefaultDataDir() {
 Status SetUpEngine(Engine& engine, const AppSettings& settings) {
     TypeRegistry& registry = TypeRegistry::Global();
     RegisterCoreTypes(registry);
+    RegisterPhysicsTypes(registry);
     RegisterUiTypes(registry);
     RegisterRenderTypes(registry);
     RegisterAudioTypes(registry);
-    RegisterPhysicsTypes(registry);
     RegisterDemoTypes(registry);
 
     // Services in frame order within each phase: physics, tweens, UI, stored settings.
@@ -55,8 +54,8 @@ Status SetUpEngine(Engine& engine, const AppSettings& settings) {
 
     DataLoaderSettings data;
     data.dataDir = settings.dataDir.empty() ? DefaultDataDir() : settings.dataDir;
-    // Layer names and the collision matrix; a data folder without the file keeps the defaults.
-    std::string physicsFile = JoinDataPath(data.dataDir, "physics.json");
+    // Layer names and the collision matrix are data too; without the file every layer collides.
+    std::string physicsFile = data.dataDir + "/physics.json";
     if (std::filesystem::exists(physicsFile))
         if (Status s = LoadPhysicsSettings(physicsFile); !s.ok()) return s;
     Status list = engine.AddService<DataLoader>(engine, data).LoadSceneList();

@@ -139,9 +139,15 @@ static std::string Tuple(const float* v, int n) {
     s.push_back(')');
     return s;
 }
-std::string Show(const glm::vec2& v) { return Tuple(&v.x, 2); }
-std::string Show(const glm::vec3& v) { return Tuple(&v.x, 3); }
-std::string Show(const glm::vec4& v) { return Tuple(&v.x, 4); }
+std::string Show(const glm::vec2& v) {
+    return Tuple(&v.x, 2);
+}
+std::string Show(const glm::vec3& v) {
+    return Tuple(&v.x, 3);
+}
+std::string Show(const glm::vec4& v) {
+    return Tuple(&v.x, 4);
+}
 std::string Show(const glm::quat& v) {
     return Show(EulerFromQuat(v));
 }

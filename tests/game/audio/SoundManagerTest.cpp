@@ -30,11 +30,10 @@ const NullAudio::Voice* MusicVoice(NullAudio& audio) {
 class SoundManagerTest : public LevelTestWorld {};
 
 TEST_F(SoundManagerTest, EffectsAreLookedUpByExactNameFirstEntryWinningAndOverlap) {
-    Start({{"Level", Manager(kBackgroundTune)}});
-    Play(kStep);
+    ASSERT_TRUE(Load("Level", Manager(kBackgroundTune)));
     ASSERT_TRUE(SoundManager::Instance);
     SoundManager& sound = *SoundManager::Instance;
-    LogCapture log;
+    log.Clear();
 
     sound.PlaySound("Merge");
     sound.PlaySound("Merge");
@@ -51,8 +50,8 @@ TEST_F(SoundManagerTest, EffectsAreLookedUpByExactNameFirstEntryWinningAndOverla
 }
 
 TEST_F(SoundManagerTest, MusicLoopsAndIsRestartedOnlyAfterAStopOrForAnotherClip) {
-    Start({{"Level", Manager(kBackgroundTune)}});
-    Play(1.0);
+    ASSERT_TRUE(Load("Level", Manager(kBackgroundTune)));
+    Seconds(1.0f);
     ASSERT_TRUE(SoundManager::Instance);
     SoundManager& sound = *SoundManager::Instance;
     const NullAudio::Voice* music = MusicVoice(audio());
@@ -84,15 +83,15 @@ TEST_F(SoundManagerTest, MusicLoopsAndIsRestartedOnlyAfterAStopOrForAnotherClip)
 }
 
 TEST_F(SoundManagerTest, TheFirstManagerSurvivesLoadsAndALaterOneRemovesItself) {
-    Start({{"First", Manager(kBackgroundTune)}, {"Second", Manager(kWinFanfare)}});
-    Play(0.5);
+    ASSERT_TRUE(Load("First", Manager(kBackgroundTune)));
+    Seconds(0.5f);
     Ref<SoundManager> first = SoundManager::Instance;
     ASSERT_TRUE(first);
     VoiceId tune = MusicVoice(audio())->id;
-    LogCapture log;
+    log.Clear();
 
-    ASSERT_TRUE(engine.LoadScene(1).ok());
-    Play(0.5);
+    ASSERT_TRUE(Load("Second", Manager(kWinFanfare)));
+    Seconds(0.5f);
     EXPECT_TRUE(first);
     EXPECT_TRUE(SoundManager::Instance == first);
     EXPECT_EQ(FindObjectsOfType<SoundManager>().size(), 1u);
@@ -105,16 +104,14 @@ TEST_F(SoundManagerTest, TheFirstManagerSurvivesLoadsAndALaterOneRemovesItself) 
     EXPECT_TRUE(log.Texts().empty());
 
     // A load back to the first scene's own manager changes nothing either.
-    ASSERT_TRUE(engine.LoadScene(0).ok());
-    Play(kStep * 2);
+    ASSERT_TRUE(Load("First", Manager(kBackgroundTune)));
+    Frame();
     EXPECT_TRUE(SoundManager::Instance == first);
     EXPECT_EQ(MusicVoice(audio())->id, tune);
 }
 
 TEST_F(SoundManagerTest, MissingMusicIsReportedAndEffectsStillPlay) {
-    LogCapture log;
-    Start({{"Level", Manager("")}});
-    Play(kStep);
+    ASSERT_TRUE(Load("Level", Manager("")));
     const std::string missing = "SoundManager: Background music clip or source is missing!";
     EXPECT_EQ(log.Count(missing), 1u);
     ASSERT_TRUE(SoundManager::Instance);

@@ -1,7 +1,7 @@
 #pragma once
 // A level scene for the flow tests: the scene list splash / menu / level, a level built in code with a game
-// manager, its panels, buttons and labels (each one can be left out), real physics, scripted input and a
-// log capture. Frames run on the fixed 1/60 s step.
+// manager, its panels, buttons and labels (each one can be left out), real physics (the set-up's world),
+// scripted input and a log capture. Frames run on the fixed 1/60 s step.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,8 +16,6 @@
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/physics/PhysicsTypes.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
@@ -51,8 +49,6 @@ class FlowWorld : public ::testing::Test {
         AppSettings settings;
         settings.saveDir = ::testing::TempDir() + "flow-saves";
         ASSERT_TRUE(SetUpEngine(engine, settings).ok());
-        engine.AddService<PhysicsWorld>();
-        RegisterPhysicsTypes(TypeRegistry::Global());
         RegisterGameTypes(TypeRegistry::Global());
         engine.SetInputSource(&input);
     }

@@ -52,7 +52,7 @@ class GameBoundaryTest : public FlowWorld {
     // Moves in at `speed` from just outside and stops inside.
     Rigidbody* EnterAndStop(float speed, bool piece = true) {
         Rigidbody* rb = Drifter(-1.3f, speed, piece);
-        FramesUntil([&] { return rb->transform().position().x > -0.7f; });
+        FramesUntil([&] { return rb->transform().position().x > -1.1f; });
         rb->SetVelocity({0, 0, 0});
         Frames(2);
         return rb;
@@ -76,12 +76,12 @@ class GameBoundaryTest : public FlowWorld {
 TEST_F(GameBoundaryTest, FirstSlowPieceStartsTheCountdownAndTheLastToLeaveCancelsIt) {
     LoadLevel();
     gm().SetTimeLimit(60.0f);
-    Rigidbody* a = EnterAndStop(0.3f);
+    Rigidbody* a = EnterAndStop(0.45f);
     EXPECT_EQ(boundary().ballCount, 1);
     EXPECT_TRUE(boundary().isCountdownRunning);
     EXPECT_TRUE(GameManager::IsGameOver);
     EXPECT_TRUE(Shown("Canvas/HUD/CountdownText"));
-    Rigidbody* b = EnterAndStop(0.3f);
+    Rigidbody* b = EnterAndStop(0.45f);
     EXPECT_EQ(boundary().ballCount, 2);
     EXPECT_EQ(BoundaryLines(), std::vector<std::string>{std::string(kStarted) + "1"});
 
@@ -117,7 +117,7 @@ TEST_F(GameBoundaryTest, EntrySpeedAboveTheLimitIsIgnoredAndExactlyAtItCounts) {
 TEST_F(GameBoundaryTest, AFastPieceLeavingCanCancelACountdownStartedByAnother) {
     LoadLevel();
     Rigidbody* fast = EnterAndStop(3.0f);
-    EnterAndStop(0.3f);
+    EnterAndStop(0.45f);
     ASSERT_TRUE(GameManager::IsGameOver);
     Leave(fast);
     EXPECT_EQ(boundary().ballCount, 0);
@@ -131,7 +131,7 @@ TEST_F(GameBoundaryTest, AFastPieceLeavingCanCancelACountdownStartedByAnother) {
 
 TEST_F(GameBoundaryTest, ObjectsWithoutTheMergeRuleAreNotPieces) {
     LoadLevel();
-    Leave(EnterAndStop(0.3f, /*piece=*/false));
+    Leave(EnterAndStop(0.45f, /*piece=*/false));
     EXPECT_EQ(boundary().ballCount, 0);
     EXPECT_FALSE(GameManager::IsGameOver);
     EXPECT_TRUE(BoundaryLines().empty());
@@ -140,7 +140,7 @@ TEST_F(GameBoundaryTest, ObjectsWithoutTheMergeRuleAreNotPieces) {
 TEST_F(GameBoundaryTest, WithoutAGameManagerItCountsButStartsNothing) {
     withManager = false;
     LoadLevel();
-    EnterAndStop(0.3f);
+    EnterAndStop(0.45f);
     EXPECT_EQ(boundary().ballCount, 1);
     EXPECT_FALSE(boundary().isCountdownRunning);
     EXPECT_FALSE(GameManager::IsGameOver);
@@ -149,23 +149,23 @@ TEST_F(GameBoundaryTest, WithoutAGameManagerItCountsButStartsNothing) {
 // A countdown cancelled elsewhere (a merge) leaves the boundary armed: no new start until it has emptied.
 TEST_F(GameBoundaryTest, StaysArmedAfterAnOutsideCancelUntilTheZoneEmpties) {
     LoadLevel();
-    Rigidbody* a = EnterAndStop(0.3f);
+    Rigidbody* a = EnterAndStop(0.45f);
     gm().CancelGameOverCountdown();
     ASSERT_FALSE(GameManager::IsGameOver);
-    Rigidbody* b = EnterAndStop(0.3f);
+    Rigidbody* b = EnterAndStop(0.45f);
     EXPECT_EQ(boundary().ballCount, 2);
     EXPECT_FALSE(GameManager::IsGameOver);
     Leave(a);
     Leave(b);
     EXPECT_FALSE(boundary().isCountdownRunning);
-    EnterAndStop(0.3f);
+    EnterAndStop(0.45f);
     EXPECT_TRUE(GameManager::IsGameOver);
     EXPECT_EQ(log.Count(std::string(kStarted) + "1"), 2u);
 }
 
 TEST_F(GameBoundaryTest, OnceThePanelIsUpLeavingPiecesChangeNothing) {
     LoadLevel();
-    Rigidbody* a = EnterAndStop(0.3f);
+    Rigidbody* a = EnterAndStop(0.45f);
     Frames(335);  // 5.5 s of countdown and a little
     ASSERT_TRUE(Shown("Canvas/GameOverPanel"));
     // Frozen behind the panel; thaw only the physics step by hand to let the piece out.

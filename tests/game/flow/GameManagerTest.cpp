@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "FlowWorld.h"
+#include "ads/MultipleAdsManager.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/CanvasGroup.h"
 
@@ -295,21 +296,31 @@ TEST_F(GameManagerTest, MissingGameOverPanelIsLoggedAndTheGameStaysFrozen) {
     EXPECT_FALSE(Shown("Canvas/Blur"));
 }
 
+// With an ad router the reload is its continuation; with none in use it comes at once, as without a router.
 TEST_F(GameManagerTest, RetryReloadsTheLevelAndTheNewManagerClearsTheFlags) {
-    LoadLevel();
-    GameManager* first = &gm();
-    gm().ShowGameOverPanel(false);
-    GameManager::HasFreeDrop = true;
-    Click("Canvas/GameOverPanel/Retry");
-    EXPECT_FALSE(GameManager::IsGameOver);
-    EXPECT_FALSE(GameManager::IsPaused);
-    EXPECT_EQ(Time::timeScale(), 1.0f);
-    Frames(2);  // the load at the end of the frame, then the new manager's set-up
-    EXPECT_EQ(SceneManager::activeSceneIndex(), kLevelScene);
-    ASSERT_TRUE(GameManager::Instance);
-    EXPECT_NE(GameManager::Instance.get(), first);
-    EXPECT_FALSE(GameManager::HasFreeDrop);
-    EXPECT_FALSE(Shown("Canvas/GameOverPanel"));
+    for (bool withRouter : {false, true}) {
+        SCOPED_TRACE(withRouter);
+        parts.extra = [withRouter](Scene& s) {
+            if (withRouter)
+                s.CreateDormant("Ads", std::make_unique<Transform>(), nullptr)
+                    ->AddComponent<MultipleAdsManager>();
+        };
+        LoadLevel();
+        EXPECT_EQ(static_cast<bool>(MultipleAdsManager::Instance), withRouter);
+        GameManager* first = &gm();
+        gm().ShowGameOverPanel(false);
+        GameManager::HasFreeDrop = true;
+        Click("Canvas/GameOverPanel/Retry");
+        EXPECT_FALSE(GameManager::IsGameOver);
+        EXPECT_FALSE(GameManager::IsPaused);
+        EXPECT_EQ(Time::timeScale(), 1.0f);
+        Frames(2);  // the load at the end of the frame, then the new manager's set-up
+        EXPECT_EQ(SceneManager::activeSceneIndex(), kLevelScene);
+        ASSERT_TRUE(GameManager::Instance);
+        EXPECT_NE(GameManager::Instance.get(), first);
+        EXPECT_FALSE(GameManager::HasFreeDrop);
+        EXPECT_FALSE(Shown("Canvas/GameOverPanel"));
+    }
 }
 
 TEST_F(GameManagerTest, MenuLoadsTheMainMenuAndLogsWhenItIsMissing) {

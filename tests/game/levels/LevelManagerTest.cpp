@@ -5,6 +5,7 @@
 #include "economy/CoinWinEffect.h"
 #include "flow/GameManager.h"
 #include "game/levels/LevelTestWorld.h"
+#include "levels/LevelBallPrefabs.h"
 #include "levels/LevelManager.h"
 #include "levels/MoveManager.h"
 #include "platform/core/Time.h"
@@ -25,13 +26,12 @@ const std::string kAllPowerUps = kHeading +
 class LevelRun : public LevelWorld {
   public:
     explicit LevelRun(const std::string& level = "", const std::string& moves = "") {
-        Start({{"Level", LevelScene(level, moves)}});
-        Play(kStep);
+        EXPECT_TRUE(Load("Level", LevelScene(level, moves)));
     }
     LevelManager& level() { return *LevelManager::Instance; }
-    std::string Objective() { return FindUi<Label>(engine, "Canvas/Objective/Text")->text(); }
+    std::string Objective() { return Text("Canvas/Objective/Text"); }
     GameObject& Object(std::string_view path) { return *engine.Find(path); }
-    Button& ButtonAt(std::string_view path) { return *FindUi<Button>(engine, path); }
+    Button& ButtonAt(std::string_view path) { return *Get<Button>(path); }
 };
 
 TEST(LevelManagerTest, ObjectiveTextFollowsTheLevelSettings) {
@@ -85,18 +85,18 @@ TEST(LevelManagerTest, OpensPausedBehindTheObjectivePanelAndTheCloseButtonStarts
     EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_EQ(game.maxGameTime, 20.0f);
     EXPECT_TRUE(game.isTimerActive);
-    EXPECT_EQ(FindUi<Label>(run.engine, "Canvas/Moves")->text(), "Moves: 3");
+    EXPECT_EQ(run.Text("Canvas/Moves"), "Moves: 3");
 
-    run.Play(1.0);  // the clock holds behind the panel
+    run.Seconds(1.0f);  // the clock holds behind the panel
     EXPECT_EQ(game.elapsedTime, 0.0f);
 
-    run.Click("Canvas/Objective/Close");
+    ASSERT_TRUE(run.Click("Canvas/Objective/Close"));
     EXPECT_FALSE(run.Object("Canvas/Objective").activeSelf());
     EXPECT_FALSE(run.Object("Canvas/Blur").activeSelf());
     EXPECT_FALSE(GameManager::IsPaused);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_TRUE(game.isGameStarted);
-    run.Play(1.0);
+    run.Seconds(1.0f);
     EXPECT_NEAR(game.elapsedTime, 1.0f, 0.05f);
 }
 
@@ -128,10 +128,10 @@ TEST(LevelManagerTest, FreeUsesAreSpentOneAPressAndNeverBelowZero) {
     EXPECT_EQ(level.currentSwapUses, 2);
     EXPECT_EQ(level.currentFreeDropUses, 0);
 
-    run.Click("Canvas/Objective/Close");
-    run.Click("Canvas/Smash");
+    ASSERT_TRUE(run.Click("Canvas/Objective/Close"));
+    ASSERT_TRUE(run.Click("Canvas/Smash"));
     EXPECT_EQ(level.currentSmashUses, 0);
-    run.Click("Canvas/Smash");
+    ASSERT_TRUE(run.Click("Canvas/Smash"));
     EXPECT_EQ(level.currentSmashUses, 0);
     level.CheckFreeDropUse();
     EXPECT_EQ(level.currentFreeDropUses, 0);
@@ -139,25 +139,34 @@ TEST(LevelManagerTest, FreeUsesAreSpentOneAPressAndNeverBelowZero) {
     EXPECT_EQ(level.currentSwapUses, 2);
 }
 
-TEST(LevelManagerTest, ASecondManagerRemovesItself) {
-    LevelRun run;
+TEST(LevelManagerTest, ASecondManagerRemovesItselfWithoutTouchingTheLevel) {
+    LevelRun run(R"(, "targetTime": 20)");
     Ref<LevelManager> first = LevelManager::Instance;
-    run.engine.CreateObject("Another")->AddComponent<LevelManager>();
-    run.Play(LevelWorld::kStep);
+    ASSERT_TRUE(run.Click("Canvas/Objective/Close"));
+    run.Seconds(1.0f);
+    auto* copy = run.engine.CreateObject("Another")->AddComponent<LevelManager>();
+    copy->gameManager = GameManager::Instance;
+    copy->objectivePanel = run.Find("Canvas/Objective");
+    run.Frame();
     EXPECT_TRUE(LevelManager::Instance == first);
-    EXPECT_EQ(run.engine.Find("Another"), nullptr);
+    EXPECT_EQ(run.Find("Another"), nullptr);
+    EXPECT_FALSE(run.Shown("Canvas/Objective"));
+    EXPECT_FALSE(GameManager::IsPaused);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    ASSERT_TRUE(GameManager::Instance);
+    EXPECT_GT(GameManager::Instance->elapsedTime, 1.0f);
 }
 
 TEST(LevelManagerTest, TheWinPieceThatMeetsTheTargetStartsTheCelebrationWhichIgnoresLaterOnes) {
     LevelWorld world;
-    world.Start({{"Level", LevelScene(R"(, "winPiecesRequired": 2)", "",
-                                      R"(, {"name": "Win", "components": [{"type": "CoinWinEffect"}]})")}});
-    world.Play(LevelWorld::kStep);
+    ASSERT_TRUE(
+        world.Load("Level", LevelScene(R"(, "winPiecesRequired": 2)", "",
+                                       R"(, {"name": "Win", "components": [{"type": "CoinWinEffect"}]})")));
     ASSERT_TRUE(LevelManager::Instance);
     LevelManager& level = *LevelManager::Instance;
     ASSERT_TRUE(level.coinWinEffect);
     const CoinWinEffect& win = *level.coinWinEffect;
-    LogCapture log;
+    world.log.Clear();
     // This bare celebration has no coins: each run it starts reports that once.
     const std::string started = "CoinWinEffect missing references!";
 
@@ -168,7 +177,23 @@ TEST(LevelManagerTest, TheWinPieceThatMeetsTheTargetStartsTheCelebrationWhichIgn
     EXPECT_TRUE(win.isCoinEffectRunning());
     level.OnWinPieceCreated({4, 5, 6});
     EXPECT_EQ(level.currentWinPieces, 3);
-    EXPECT_EQ(log.Count(started), 1u);
+    EXPECT_EQ(world.log.Count(started), 1u);
+}
+
+TEST(LevelBallPrefabsTest, WithoutAQueueOrTemplatesReportsAnError) {
+    LevelWorld world;
+    ASSERT_TRUE(
+        world.Load("Level", R"([{"name": "Prefabs", "components": [{"type": "LevelBallPrefabs"}]}])"));
+    auto* prefabs = world.Get<LevelBallPrefabs>("Prefabs");
+    ASSERT_NE(prefabs, nullptr);
+    world.log.Clear();
+    prefabs->ConfigureBallSpawner(nullptr);
+    prefabs->levelPrefabs.push_back(Ref<GameObject>(world.Find("Prefabs")));
+    prefabs->ConfigureBallSpawner(nullptr);
+    EXPECT_EQ(world.log.Count("LevelBallPrefabs: BallSpawner not found or Level Prefabs array is empty!"),
+              2u);
+    EXPECT_TRUE(world.log.Contains(
+        LogLevel::Error, "LevelBallPrefabs: BallSpawner not found or Level Prefabs array is empty!"));
 }
 
 }  // namespace

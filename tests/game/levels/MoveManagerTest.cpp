@@ -13,18 +13,17 @@ namespace fl::test {
 class MoveManagerTest : public LevelTestWorld {
   protected:
     void StartLevel(int maxMoves) {
-        Start({{"Level", LevelScene(", \"maxMoves\": " + std::to_string(maxMoves))}});
-        Play(kStep);
-        Click("Canvas/Objective/Close");
+        ASSERT_TRUE(Load("Level", LevelScene(", \"maxMoves\": " + std::to_string(maxMoves))));
+        ASSERT_TRUE(Click("Canvas/Objective/Close"));
         ASSERT_TRUE(MoveManager::Instance);
     }
     MoveManager& moves() { return *MoveManager::Instance; }
-    const Label& label() { return *FindUi<Label>(engine, "Canvas/Moves"); }
-    bool GameOverShown() { return engine.Find("Canvas/GameOver")->activeSelf(); }
+    const Label& label() { return *Get<Label>("Canvas/Moves"); }
+    bool GameOverShown() { return Shown("Canvas/GameOver"); }
     // A throw as the slingshot reports it, and the frame it happens in.
     void Throw() {
         moves().DeductMove();
-        Play(kStep);
+        Frame();
     }
 };
 
@@ -100,7 +99,7 @@ TEST_F(MoveManagerTest, ASecondCounterRemovesItself) {
     StartLevel(3);
     Ref<MoveManager> first = MoveManager::Instance;
     engine.CreateObject("Another")->AddComponent<MoveManager>();
-    Play(kStep);
+    Frame();
     EXPECT_TRUE(MoveManager::Instance == first);
     EXPECT_EQ(engine.Find("Another"), nullptr);
     EXPECT_EQ(label().text(), "Moves: 3");

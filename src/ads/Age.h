@@ -1,0 +1,35 @@
+#pragma once
+// Age: the first-run age gate. With an age stored under "UserAge" it starts the ads at once and removes its
+// panel unseen; otherwise it shows the panel, whose slider sets the age and whose confirm control stores it
+// (whole years, truncated) and starts the ads.
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace fl {
+
+class Slider;
+class Label;
+
+class Age : public Component {
+  public:
+    static void Describe(TypeBuilder<Age>& t);
+
+    static constexpr const char* AgeKey = "UserAge";
+
+    Ref<Slider> age;
+    Ref<Label> ageText;
+
+    void Awake() override;
+    void Start() override;
+
+    void SetText();
+    void Confirm();
+
+  private:
+    static void StartAds();
+};
+
+}  // namespace fl

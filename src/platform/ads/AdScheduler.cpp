@@ -1,0 +1,50 @@
+#include "platform/ads/AdScheduler.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "platform/core/Log.h"
+
+namespace fl {
+
+void AdScheduler::After(float seconds, std::function<void()> task, RaiseOn thread) {
+    if (!task) return;
+    tasks_.push_back({now_ + std::max(0.0f, seconds), nextOrder_++, std::move(task), thread});
+}
+
+void AdScheduler::Advance(float seconds) {
+    now_ += std::max(0.0f, seconds);
+    // Tiny tolerance: a latency of 0.5 s must fall due on the 30th frame of 1/60 s, not the 31st.
+    const double horizon = now_ + 1e-6;
+    for (;;) {
+        auto due = std::min_element(tasks_.begin(), tasks_.end(), [](const Task& a, const Task& b) {
+            return a.due != b.due ? a.due < b.due : a.order < b.order;
+        });
+        if (due == tasks_.end() || due->due > horizon) return;
+        Task task = std::move(*due);
+        tasks_.erase(due);
+        if (task.thread == RaiseOn::WorkerThread)
+            RunOnWorker(task.work);
+        else
+            task.work();
+    }
+}
+
+void AdScheduler::RunOnWorker(const std::function<void()>& work) {
+    // An exception may not leave a thread (it would end the process): log it like a failed handler.
+    std::thread worker([&work] {
+        try {
+            work();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("An ad network callback failed: ") + e.what());
+        } catch (...) {
+            Log::Error("An ad network callback failed.");
+        }
+    });
+    worker.join();
+}
+
+}  // namespace fl
