@@ -9,7 +9,7 @@
 #include "economy/CoinWinEffect.h"
 #include "economy/ScoreManager.h"
 #include "flow/GameManager.h"
-#include "game/economy/GameWorld.h"
+#include "game/economy/EconomyWorld.h"
 #include "levels/LevelProgressManager.h"
 #include "platform/ads/AdsService.h"
 #include "platform/core/Time.h"
@@ -19,7 +19,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 
-namespace fl::test {
+namespace fl::test::econ {
 namespace {
 
 // What a level's win set-up holds; each part can be left out.
@@ -36,7 +36,7 @@ struct WinSetUp {
 
 const glm::vec2 kCounterAt{300.0f, 800.0f};
 
-void WinScene(GameWorld& w, int sceneIndex, const WinSetUp& set) {
+void WinScene(EconomyWorld& w, int sceneIndex, const WinSetUp& set) {
     w.SetContent(sceneIndex, [&w, set](Scene& s) {
         RectTransform& canvas = set.canvas ? CanvasNode(s) : UiNode(s, "Canvas", nullptr);
         Label* label = UiNode(s, "CoinText", &canvas).gameObject().AddComponent<Label>();
@@ -79,7 +79,7 @@ void WinScene(GameWorld& w, int sceneIndex, const WinSetUp& set) {
 }
 
 struct Win {
-    GameWorld& w;
+    EconomyWorld& w;
     CoinWinEffect& effect() { return *w.engine.FindObjectOfType<CoinWinEffect>(true); }
     RectTransform& rect(const std::string& path) {
         return static_cast<RectTransform&>(w.engine.Find(path)->transform());
@@ -89,7 +89,7 @@ struct Win {
     void Trigger(int reward) { effect().TriggerCoinFlyWhenAllComplete({1, 2, 3}, reward); }
 };
 
-Win Load(GameWorld& w, const WinSetUp& set = {}, int sceneIndex = 2) {
+Win Load(EconomyWorld& w, const WinSetUp& set = {}, int sceneIndex = 2) {
     WinScene(w, sceneIndex, set);
     w.LoadNow(sceneIndex);
     w.Frame();
@@ -138,7 +138,7 @@ TEST(CoinWinEffect, TheRewardIsSplitOverTheLandingCoins) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reward);
         SaveDir dir;
-        GameWorld w(dir.path());
+        EconomyWorld w(dir.path());
         Win win = Load(w);
         win.Trigger(c.reward);
         EXPECT_EQ(Credits(RunFlights(win)), c.credits);
@@ -150,7 +150,7 @@ TEST(CoinWinEffect, TheRewardIsSplitOverTheLandingCoins) {
 
 TEST(CoinWinEffect, CoinsLandOneByOneInTheCounterAfterTheChoreography) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     Win win = Load(w, {.gameManager = true});
     float start = Time::time();
     win.Trigger(10);
@@ -180,7 +180,7 @@ glm::vec2 Place(int row, int j, int rowSize) {
 
 TEST(CoinWinEffect, SevenCoinsFillTheFirstPlacesOfTheRows) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     Win win = Load(w, {.coins = 7});
     std::vector<glm::vec2> expected;
     for (int j = 0; j < 4; ++j)
@@ -200,7 +200,7 @@ TEST(CoinWinEffect, SevenCoinsFillTheFirstPlacesOfTheRows) {
 
 TEST(CoinWinEffect, CoinsBeyondTheTenPlacesStayPutUntilTheyFly) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     Win win = Load(w, {.coins = 12});
     const glm::vec2 designed10 = win.coin(10).anchoredPosition();
     win.Trigger(12);
@@ -214,7 +214,7 @@ TEST(CoinWinEffect, CoinsBeyondTheTenPlacesStayPutUntilTheyFly) {
 
 TEST(CoinWinEffect, AnEmptyContainerCreditsNothingButTheWinStillFollows) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     Win win = Load(w, {.coins = 0});
     win.Trigger(30);
     EXPECT_TRUE(RunFlights(win).empty());
@@ -225,7 +225,7 @@ TEST(CoinWinEffect, AnEmptyContainerCreditsNothingButTheWinStillFollows) {
 
 TEST(CoinWinEffect, ASecondTriggerIsIgnoredWhileTheCoinsMoveButNotAfterTheyLanded) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     Win win = Load(w);
     win.Trigger(10);
     w.Frames(60);
@@ -257,7 +257,7 @@ TEST(CoinWinEffect, MissingPartsEndTheRunWithAnErrorAndBlockLaterTriggers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         SaveDir dir;
-        GameWorld w(dir.path());
+        EconomyWorld w(dir.path());
         Win win = Load(w, c.set);
         win.Trigger(10);
         EXPECT_TRUE(w.log.Contains(LogLevel::Error, c.error));
@@ -272,7 +272,7 @@ TEST(CoinWinEffect, MissingPartsEndTheRunWithAnErrorAndBlockLaterTriggers) {
 
 TEST(CoinWinEffect, WithoutAWalletTheCoinsFlyAndVanish) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     Win win = Load(w, {.wallet = false});
     win.Trigger(10);
     RunFlights(win);
@@ -282,7 +282,7 @@ TEST(CoinWinEffect, WithoutAWalletTheCoinsFlyAndVanish) {
 
 TEST(CoinWinEffect, ConfettiBurstsThenTheGameFreezesBehindThePoppingPanel) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     Win win = Load(w, {.coins = 1});
     win.Trigger(1);
     RunFlights(win);
@@ -330,7 +330,7 @@ TEST(CoinWinEffect, TheNextSceneWithAndWithoutTheProgressManager) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.scene) + (c.progress ? " with progress" : " without"));
         SaveDir dir;
-        GameWorld w(dir.path());
+        EconomyWorld w(dir.path());
         if (c.progress) {
             w.SetContent(0, [](Scene& s) { Node(s, "Progress").AddComponent<LevelProgressManager>(); });
             w.LoadNow(0);
@@ -348,7 +348,7 @@ TEST(CoinWinEffect, TheNextSceneWithAndWithoutTheProgressManager) {
 
 // The ad router kept across loads, with the AdMob channel in use when `admob` is set (none otherwise),
 // started for an adult player.
-MultipleAdsManager& Router(GameWorld& w, bool admob) {
+MultipleAdsManager& Router(EconomyWorld& w, bool admob) {
     Prefs::SetInt("UserAge", 30);
     GameObject* root = w.engine.CreateObject("Ads");
     root->SetActive(false);
@@ -367,7 +367,7 @@ MultipleAdsManager& Router(GameWorld& w, bool admob) {
 }
 
 // A level won with nothing to fly, so the panel is up at once.
-Button& WonLevel(GameWorld& w, int scene) {
+Button& WonLevel(EconomyWorld& w, int scene) {
     Win win = Load(w, {.coins = 0, .confetti = false}, scene);
     win.Trigger(0);
     EXPECT_TRUE(w.RunUntil([&] { return win.effect().winPanelShown(); }, 1.0f));
@@ -376,7 +376,7 @@ Button& WonLevel(GameWorld& w, int scene) {
 
 TEST(CoinWinEffect, NextWaitsForTheInterstitialToClose) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     MultipleAdsManager& router = Router(w, true);
     ASSERT_TRUE(w.RunUntil([&] { return router.adsManager->AdmobIsInterstitialAvailble(); }, 10.0f));
     Button& next = WonLevel(w, 4);
@@ -391,7 +391,7 @@ TEST(CoinWinEffect, NextWaitsForTheInterstitialToClose) {
 
 TEST(CoinWinEffect, EachClickOfNextAsksTheRouterAgain) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     Router(w, false);  // no channel in use: every request leads on at once
     Button& next = WonLevel(w, 4);
     next.onClick().Invoke();
@@ -402,4 +402,4 @@ TEST(CoinWinEffect, EachClickOfNextAsksTheRouterAgain) {
 }
 
 }  // namespace
-}  // namespace fl::test
+}  // namespace fl::test::econ
