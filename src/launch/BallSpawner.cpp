@@ -2,6 +2,7 @@
 
 #include "flow/GameManager.h"
 #include "launch/SlingshotNoRigidbody.h"
+#include "merge/MergeOnContact.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Euler.h"
 #include "platform/core/Log.h"
@@ -9,10 +10,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
-#if __has_include("merge/MergeOnContact.h")
-#include "merge/MergeOnContact.h"
-#define FL_HAS_MERGE_ON_CONTACT 1
-#endif
 
 namespace fl {
 
@@ -56,9 +53,7 @@ bool BallSpawner::CurrentBallGone() const {
     if (!currentBallInstance) return true;
     const GameObject& piece = *currentBallInstance;
     if (piece.destroyQueued() || !piece.activeInHierarchy()) return true;
-#ifdef FL_HAS_MERGE_ON_CONTACT
     if (const auto* merge = piece.GetComponent<MergeOnContact>(); merge && merge->hasMerged) return true;
-#endif
     return false;
 }
 
@@ -120,16 +115,12 @@ void BallSpawner::MakeBallDisplayOnly(GameObject& ball) {
         rb->SetUseGravity(false);
     }
     if (auto* col = ball.GetComponent<Collider>()) col->SetEnabled(false);
-#ifdef FL_HAS_MERGE_ON_CONTACT
     if (auto* merge = ball.GetComponent<MergeOnContact>()) merge->SetEnabled(false);
-#endif
 }
 
 void BallSpawner::MakeBallInteractive(GameObject& ball) {
     if (auto* col = ball.GetComponent<Collider>()) col->SetEnabled(true);
-#ifdef FL_HAS_MERGE_ON_CONTACT
     if (auto* merge = ball.GetComponent<MergeOnContact>()) merge->SetEnabled(true);
-#endif
     if (auto* rb = ball.GetComponent<Rigidbody>()) {
         rb->SetIsKinematic(true);
         rb->SetCollisionDetectionMode(CollisionDetectionMode::ContinuousDynamic);
