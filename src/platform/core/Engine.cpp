@@ -225,6 +225,9 @@ bool Engine::Resume(RoutineRecord& r) {
 
 void Engine::ResumeRoutines(WaitKind phase) {
     const TimeState& t = time_;
+    // A resumed routine may stop others (StopAllRoutines): their records stay in place until the pass ends,
+    // so the indices of this loop stay valid.
+    ++resumePasses_;
     size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineRecord& r = *routines_[i];
@@ -252,6 +255,8 @@ void Engine::ResumeRoutines(WaitKind phase) {
         }
         if (ready) Resume(r);
     }
+    --resumePasses_;
+    PruneRoutines();
 }
 
 void Engine::StopRoutine(Component& owner, RoutineHandle handle) {
@@ -268,8 +273,9 @@ void Engine::StopAllRoutines(const Component& owner) {
             r->stopped = true;
             routinesNeedPrune_ = true;
         }
-    // Frames of routines that are not running can go at once, so their locals die with the stop.
-    PruneRoutines();
+    // Frames of routines that are not running can go at once, so their locals die with the stop (at the end
+    // of a resume pass when called from inside one).
+    if (resumePasses_ == 0) PruneRoutines();
 }
 
 void Engine::PruneRoutines() {
