@@ -43,7 +43,8 @@ void MultipleAdsManager::Awake() {
 bool MultipleAdsManager::AppodealInUse() const {
     if (!appodealAdActivate) return false;
     if (!appodealManager) {
-        Log::Warning("MultipleAdsManager: appodealAdActivate is set but appodealManager is missing.");
+        if (!std::exchange(warnedAppodeal_, true))
+            Log::Warning("MultipleAdsManager: appodealAdActivate is set but appodealManager is missing.");
         return false;
     }
     return true;
@@ -52,7 +53,8 @@ bool MultipleAdsManager::AppodealInUse() const {
 bool MultipleAdsManager::AdmobInUse() const {
     if (!admobAdActivate) return false;
     if (!adsManager) {
-        Log::Warning("MultipleAdsManager: admobAdActivate is set but adsManager is missing.");
+        if (!std::exchange(warnedAdmob_, true))
+            Log::Warning("MultipleAdsManager: admobAdActivate is set but adsManager is missing.");
         return false;
     }
     return true;

@@ -51,6 +51,8 @@ class MultipleAdsManager : public Component {
     // A switch is in use only with its channel present; a missing one is reported once.
     bool AppodealInUse() const;
     bool AdmobInUse() const;
+    mutable bool warnedAppodeal_ = false;
+    mutable bool warnedAdmob_ = false;
 };
 
 }  // namespace fl

@@ -1,3 +1,9 @@
+// The coin flight as one routine over tween sequences: appear (row by row, staggered), gather, jiggle, then
+// one sequence per coin, each awaited before the next is built, so coins land strictly one after another.
+// Each landing credits min(ceil(reward / coins), what is left), so a run in which every coin lands pays
+// exactly the reward, and each credit is saved by the wallet as it lands. The landing callbacks run in the
+// tween step and share what is left through a counter of their own, so they stay safe when the routine stops
+// under them.
 #include "economy/CoinWinEffect.h"
 
 #include <algorithm>
@@ -6,6 +12,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "ads/MultipleAdsManager.h"
 #include "economy/ScoreManager.h"
 #include "flow/GameManager.h"
 #include "levels/LevelProgressManager.h"
@@ -237,14 +244,14 @@ void CoinWinEffect::ShowWinPanel() {
     nextLevelButton->onClick().AddListener([self] {
         Time::SetTimeScale(1.0f);
         if (!self) return;
-        self->ShowInterstitialThenLoadNextLevel();
+        if (!MultipleAdsManager::Instance) {
+            self->LoadNextLevel();
+            return;
+        }
+        MultipleAdsManager::Instance->InterstitialAds([self] {
+            if (self) self->LoadNextLevel();
+        });
     });
-}
-
-void CoinWinEffect::ShowInterstitialThenLoadNextLevel() {
-    // MultipleAdsManager::Instance->InterstitialAds(...) once the ad router lands; without it the next level
-    // loads on the click itself.
-    LoadNextLevel();
 }
 
 void CoinWinEffect::LoadNextLevel() {

@@ -59,8 +59,6 @@ class CoinWinEffect : public Component {
   private:
     Routine AnimateCoinsRoutine();
     void ShowWinPanel();
-    // The next-level click: an interstitial when the ad router is present, then LoadNextLevel.
-    void ShowInterstitialThenLoadNextLevel();
     void LoadNextLevel();
 
     bool _isCoinEffectRunning = false;

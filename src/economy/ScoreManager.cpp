@@ -30,6 +30,7 @@ void ScoreManager::Awake() {
 }
 
 void ScoreManager::Start() {
+    if (Instance.get() != this) return;  // a second wallet, on its way out
     int stored = Prefs::GetInt(CoinsKey, 0);
     if (stored < 0) {
         Log::Warning("Stored coin balance " + ToText(stored) + " is below 0; it is read as 0.");

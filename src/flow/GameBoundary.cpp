@@ -5,15 +5,12 @@
 #include <glm/geometric.hpp>
 
 #include "flow/GameManager.h"
+#include "merge/MergeOnContact.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#if __has_include("merge/MergeOnContact.h")
-#include "merge/MergeOnContact.h"
-#define FL_HAVE_MERGE_ON_CONTACT 1
-#endif
 
 namespace fl {
 
@@ -21,12 +18,7 @@ namespace {
 
 // A piece is whatever carries the merge rule on the collider's own object.
 bool IsPiece(const Collider& collider) {
-#ifdef FL_HAVE_MERGE_ON_CONTACT
     return collider.gameObject().GetComponent<MergeOnContact>() != nullptr;
-#else
-    (void)collider;
-    return false;
-#endif
 }
 
 }  // namespace

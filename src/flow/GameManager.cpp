@@ -203,12 +203,17 @@ void GameManager::StopTimer() {
     Log::Info("Timer stopped by external request (Win Condition).");
 }
 
-void GameManager::GoToMenu() {
+// Retry and menu clear both flags and run at time scale 1 before the scene changes.
+void GameManager::LeaveLevel() {
     Time::SetTimeScale(1.0f);
     IsPaused = false;
     IsGameOver = false;
     pausePanelOpen_ = false;
     resumeTimeScale_ = 1.0f;
+}
+
+void GameManager::GoToMenu() {
+    LeaveLevel();
     Status loaded = SceneManager::LoadScene("MainMenu");
     if (!loaded.ok())
         Log::Error("Failed to load scene 'MainMenu'. Make sure it's added to Build Settings! Error: " +
@@ -216,11 +221,7 @@ void GameManager::GoToMenu() {
 }
 
 void GameManager::RetryGame() {
-    Time::SetTimeScale(1.0f);
-    IsPaused = false;
-    IsGameOver = false;
-    pausePanelOpen_ = false;
-    resumeTimeScale_ = 1.0f;
+    LeaveLevel();
     int sceneIndex = SceneManager::activeSceneIndex();
     auto reload = [sceneIndex] { LogReloadFailure(sceneIndex, SceneManager::LoadScene(sceneIndex)); };
     // The panel stays up, with the game running behind it, until the ad is over.

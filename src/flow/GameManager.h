@@ -68,6 +68,7 @@ class GameManager : public Component {
   private:
     Routine GameOverCountdownRoutine();
     void ShowTimer(bool shown);
+    void LeaveLevel();
     bool IsInstance() const { return Instance.get() == this; }
 
     double elapsed_ = 0.0;          // elapsedTime summed without float drift

@@ -1,8 +1,13 @@
 #include "game/GameTypes.h"
+#include "launch/BallSpawner.h"
+#include "launch/SlingshotNoRigidbody.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace fl {
 
-void RegisterLaunchTypes(TypeRegistry& /*registry*/) {}
+void RegisterLaunchTypes(TypeRegistry& registry) {
+    registry.Register<BallSpawner>("BallSpawner");
+    registry.Register<SlingshotNoRigidbody>("SlingshotNoRigidbody");
+}
 
 }  // namespace fl

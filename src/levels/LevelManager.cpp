@@ -2,18 +2,15 @@
 
 #include "ads/MultipleAdsManager.h"
 #include "economy/CoinWinEffect.h"
-// The power-ups and the merge rule are being built alongside; until their headers exist the calls into them
-// compile out, as a level without them would skip them anyway.
+// The power-ups are being built alongside; until their header exists the calls into them compile out, as a
+// level without them would skip them anyway.
 #if __has_include("economy/PowerUpManager.h")
 #include "economy/PowerUpManager.h"
 #define FL_HAS_POWER_UPS 1
 #endif
 #include "flow/GameManager.h"
 #include "levels/MoveManager.h"
-#if __has_include("merge/MergeOnContact.h")
 #include "merge/MergeOnContact.h"
-#define FL_HAS_MERGE 1
-#endif
 #include "platform/core/Engine.h"
 #include "platform/core/Text.h"
 #include "platform/core/Time.h"
@@ -229,12 +226,8 @@ void LevelManager::OnWinPieceCreated(const glm::vec3& mergePoint) {
 }
 
 void LevelManager::ClearGamePieces(const Ref<GameObject>& exception) {
-#ifdef FL_HAS_MERGE
     for (MergeOnContact* piece : FindObjectsOfType<MergeOnContact>())
         if (piece && &piece->gameObject() != exception.get()) Destroy(&piece->gameObject());
-#else
-    (void)exception;
-#endif
 }
 
 }  // namespace fl

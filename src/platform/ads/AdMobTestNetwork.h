@@ -68,6 +68,9 @@ class TestNetwork : public std::enable_shared_from_this<TestNetwork> {
         {"TestPartnerMediationAdapter", {AdapterState::Ready, "Ready"}},
     };
 
+    // Fault: every ad still loaded raises "full screen content closed" though it was never shown.
+    void RaiseStrayClose();
+
     // Used by the handles (MobileAds.h).
     void Initialize(std::function<void(const InitializationStatus&)> onInitialized);
     template <class Ad>
@@ -95,6 +98,7 @@ class TestNetwork : public std::enable_shared_from_this<TestNetwork> {
     AdDisplay& display_;
     std::mt19937 random_;
     int nextResponse_ = 1;
+    std::vector<std::weak_ptr<detail::AdState>> live_;
 };
 
 }  // namespace fl::admob

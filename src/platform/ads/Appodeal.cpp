@@ -341,6 +341,11 @@ bool TestNetwork::ShowFullScreen(int adType) {
     return true;
 }
 
+void TestNetwork::RaiseStrayClose() {
+    RaiseInterstitial(0.0f, [](IInterstitialAdListener& l) { l.OnInterstitialClosed(); });
+    RaiseRewarded(0.0f, [](IRewardedVideoAdListener& l) { l.OnRewardedVideoClosed(false); });
+}
+
 void TestNetwork::Raise(float delay, std::function<void()> event, bool twice) {
     for (int i = 0; i < (twice ? 2 : 1); ++i)
         scheduler_.After(delay, event, settings.eventThread);

@@ -53,6 +53,9 @@ class TestNetwork : public std::enable_shared_from_this<TestNetwork> {
     bool ShowMrec(int y, int x, const std::string& placement);
     void Hide(int adTypes);
 
+    // Fault: the interstitial and rewarded-video listeners hear "closed" though nothing was shown.
+    void RaiseStrayClose();
+
     // Listeners as registered (tests check the channel registered itself).
     const std::shared_ptr<IRewardedVideoAdListener>& rewardedListener() const { return rewarded_; }
     const std::shared_ptr<IInterstitialAdListener>& interstitialListener() const { return interstitial_; }

@@ -200,6 +200,8 @@ void TestNetwork::Load(AdFormat format, const std::string& adUnitId, const AdReq
             state->loadedAt = net->scheduler_.now();
             ad.reset(new Ad(state));
             state->ad = ad.get();
+            std::erase_if(net->live_, [](const auto& w) { return w.expired(); });
+            net->live_.push_back(state);
         }
         net->Raise([&] { done(ad, answer.error); });
     });
@@ -305,6 +307,14 @@ void TestNetwork::Closed(const std::shared_ptr<detail::AdState>& state, float) {
     RaiseFullScreen(state, settings.lateEvents, [](FullScreenAd& ad) {
         if (ad.OnAdFullScreenContentClosed) ad.OnAdFullScreenContentClosed();
     });
+}
+
+void TestNetwork::RaiseStrayClose() {
+    for (const auto& weak : live_)
+        if (auto state = weak.lock(); state && !state->shown)
+            RaiseFullScreen(state, 0.0f, [](FullScreenAd& ad) {
+                if (ad.OnAdFullScreenContentClosed) ad.OnAdFullScreenContentClosed();
+            });
 }
 
 void TestNetwork::RegisterBanner(detail::BannerState& state, AdSize size, AdPosition position) {

@@ -4,18 +4,22 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsManager.h"
+#include "ads/MultipleAdsManager.h"
 #include "economy/CoinWinEffect.h"
 #include "economy/ScoreManager.h"
 #include "flow/GameManager.h"
-#include "game/economy/GameWorld.h"
+#include "game/economy/EconomyWorld.h"
 #include "levels/LevelProgressManager.h"
+#include "platform/ads/AdsService.h"
 #include "platform/core/Time.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 
-namespace fl::test {
+namespace fl::test::econ {
 namespace {
 
 // What a level's win set-up holds; each part can be left out.
@@ -32,7 +36,7 @@ struct WinSetUp {
 
 const glm::vec2 kCounterAt{300.0f, 800.0f};
 
-void WinScene(GameWorld& w, int sceneIndex, const WinSetUp& set) {
+void WinScene(EconomyWorld& w, int sceneIndex, const WinSetUp& set) {
     w.SetContent(sceneIndex, [&w, set](Scene& s) {
         RectTransform& canvas = set.canvas ? CanvasNode(s) : UiNode(s, "Canvas", nullptr);
         Label* label = UiNode(s, "CoinText", &canvas).gameObject().AddComponent<Label>();
@@ -75,7 +79,7 @@ void WinScene(GameWorld& w, int sceneIndex, const WinSetUp& set) {
 }
 
 struct Win {
-    GameWorld& w;
+    EconomyWorld& w;
     CoinWinEffect& effect() { return *w.engine.FindObjectOfType<CoinWinEffect>(true); }
     RectTransform& rect(const std::string& path) {
         return static_cast<RectTransform&>(w.engine.Find(path)->transform());
@@ -85,7 +89,7 @@ struct Win {
     void Trigger(int reward) { effect().TriggerCoinFlyWhenAllComplete({1, 2, 3}, reward); }
 };
 
-Win Load(GameWorld& w, const WinSetUp& set = {}, int sceneIndex = 2) {
+Win Load(EconomyWorld& w, const WinSetUp& set = {}, int sceneIndex = 2) {
     WinScene(w, sceneIndex, set);
     w.LoadNow(sceneIndex);
     w.Frame();
@@ -134,7 +138,7 @@ TEST(CoinWinEffect, TheRewardIsSplitOverTheLandingCoins) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reward);
         SaveDir dir;
-        GameWorld w(dir.path());
+        EconomyWorld w(dir.path());
         Win win = Load(w);
         win.Trigger(c.reward);
         EXPECT_EQ(Credits(RunFlights(win)), c.credits);
@@ -146,7 +150,7 @@ TEST(CoinWinEffect, TheRewardIsSplitOverTheLandingCoins) {
 
 TEST(CoinWinEffect, CoinsLandOneByOneInTheCounterAfterTheChoreography) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     Win win = Load(w, {.gameManager = true});
     float start = Time::time();
     win.Trigger(10);
@@ -176,7 +180,7 @@ glm::vec2 Place(int row, int j, int rowSize) {
 
 TEST(CoinWinEffect, SevenCoinsFillTheFirstPlacesOfTheRows) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     Win win = Load(w, {.coins = 7});
     std::vector<glm::vec2> expected;
     for (int j = 0; j < 4; ++j)
@@ -196,7 +200,7 @@ TEST(CoinWinEffect, SevenCoinsFillTheFirstPlacesOfTheRows) {
 
 TEST(CoinWinEffect, CoinsBeyondTheTenPlacesStayPutUntilTheyFly) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     Win win = Load(w, {.coins = 12});
     const glm::vec2 designed10 = win.coin(10).anchoredPosition();
     win.Trigger(12);
@@ -210,7 +214,7 @@ TEST(CoinWinEffect, CoinsBeyondTheTenPlacesStayPutUntilTheyFly) {
 
 TEST(CoinWinEffect, AnEmptyContainerCreditsNothingButTheWinStillFollows) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     Win win = Load(w, {.coins = 0});
     win.Trigger(30);
     EXPECT_TRUE(RunFlights(win).empty());
@@ -221,7 +225,7 @@ TEST(CoinWinEffect, AnEmptyContainerCreditsNothingButTheWinStillFollows) {
 
 TEST(CoinWinEffect, ASecondTriggerIsIgnoredWhileTheCoinsMoveButNotAfterTheyLanded) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     Win win = Load(w);
     win.Trigger(10);
     w.Frames(60);
@@ -253,7 +257,7 @@ TEST(CoinWinEffect, MissingPartsEndTheRunWithAnErrorAndBlockLaterTriggers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         SaveDir dir;
-        GameWorld w(dir.path());
+        EconomyWorld w(dir.path());
         Win win = Load(w, c.set);
         win.Trigger(10);
         EXPECT_TRUE(w.log.Contains(LogLevel::Error, c.error));
@@ -268,7 +272,7 @@ TEST(CoinWinEffect, MissingPartsEndTheRunWithAnErrorAndBlockLaterTriggers) {
 
 TEST(CoinWinEffect, WithoutAWalletTheCoinsFlyAndVanish) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     Win win = Load(w, {.wallet = false});
     win.Trigger(10);
     RunFlights(win);
@@ -278,7 +282,7 @@ TEST(CoinWinEffect, WithoutAWalletTheCoinsFlyAndVanish) {
 
 TEST(CoinWinEffect, ConfettiBurstsThenTheGameFreezesBehindThePoppingPanel) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     Win win = Load(w, {.coins = 1});
     win.Trigger(1);
     RunFlights(win);
@@ -326,7 +330,7 @@ TEST(CoinWinEffect, TheNextSceneWithAndWithoutTheProgressManager) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.scene) + (c.progress ? " with progress" : " without"));
         SaveDir dir;
-        GameWorld w(dir.path());
+        EconomyWorld w(dir.path());
         if (c.progress) {
             w.SetContent(0, [](Scene& s) { Node(s, "Progress").AddComponent<LevelProgressManager>(); });
             w.LoadNow(0);
@@ -342,5 +346,60 @@ TEST(CoinWinEffect, TheNextSceneWithAndWithoutTheProgressManager) {
     }
 }
 
+// The ad router kept across loads, with the AdMob channel in use when `admob` is set (none otherwise),
+// started for an adult player.
+MultipleAdsManager& Router(EconomyWorld& w, bool admob) {
+    Prefs::SetInt("UserAge", 30);
+    GameObject* root = w.engine.CreateObject("Ads");
+    root->SetActive(false);
+    auto* router = root->AddComponent<MultipleAdsManager>();
+    if (admob) {
+        GameObject* channel = w.engine.CreateObject("AdMob", &root->transform());
+        channel->SetActive(false);
+        auto* ads = channel->AddComponent<AdsManager>();
+        ads->interstatialId18Plus = "plus/interstitial";
+        router->admobAdActivate = true;
+        router->adsManager.Reset(ads);
+    }
+    root->SetActive(true);
+    router->AdsInitialization();
+    return *router;
+}
+
+// A level won with nothing to fly, so the panel is up at once.
+Button& WonLevel(EconomyWorld& w, int scene) {
+    Win win = Load(w, {.coins = 0, .confetti = false}, scene);
+    win.Trigger(0);
+    EXPECT_TRUE(w.RunUntil([&] { return win.effect().winPanelShown(); }, 1.0f));
+    return *w.engine.Find("Canvas/WinPanel/Next")->GetComponent<Button>();
+}
+
+TEST(CoinWinEffect, NextWaitsForTheInterstitialToClose) {
+    SaveDir dir;
+    EconomyWorld w(dir.path());
+    MultipleAdsManager& router = Router(w, true);
+    ASSERT_TRUE(w.RunUntil([&] { return router.adsManager->AdmobIsInterstitialAvailble(); }, 10.0f));
+    Button& next = WonLevel(w, 4);
+    next.onClick().Invoke();
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    w.Frame();
+    ASSERT_FALSE(AdsService::Of(w.engine).display().overlays().empty());
+    EXPECT_EQ(w.activeScene(), 4);
+    ASSERT_TRUE(w.RunUntil([&] { return w.activeScene() != 4; }, 20.0f));
+    EXPECT_EQ(w.activeScene(), 5);
+}
+
+TEST(CoinWinEffect, EachClickOfNextAsksTheRouterAgain) {
+    SaveDir dir;
+    EconomyWorld w(dir.path());
+    Router(w, false);  // no channel in use: every request leads on at once
+    Button& next = WonLevel(w, 4);
+    next.onClick().Invoke();
+    next.onClick().Invoke();
+    EXPECT_EQ(w.log.Count("[CoinWinEffect] Loading next scene index: 5"), 2u);
+    w.Frame();
+    EXPECT_EQ(w.activeScene(), 5);
+}
+
 }  // namespace
-}  // namespace fl::test
+}  // namespace fl::test::econ

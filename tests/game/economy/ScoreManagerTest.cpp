@@ -5,17 +5,17 @@
 #include <csignal>
 
 #include "economy/ScoreManager.h"
-#include "game/economy/GameWorld.h"
+#include "game/economy/EconomyWorld.h"
 #include "levels/LevelProgressManager.h"
 #include "platform/ui/Label.h"
 
-namespace fl::test {
+namespace fl::test::econ {
 namespace {
 
 constexpr int kLevel = 2;
 
 // A level scene with the coin label and the wallet; `withLabel` false leaves the wallet's label unset.
-void WalletScene(GameWorld& w, bool withLabel = true) {
+void WalletScene(EconomyWorld& w, bool withLabel = true) {
     w.SetContent(kLevel, [withLabel](Scene& s) {
         RectTransform& canvas = CanvasNode(s);
         Label* label = UiNode(s, "Coins", &canvas).gameObject().AddComponent<Label>();
@@ -25,7 +25,7 @@ void WalletScene(GameWorld& w, bool withLabel = true) {
 }
 
 struct Wallet {
-    GameWorld& w;
+    EconomyWorld& w;
     ScoreManager& sm() { return *ScoreManager::Instance; }
     std::string label() { return w.engine.Find("Canvas/Coins")->GetComponent<Label>()->text(); }
     bool stored() { return w.prefs().HasKey(ScoreManager::CoinsKey); }
@@ -34,7 +34,7 @@ struct Wallet {
 
 // Loads the wallet scene with `balance` stored (none when negative and `store` is false) and runs its first
 // frame.
-Wallet Start(GameWorld& w, int balance, bool store = true) {
+Wallet Start(EconomyWorld& w, int balance, bool store = true) {
     if (store) {
         w.prefs().SetInt(ScoreManager::CoinsKey, balance);
         EXPECT_TRUE(w.prefs().Save());
@@ -48,7 +48,7 @@ Wallet Start(GameWorld& w, int balance, bool store = true) {
 
 TEST(ScoreManager, FreshInstallShowsZeroAndStoresNothing) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     Wallet wallet = Start(w, 0, false);
     EXPECT_EQ(wallet.sm().currentScore, 0);
     EXPECT_EQ(wallet.label(), "Coin: 0");
@@ -57,7 +57,7 @@ TEST(ScoreManager, FreshInstallShowsZeroAndStoresNothing) {
 
 TEST(ScoreManager, LoadsTheStoredBalanceBeforeTheFirstFrame) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     Wallet wallet = Start(w, 25);
     EXPECT_EQ(wallet.sm().currentScore, 25);
     EXPECT_EQ(wallet.label(), "Coin: 25");
@@ -65,7 +65,7 @@ TEST(ScoreManager, LoadsTheStoredBalanceBeforeTheFirstFrame) {
 
 TEST(ScoreManager, ANegativeStoredBalanceIsReadAsZeroWithAWarning) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     Wallet wallet = Start(w, -40);
     EXPECT_EQ(wallet.sm().currentScore, 0);
     EXPECT_EQ(wallet.label(), "Coin: 0");
@@ -98,7 +98,7 @@ TEST(ScoreManager, ArithmeticAndRefusals) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SaveDir dir;
-        GameWorld w(dir.path());
+        EconomyWorld w(dir.path());
         Wallet wallet = Start(w, c.balance);
         // Stored, but not this value: tells a write apart from none.
         w.prefs().SetInt(ScoreManager::CoinsKey, -1);
@@ -118,7 +118,7 @@ TEST(ScoreManager, ArithmeticAndRefusals) {
 
 TEST(ScoreManager, HasEnoughCoinsAtTheBoundary) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     Wallet wallet = Start(w, 10);
     EXPECT_TRUE(wallet.sm().HasEnoughCoins(10));
     EXPECT_FALSE(wallet.sm().HasEnoughCoins(11));
@@ -128,7 +128,7 @@ TEST(ScoreManager, HasEnoughCoinsAtTheBoundary) {
 
 TEST(ScoreManager, WithoutALabelTheBalanceStillChangesAndIsSaved) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     WalletScene(w, false);
     w.LoadNow(kLevel);
     w.Frame();
@@ -141,7 +141,7 @@ TEST(ScoreManager, WithoutALabelTheBalanceStillChangesAndIsSaved) {
 
 TEST(ScoreManager, ResetProgressForgetsCoinsAndLevel) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     w.prefs().SetInt(LevelProgressManager::LevelIndexKey, 7);
     Wallet wallet = Start(w, 30);
     auto* progress = Node(w.engine.activeScene(), "Progress").AddComponent<LevelProgressManager>();
@@ -157,7 +157,7 @@ TEST(ScoreManager, ResetProgressForgetsCoinsAndLevel) {
 
 TEST(ScoreManager, ASecondWalletRemovesItsObjectAndTheNextScenesWalletTakesOver) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     w.SetContent(kLevel, [](Scene& s) {
         Node(s, "Wallet").AddComponent<ScoreManager>();
         GameObject& copy = Node(s, "Copy");
@@ -182,7 +182,7 @@ TEST(ScoreManager, ASecondWalletRemovesItsObjectAndTheNextScenesWalletTakesOver)
 
 // In a forked child: a game that credits coins and is killed the moment AddScore returns.
 void AddThenKill(const std::filesystem::path& saves) {
-    GameWorld w(saves);
+    EconomyWorld w(saves);
     WalletScene(w);
     w.LoadNow(kLevel);
     w.Frame();
@@ -194,15 +194,15 @@ void AddThenKill(const std::filesystem::path& saves) {
 TEST(ScoreManagerDeathTest, AKillRightAfterAddScoreKeepsTheNewBalance) {
     SaveDir dir;
     {
-        GameWorld w(dir.path());
+        EconomyWorld w(dir.path());
         Start(w, 5);
     }
     EXPECT_EXIT(AddThenKill(dir.path()), ::testing::KilledBySignal(SIGKILL), "");
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     Wallet wallet = Start(w, 0, false);
     EXPECT_EQ(wallet.sm().currentScore, 22);
     EXPECT_EQ(wallet.label(), "Coin: 22");
 }
 
 }  // namespace
-}  // namespace fl::test
+}  // namespace fl::test::econ

@@ -1,7 +1,5 @@
 // The danger zone with real physics: pieces drift into and out of a trigger box at set speeds; the boundary
 // counts them and starts or cancels the game manager's countdown.
-// Built once the merge rule that marks a piece is in the tree.
-#if __has_include("merge/MergeOnContact.h")
 #include <string>
 #include <vector>
 
@@ -178,4 +176,3 @@ TEST_F(GameBoundaryTest, OnceThePanelIsUpLeavingPiecesChangeNothing) {
 
 }  // namespace
 }  // namespace fl::test
-#endif

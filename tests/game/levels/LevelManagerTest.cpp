@@ -5,6 +5,7 @@
 #include "economy/CoinWinEffect.h"
 #include "flow/GameManager.h"
 #include "game/levels/LevelTestWorld.h"
+#include "launch/BallSpawner.h"
 #include "levels/LevelBallPrefabs.h"
 #include "levels/LevelManager.h"
 #include "levels/MoveManager.h"
@@ -180,20 +181,51 @@ TEST(LevelManagerTest, TheWinPieceThatMeetsTheTargetStartsTheCelebrationWhichIgn
     EXPECT_EQ(world.log.Count(started), 1u);
 }
 
-TEST(LevelBallPrefabsTest, WithoutAQueueOrTemplatesReportsAnError) {
+TEST(LevelManagerTest, ClearGamePiecesRemovesEveryPieceButTheException) {
     LevelWorld world;
-    ASSERT_TRUE(
-        world.Load("Level", R"([{"name": "Prefabs", "components": [{"type": "LevelBallPrefabs"}]}])"));
+    std::string pieces;
+    for (const char* name : {"A", "B", "C"})
+        pieces += std::string(R"(, {"name": ")") + name + R"(", "components": [{"type": "MergeOnContact"}]})";
+    ASSERT_TRUE(world.Load("Level", LevelScene("", "", pieces)));
+    ASSERT_TRUE(LevelManager::Instance);
+    Ref<GameObject> a(world.Find("A"));
+    LevelManager::Instance->ClearGamePieces(Ref<GameObject>(world.Find("B")));
+    EXPECT_TRUE(a);  // removed at the end of the frame
+    world.Frame();
+    EXPECT_FALSE(a);
+    EXPECT_NE(world.Find("B"), nullptr);
+    EXPECT_EQ(world.Find("C"), nullptr);
+    EXPECT_NE(world.Find("Level"), nullptr);
+}
+
+TEST(LevelBallPrefabsTest, HandsItsTemplatesToTheQueueOrReportsWhyNot) {
+    LevelWorld world;
+    ASSERT_TRUE(world.Load("Level", R"([
+        {"name": "Queue", "components": [{"type": "BallSpawner", "ballPrefabs": ["#a"]}]},
+        {"name": "Prefabs", "components": [{"type": "LevelBallPrefabs", "levelPrefabs": ["#b", "#c"]}]},
+        {"name": "None", "components": [{"type": "LevelBallPrefabs"}]},
+        {"name": "A", "id": "a", "active": false}, {"name": "B", "id": "b", "active": false},
+        {"name": "C", "id": "c", "active": false}])"));
+    auto* queue = world.Get<BallSpawner>("Queue");
     auto* prefabs = world.Get<LevelBallPrefabs>("Prefabs");
-    ASSERT_NE(prefabs, nullptr);
+    auto* none = world.Get<LevelBallPrefabs>("None");
+    ASSERT_TRUE(queue && prefabs && none);
+    const std::string refused = "LevelBallPrefabs: BallSpawner not found or Level Prefabs array is empty!";
     world.log.Clear();
+
+    none->ConfigureBallSpawner(Ref<BallSpawner>(queue));
+    ASSERT_EQ(queue->ballPrefabs.size(), 1u);
+    EXPECT_TRUE(queue->ballPrefabs[0] == Ref<GameObject>(world.Find("A")));
     prefabs->ConfigureBallSpawner(nullptr);
-    prefabs->levelPrefabs.push_back(Ref<GameObject>(world.Find("Prefabs")));
-    prefabs->ConfigureBallSpawner(nullptr);
-    EXPECT_EQ(world.log.Count("LevelBallPrefabs: BallSpawner not found or Level Prefabs array is empty!"),
-              2u);
+    EXPECT_EQ(world.log.Count(refused), 2u);
+    EXPECT_TRUE(world.log.Contains(LogLevel::Error, refused));
+
+    prefabs->ConfigureBallSpawner(Ref<BallSpawner>(queue));
+    ASSERT_EQ(queue->ballPrefabs.size(), 2u);
+    EXPECT_TRUE(queue->ballPrefabs[0] == Ref<GameObject>(world.Find("B")));
+    EXPECT_TRUE(queue->ballPrefabs[1] == Ref<GameObject>(world.Find("C")));
     EXPECT_TRUE(world.log.Contains(
-        LogLevel::Error, "LevelBallPrefabs: BallSpawner not found or Level Prefabs array is empty!"));
+        LogLevel::Info, "LevelBallPrefabs: BallSpawner configured with 2 level-specific prefabs."));
 }
 
 }  // namespace

@@ -2,13 +2,13 @@
 
 #include <optional>
 
-#include "game/economy/GameWorld.h"
+#include "game/economy/EconomyWorld.h"
 #include "levels/LevelProgressManager.h"
 #include "levels/MainMenu.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
-namespace fl::test {
+namespace fl::test::econ {
 namespace {
 
 const char* const kInvalid =
@@ -20,7 +20,7 @@ std::string Invalid(int n) {
 }
 
 // The menu scene with its two buttons, and the progress manager in the splash before it when asked.
-void Menu(GameWorld& w, bool withProgress) {
+void Menu(EconomyWorld& w, bool withProgress) {
     if (withProgress) {
         w.SetContent(0, [](Scene& s) { Node(s, "Progress").AddComponent<LevelProgressManager>(); });
         w.LoadNow(0);
@@ -40,7 +40,7 @@ void Menu(GameWorld& w, bool withProgress) {
     w.Frame();
 }
 
-void Play(GameWorld& w) {
+void Play(EconomyWorld& w) {
     w.Click(static_cast<RectTransform&>(w.engine.Find("Canvas/Play")->transform()));
 }
 
@@ -61,7 +61,7 @@ TEST(MainMenu, PlayOpensTheSavedLevelOrCorrectsABadOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
         SaveDir dir;
-        GameWorld w(dir.path());
+        EconomyWorld w(dir.path());
         if (c.stored) w.prefs().SetInt("GAME_LEVEL_INDEX", *c.stored);
         Menu(w, true);
         Play(w);
@@ -78,7 +78,7 @@ TEST(MainMenu, PlayOpensTheSavedLevelOrCorrectsABadOne) {
 
 TEST(MainMenu, WithoutTheProgressManagerPlayStartsLevelOneAndSavesNothing) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     w.prefs().SetInt("GAME_LEVEL_INDEX", 7);
     Menu(w, false);
     Play(w);
@@ -88,7 +88,7 @@ TEST(MainMenu, WithoutTheProgressManagerPlayStartsLevelOneAndSavesNothing) {
 
 TEST(MainMenu, AStoredLevelBeyondAShortSceneListIsCorrected) {
     SaveDir dir;
-    GameWorld w(dir.path(), 6);  // levels 1 to 4 only
+    EconomyWorld w(dir.path(), 6);  // levels 1 to 4 only
     w.prefs().SetInt("GAME_LEVEL_INDEX", 6);
     Menu(w, true);
     Play(w);
@@ -98,7 +98,7 @@ TEST(MainMenu, AStoredLevelBeyondAShortSceneListIsCorrected) {
 
 TEST(MainMenu, ASceneListWithoutLevelsStaysInTheMenu) {
     SaveDir dir;
-    GameWorld w(dir.path(), 2);
+    EconomyWorld w(dir.path(), 2);
     Menu(w, true);
     Play(w);
     EXPECT_EQ(w.activeScene(), 1);
@@ -109,7 +109,7 @@ TEST(MainMenu, ASceneListWithoutLevelsStaysInTheMenu) {
 
 TEST(MainMenu, ExitQuits) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     Menu(w, false);
     EXPECT_FALSE(w.engine.quitRequested());
     w.Click(static_cast<RectTransform&>(w.engine.Find("Canvas/Exit")->transform()));
@@ -118,4 +118,4 @@ TEST(MainMenu, ExitQuits) {
 }
 
 }  // namespace
-}  // namespace fl::test
+}  // namespace fl::test::econ

@@ -3,16 +3,16 @@
 #include <unistd.h>
 #include <csignal>
 
-#include "game/economy/GameWorld.h"
+#include "game/economy/EconomyWorld.h"
 #include "levels/LevelProgressManager.h"
 
-namespace fl::test {
+namespace fl::test::econ {
 namespace {
 
 const char* const kLoop = "Max level (11) completed! Looping back to Level 1 (Index 2).";
 
 // Loads scene `at` holding a progress manager and returns it.
-LevelProgressManager& ProgressIn(GameWorld& w, int at) {
+LevelProgressManager& ProgressIn(EconomyWorld& w, int at) {
     w.SetContent(at, [](Scene& s) { Node(s, "Progress").AddComponent<LevelProgressManager>(); });
     w.LoadNow(at);
     w.Frame();
@@ -29,7 +29,7 @@ TEST(LevelProgressManager, SaveLevelIndexLoopsPastTheLastLevelOnly) {
     for (const Case& c : {Case{12, 2, true}, Case{40, 2, true}, Case{11, 11, false}, Case{1, 1, false}}) {
         SCOPED_TRACE(c.given);
         SaveDir dir;
-        GameWorld w(dir.path());
+        EconomyWorld w(dir.path());
         ProgressIn(w, 0).SaveLevelIndex(c.given);
         EXPECT_EQ(w.prefs().GetInt("GAME_LEVEL_INDEX", -1), c.stored);
         EXPECT_EQ(w.log.Contains(LogLevel::Info, kLoop), c.loops);
@@ -40,7 +40,7 @@ TEST(LevelProgressManager, SaveLevelIndexLoopsPastTheLastLevelOnly) {
 
 TEST(LevelProgressManager, NextLevelFollowsTheActiveSceneAndLoopsAfterTheLast) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     LevelProgressManager& progress = ProgressIn(w, 0);
     for (auto [scene, next] : {std::pair{11, 2}, {2, 3}, {10, 11}}) {
         w.LoadNow(scene);
@@ -51,7 +51,7 @@ TEST(LevelProgressManager, NextLevelFollowsTheActiveSceneAndLoopsAfterTheLast) {
 
 TEST(LevelProgressManager, ReadsTheStoredLevelOrTwo) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     LevelProgressManager& progress = ProgressIn(w, 0);
     EXPECT_EQ(progress.GetNextLevelIndex(), 2);
     w.prefs().SetInt("GAME_LEVEL_INDEX", 0);
@@ -60,7 +60,7 @@ TEST(LevelProgressManager, ReadsTheStoredLevelOrTwo) {
 
 TEST(LevelProgressManager, TheFirstSurvivesSceneLoadsAndLaterCopiesRemoveThemselves) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     LevelProgressManager& first = ProgressIn(w, 0);
     Ref<LevelProgressManager> kept(&first);
     w.SetContent(1, [](Scene& s) { Node(s, "Progress").AddComponent<LevelProgressManager>(); });
@@ -77,7 +77,7 @@ TEST(LevelProgressManager, TheFirstSurvivesSceneLoadsAndLaterCopiesRemoveThemsel
 
 // In a forked child: the progress is saved and the game killed the moment SaveLevelIndex returns.
 void SaveThenKill(const std::filesystem::path& saves) {
-    GameWorld w(saves);
+    EconomyWorld w(saves);
     ProgressIn(w, 0).SaveLevelIndex(9);
     raise(SIGKILL);
 }
@@ -85,9 +85,9 @@ void SaveThenKill(const std::filesystem::path& saves) {
 TEST(LevelProgressManagerDeathTest, AKillRightAfterSavingKeepsTheLevel) {
     SaveDir dir;
     EXPECT_EXIT(SaveThenKill(dir.path()), ::testing::KilledBySignal(SIGKILL), "");
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     EXPECT_EQ(ProgressIn(w, 0).GetNextLevelIndex(), 9);
 }
 
 }  // namespace
-}  // namespace fl::test
+}  // namespace fl::test::econ

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "game/economy/GameWorld.h"
+#include "game/economy/EconomyWorld.h"
 #include "levels/SplashLoader.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 
-namespace fl::test {
+namespace fl::test::econ {
 namespace {
 
 // The splash scene: a loading bar, an overlay, and the loader with `splashScreen` as given.
-SplashLoader& Splash(GameWorld& w, bool splashScreen) {
+SplashLoader& Splash(EconomyWorld& w, bool splashScreen) {
     w.SetContent(0, [splashScreen](Scene& s) {
         RectTransform& canvas = CanvasNode(s);
         Image* bar = UiNode(s, "Bar", &canvas, {}, {800, 60}).gameObject().AddComponent<Image>();
@@ -26,13 +26,13 @@ SplashLoader& Splash(GameWorld& w, bool splashScreen) {
     return *w.engine.FindObjectOfType<SplashLoader>();
 }
 
-Image& Bar(GameWorld& w) {
+Image& Bar(EconomyWorld& w) {
     return *w.engine.Find("Canvas/Bar")->GetComponent<Image>();
 }
 
 TEST(SplashLoader, FillsTheBarInTheLoadTimeThenOpensTheMenu) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     Splash(w, true);
     w.Frame();
     float first = Time::time();
@@ -48,7 +48,7 @@ TEST(SplashLoader, FillsTheBarInTheLoadTimeThenOpensTheMenu) {
 
 TEST(SplashLoader, TheBarFillsSteadilyUntilTheMenuReplacesIt) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     Splash(w, true);
     float last = -1.0f;
     for (w.Frame(); w.activeScene() == 0 && Time::time() < 2.0f; w.Frame()) {
@@ -63,7 +63,7 @@ TEST(SplashLoader, TheBarFillsSteadilyUntilTheMenuReplacesIt) {
 
 TEST(SplashLoader, WithoutSplashScreenNothingHappensByItself) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     Splash(w, false);
     w.Frames(120);
     EXPECT_EQ(w.activeScene(), 0);
@@ -73,7 +73,7 @@ TEST(SplashLoader, WithoutSplashScreenNothingHappensByItself) {
 
 TEST(SplashLoader, LoadSceneShowsTheOverlayAndLoadsTheGivenScene) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     SplashLoader& loader = Splash(w, false);
     w.Frame();
     loader.LoadScene_Scene(5);
@@ -84,7 +84,7 @@ TEST(SplashLoader, LoadSceneShowsTheOverlayAndLoadsTheGivenScene) {
 
 TEST(SplashLoader, WithoutABarTheMenuStillFollowsAfterTheLoadTime) {
     SaveDir dir;
-    GameWorld w(dir.path());
+    EconomyWorld w(dir.path());
     SplashLoader& loader = Splash(w, true);
     loader.fillImage.Reset();
     w.Frame();
@@ -94,4 +94,4 @@ TEST(SplashLoader, WithoutABarTheMenuStillFollowsAfterTheLoadTime) {
 }
 
 }  // namespace
-}  // namespace fl::test
+}  // namespace fl::test::econ

@@ -1,7 +1,8 @@
 #pragma once
 // A headless game for the economy and progress tests: the engine set up as the runner does, with stored
 // settings in a fresh folder, the game's types, a scripted pointer, and a scene list of the game's shape
-// (0 splash, 1 "MainMenu", 2..11 the ten levels) whose scenes tests fill in code.
+// (0 splash, 1 "MainMenu", 2..11 the ten levels) whose scenes tests fill in code. Its own namespace keeps it
+// apart from the shared fixtures in tests/game/support.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,7 +25,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenSpace.h"
 
-namespace fl::test {
+namespace fl::test::econ {
 
 constexpr float kStep = 1.0f / 60.0f;
 
@@ -50,10 +51,10 @@ class SaveDir {
 // Builds a scene's objects in code; they are created dormant and woken together, as the loader's are.
 using SceneContent = std::function<void(Scene&)>;
 
-class GameWorld {
+class EconomyWorld {
   public:
     // `sceneCount` entries in the list; `saves` is where the stored settings live.
-    explicit GameWorld(const std::filesystem::path& saves, int sceneCount = 12) {
+    explicit EconomyWorld(const std::filesystem::path& saves, int sceneCount = 12) {
         Log::SetConsoleEnabled(false);
         AppSettings settings;
         settings.saveDir = saves.string();
@@ -124,4 +125,4 @@ inline GameObject& Node(Scene& scene, const std::string& name, Transform* parent
     return *scene.CreateDormant(name, std::make_unique<Transform>(), parent);
 }
 
-}  // namespace fl::test
+}  // namespace fl::test::econ

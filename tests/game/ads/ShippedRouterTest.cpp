@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "AdsWorld.h"
+#include "platform/data/DataLoader.h"
+
+namespace fl::test {
+namespace {
+
+// The router template as shipped: AdMob on, the child rule on at 13, the networks' test values.
+TEST(ShippedRouter, TemplateStartsTheAdMobChannelForAnAdult) {
+    SaveFolder saves;
+    Engine engine;
+    Log::SetConsoleEnabled(false);
+    LogCapture log;
+    AppSettings settings;
+    settings.saveDir = saves.path();
+    settings.dataDir = std::string(FL_SOURCE_DIR) + "/data";
+    ASSERT_TRUE(SetUpEngine(engine, settings).ok());
+    RegisterGameTypes(TypeRegistry::Global());
+    MultipleAdsManager::Instance = nullptr;
+
+    Ref<GameObject> prototype;
+    DataLoader* loader = engine.GetService<DataLoader>();
+    ASSERT_NE(loader, nullptr);
+    Status s = loader->GetTemplate("AdRouter", prototype);
+    ASSERT_TRUE(s.ok()) << s.message();
+    ASSERT_TRUE(prototype);
+    engine.Instantiate(*prototype);
+
+    ASSERT_TRUE(MultipleAdsManager::Instance);
+    MultipleAdsManager& router = *MultipleAdsManager::Instance.get();
+    EXPECT_TRUE(router.admobAdActivate);
+    EXPECT_FALSE(router.appodealAdActivate);
+    EXPECT_TRUE(router.disableAdsOnChild);
+    EXPECT_EQ(router.childAge, 13);
+    ASSERT_TRUE(router.adsManager && router.appodealManager);
+    EXPECT_TRUE(router.adsManager->gameObject().activeSelf());
+    EXPECT_EQ(router.appodealManager->APP_KEY.size(), 48u);
+
+    Prefs::SetInt("UserAge", 30);
+    router.AdsInitialization();
+    EXPECT_EQ(router.adsManager->interstitialUnitInUse(), "ca-app-pub-3940256099942544/1033173712");
+    for (int i = 0; i < 60; ++i)
+        engine.Frame(kFrame);
+    EXPECT_TRUE(router.adsManager->AdmobIsInterstitialAvailble());
+}
+
+}  // namespace
+}  // namespace fl::test
