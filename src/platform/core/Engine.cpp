@@ -151,6 +151,9 @@ void Engine::RunStarts() {
         for (Component* c : batch) {
             c->startQueued_ = false;
             if (!c->live_ || c->started_) continue;
+            // A component whose object is already on its way out (a duplicate singleton that destroyed itself
+            // when created) never gets its first frame.
+            if (c->destroyQueued_ || c->gameObject_->destroyQueued_) continue;
             c->started_ = true;
             c->Start();
         }
