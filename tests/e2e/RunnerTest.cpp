@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -16,6 +17,13 @@ struct Outcome {
     std::string output;  // stdout and stderr together
 };
 
+// A scratch path of this test process: several builds (and their parallel test runs) share the machine.
+std::string Scratch(const std::string& name) {
+    return (std::filesystem::temp_directory_path() /
+            ("flingdom-e2e-" + std::to_string(getpid()) + "-" + name))
+        .string();
+}
+
 std::string Scripts() {
     return std::string(FL_SOURCE_DIR) + "/tests/e2e/scripts/";
 }
@@ -28,7 +36,7 @@ std::string Demo() {
 Outcome Flingdom(std::string args) {
     // A hung run fails its test instead of stalling the suite.
     // Stored settings go to a scratch folder unless a test names one, never to the user's own.
-    std::string save = (std::filesystem::temp_directory_path() / "flingdom-e2e-save").string();
+    std::string save = Scratch("save");
     if (args.find("--save-dir") == std::string::npos) args = "--save-dir " + save + " " + args;
     std::string command = "timeout 60 " + std::string(FL_FLINGDOM) + " " + args + " 2>&1";
     Outcome run;
@@ -66,7 +74,7 @@ TEST(Runner, FailingExpectTextExitsOneNamingItsLine) {
 }
 
 TEST(Runner, StoredSettingsOutliveTheRun) {
-    std::string dir = (std::filesystem::temp_directory_path() / "flingdom-e2e-stored").string();
+    std::string dir = Scratch("stored");
     std::filesystem::remove_all(dir);
     std::string script = dir + "-script.txt";
     std::ofstream(script) << "expect-stored E2E_KEY absent\nset-stored E2E_KEY 7\n";
@@ -78,7 +86,7 @@ TEST(Runner, StoredSettingsOutliveTheRun) {
 }
 
 TEST(Runner, LogFileGetsTheLines) {
-    std::string log = (std::filesystem::temp_directory_path() / "flingdom-e2e-log.txt").string();
+    std::string log = Scratch("log.txt");
     std::filesystem::remove(log);
     Outcome run = Flingdom("--headless --scene " + Demo() + " --frames 61 --log-file " + log);
     EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -88,9 +96,9 @@ TEST(Runner, LogFileGetsTheLines) {
 }
 
 TEST(Runner, BadUsageAndBadDataExitTwoWithAMessage) {
-    std::string bad = (std::filesystem::temp_directory_path() / "flingdom-e2e-bad.txt").string();
+    std::string bad = Scratch("bad.txt");
     std::ofstream(bad) << "wait 1\nexpect-text\n";
-    std::string broken = (std::filesystem::temp_directory_path() / "flingdom-e2e-broken.json").string();
+    std::string broken = Scratch("broken.json");
     std::ofstream(broken) << "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Nope\"}]}]}";
     struct Case {
         std::string args;
@@ -102,9 +110,10 @@ TEST(Runner, BadUsageAndBadDataExitTwoWithAMessage) {
         {"--headless --seconds 1 --frames 2", "excludes"},
         {"--headless --scene 99", "scene 99 is not in the scene list"},
         {"--headless --scene no/such/file.json", "no such scene number or file"},
-        {"--headless --scene " + broken, "flingdom-e2e-broken.json: A: "},
+        {"--headless --scene " + broken, std::filesystem::path(broken).filename().string() + ": A: "},
         {"--headless --script no/such/script.txt", "no/such/script.txt"},
-        {"--headless --script " + bad, "flingdom-e2e-bad.txt:2: expect-text takes a name, a text, got 0"},
+        {"--headless --script " + bad,
+         std::filesystem::path(bad).filename().string() + ":2: expect-text takes a name, a text, got 0"},
         {"--headless --frames 1 --log-file " + std::filesystem::temp_directory_path().string(),
          "cannot open the log file"},
     };

@@ -151,6 +151,9 @@ void Engine::RunStarts() {
         for (Component* c : batch) {
             c->startQueued_ = false;
             if (!c->live_ || c->started_) continue;
+            // A component whose object is already on its way out (a duplicate singleton that destroyed itself
+            // when created) never gets its first frame.
+            if (c->destroyQueued_ || c->gameObject_->destroyQueued_) continue;
             c->started_ = true;
             c->Start();
         }
@@ -225,6 +228,9 @@ bool Engine::Resume(RoutineRecord& r) {
 
 void Engine::ResumeRoutines(WaitKind phase) {
     const TimeState& t = time_;
+    // A resumed routine may stop others (StopAllRoutines): their records stay in place until the pass ends,
+    // so the indices of this loop stay valid.
+    ++resumePasses_;
     size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineRecord& r = *routines_[i];
@@ -252,6 +258,8 @@ void Engine::ResumeRoutines(WaitKind phase) {
         }
         if (ready) Resume(r);
     }
+    --resumePasses_;
+    PruneRoutines();
 }
 
 void Engine::StopRoutine(Component& owner, RoutineHandle handle) {
@@ -268,8 +276,9 @@ void Engine::StopAllRoutines(const Component& owner) {
             r->stopped = true;
             routinesNeedPrune_ = true;
         }
-    // Frames of routines that are not running can go at once, so their locals die with the stop.
-    PruneRoutines();
+    // Frames of routines that are not running can go at once, so their locals die with the stop (at the end
+    // of a resume pass when called from inside one).
+    if (resumePasses_ == 0) PruneRoutines();
 }
 
 void Engine::PruneRoutines() {

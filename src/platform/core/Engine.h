@@ -236,6 +236,7 @@ class Engine {
     std::vector<std::unique_ptr<RoutineRecord>> routines_;
     uint64_t nextRoutineId_ = 1;
     bool routinesNeedPrune_ = false;
+    int resumePasses_ = 0;  // ResumeRoutines running; records are not removed meanwhile
     std::vector<Invocation> invocations_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<GameObject*> destroyQueue_;

@@ -167,6 +167,27 @@ TEST(Lifecycle, CallbacksMayAddAndDestroyDuringTheLoop) {
     EXPECT_TRUE(j.Has("new.Update"));
 }
 
+// Destroys its own object when created, as a duplicate singleton does.
+class SelfDestroyer : public Recorder {
+  public:
+    void Awake() override {
+        Recorder::Awake();
+        engine().Destroy(&gameObject());
+    }
+};
+
+TEST(Lifecycle, AnObjectDestroyedWhenCreatedGetsNoStart) {
+    Journal j;
+    Engine engine;
+    GameObject* go = engine.CreateObject("Dup");
+    auto* r = go->AddComponent<Recorder>();
+    r->journal = &j;
+    go->AddComponent<SelfDestroyer>();
+    engine.Frame(kStep);
+    EXPECT_FALSE(j.Has("r.Start"));
+    EXPECT_TRUE(j.Has("r.OnDestroy"));
+}
+
 TEST(Refs, TestFalseOnceTheObjectIsDestroyed) {
     Engine engine;
     GameObject* go = engine.CreateObject("A");

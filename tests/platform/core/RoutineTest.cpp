@@ -114,6 +114,31 @@ TEST(Routines, StopAllRoutinesEndsEveryWait) {
     EXPECT_EQ(f.engine.routineCount(), 0u) << "stopped frames are freed";
 }
 
+// A routine that stops another component's routines while the scheduler walks its list: the other's
+// frames go once the pass ends, and every routine after it in the list still resumes in this frame.
+TEST(Routines, StoppingOthersFromInsideARoutineKeepsThePassWhole) {
+    Fixture f;
+    struct Stopper : Component {
+        Waiter* target = nullptr;
+        Routine StopLater() {
+            co_await NextFrame();
+            target->StopAllRoutines();
+        }
+    };
+    Stopper* stopper = f.engine.CreateObject("Stopper")->AddComponent<Stopper>();
+    Waiter* other = f.engine.CreateObject("Other")->AddComponent<Waiter>();
+    stopper->target = other;
+    // The stopper comes first in the list, the stopped ones and another after it.
+    stopper->StartRoutine(stopper->StopLater());
+    other->StartRoutine(other->Frames());
+    other->StartRoutine(other->Frames());
+    f.w->StartRoutine(f.w->Frames());
+    f.Run(3);
+    EXPECT_EQ(other->frames, 2);
+    EXPECT_EQ(f.w->frames, 4);
+    EXPECT_EQ(f.engine.routineCount(), 1u);
+}
+
 TEST(Routines, StopRoutineEndsOnlyThatOne) {
     Fixture f;
     RoutineHandle h = f.w->StartRoutine(f.w->Frames());
