@@ -15,6 +15,9 @@
 namespace fl {
 
 void Age::Describe(TypeBuilder<Age>& t) {
+    // Operations scene data may bind to buttons.
+    t.Method("Confirm", &Age::Confirm);
+    t.Method("SetText", &Age::SetText);
     t.Field("age", &Age::age);
     t.Field("ageText", &Age::ageText);
 }

@@ -23,6 +23,11 @@ Ref<LevelManager> LevelManager::Instance;
 
 void LevelManager::Describe(TypeBuilder<LevelManager>& t) {
     t.ExecutionOrder(-50);
+    // Operations scene data may bind to buttons.
+    t.Method("CloseObjectivePanel", &LevelManager::CloseObjectivePanel);
+    t.Method("CheckSmashUse", &LevelManager::CheckSmashUse);
+    t.Method("CheckFreeDropUse", &LevelManager::CheckFreeDropUse);
+    t.Method("CheckSwapUse", &LevelManager::CheckSwapUse);
     t.Field("levelTitle", &LevelManager::levelTitle);
     t.Field("isTimedLevel", &LevelManager::isTimedLevel);
     t.Field("objectiveBodyText", &LevelManager::objectiveBodyText);

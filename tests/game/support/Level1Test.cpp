@@ -13,16 +13,6 @@ namespace {
 constexpr int kLevel1 = 2;
 constexpr glm::vec3 kRestPoint{0.0f, 4.0f, -8.0f};  // the slingshot's rest point in the shipped rig
 
-// Loads Level 1; while a class of the game is still being written the level cannot load, and the data check
-// says which.
-#define LOAD_LEVEL_1_OR_SKIP(world)                                                                       \
-    do {                                                                                                  \
-        ::testing::AssertionResult loaded = (world).LoadScene(kLevel1);                                   \
-        if (!loaded && std::string(loaded.message()).find("unknown component type") != std::string::npos) \
-            GTEST_SKIP() << loaded.message();                                                             \
-        ASSERT_TRUE(loaded);                                                                              \
-    } while (false)
-
 // Closes the objective panel, pulls the waiting piece straight back by `pull` and lets go: the thrown piece,
 // or none when no piece left the slingshot.
 Ref<GameObject> Throw(GameWorld& world, float pull) {
@@ -39,7 +29,7 @@ Ref<GameObject> Throw(GameWorld& world, float pull) {
 
 TEST(Level1, OpensPausedBehindItsObjective) {
     GameWorld world;
-    LOAD_LEVEL_1_OR_SKIP(world);
+    ASSERT_TRUE(world.LoadScene(kLevel1));
     EXPECT_TRUE(world.Shown("Canvas/ObjectivePanel"));
     EXPECT_TRUE(world.Shown("Canvas/Blur"));
     EXPECT_EQ(world.Text("Canvas/ObjectivePanel/Box/ObjectiveText"),
@@ -61,7 +51,7 @@ TEST(Level1, ThrowsLandOnTheBoardInsideItsWalls) {
     for (const Case c : {Case{0.3f, false}, Case{0.8f, true}, Case{1.4f, true}, Case{2.0f, true}}) {
         SCOPED_TRACE("pull " + std::to_string(c.pull));
         GameWorld world;
-        LOAD_LEVEL_1_OR_SKIP(world);
+        ASSERT_TRUE(world.LoadScene(kLevel1));
         Ref<GameObject> piece = Throw(world, c.pull);
         ASSERT_TRUE(piece) << "no piece left the slingshot";
         world.Seconds(5.0f);
