@@ -32,6 +32,8 @@ void Age::StartAds() {
 void Age::Awake() {
     if (Prefs::HasKey(AgeKey)) {
         StartAds();
+        // Hidden at once as well: the removal waits for the end of the frame, and the panel is never shown.
+        gameObject().SetActive(false);
         Destroy(&gameObject());
         return;
     }

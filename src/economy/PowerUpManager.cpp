@@ -49,6 +49,12 @@ void PowerUpManager::Describe(TypeBuilder<PowerUpManager>& t) {
     t.State("scoreManager", &PowerUpManager::scoreManager);
     t.State("levelManager", &PowerUpManager::levelManager);
     t.State("isSkippingLevel", &PowerUpManager::isSkippingLevel);
+    // For buttons wired in scene data.
+    t.Method("TrySkipLevel", &PowerUpManager::TrySkipLevel);
+    t.Method("HandleLevelCompletion", &PowerUpManager::HandleLevelCompletion);
+    t.Method("ActivateSmash", &PowerUpManager::ActivateSmash);
+    t.Method("ActivateFreeDrop", &PowerUpManager::ActivateFreeDrop);
+    t.Method("ActivateSwap", &PowerUpManager::ActivateSwap);
 }
 
 namespace {
@@ -183,7 +189,11 @@ void PowerUpManager::HandleLevelCompletion(int reward) {
         LoadNextLevel();
         return;
     }
-    if (!MultipleAdsManager::Instance) return;
+    // Without a router there is no ad to wait for; the player must still reach the next level.
+    if (!MultipleAdsManager::Instance) {
+        LoadNextLevel();
+        return;
+    }
     Ref<PowerUpManager> self(this);
     MultipleAdsManager::Instance->InterstitialAds([self] {
         if (self) self->LoadNextLevel();

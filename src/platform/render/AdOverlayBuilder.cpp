@@ -1,6 +1,7 @@
 #include "platform/render/AdOverlayBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -129,48 +130,45 @@ void AdOverlayBuilder::DrawBanner(const PlacedBanner& placed, float dp, RenderFr
          {.size = line * 0.65f, .colour = kGrey}, f);
 }
 
-uint32_t AdOverlayBuilder::Begin(RenderFrame& f, const TextureImage* texture) {
+void AdOverlayBuilder::Quad(RenderFrame& f, const TextureImage* texture,
+                            const std::array<glm::vec2, 4>& corners, const std::array<glm::vec2, 4>& uvs,
+                            const glm::vec4& colour) {
     auto it = std::find(f.textures.begin(), f.textures.end(), texture);
     int index = static_cast<int>(it - f.textures.begin());
     if (it == f.textures.end()) f.textures.push_back(texture);
     if (f.uiBatches.empty() || f.uiBatches.back().texture != index)
         f.uiBatches.push_back({index, static_cast<uint32_t>(f.uiIndices.size()), 0});
-    return static_cast<uint32_t>(f.uiVertices.size());
+    auto base = static_cast<uint32_t>(f.uiVertices.size());
+    for (int i = 0; i < 4; ++i)
+        f.uiVertices.push_back({corners[i], uvs[i], colour});
+    f.uiIndices.insert(f.uiIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    f.uiBatches.back().indexCount += 6;
+}
+
+void AdOverlayBuilder::Solid(RenderFrame& f, const std::array<glm::vec2, 4>& corners,
+                             const glm::vec4& colour) {
+    glm::vec2 uv = fonts_.solidUv();
+    Quad(f, &fonts_.atlas(), corners, {uv, uv, uv, uv}, colour);
 }
 
 void AdOverlayBuilder::Rect(const AdRect& r, const glm::vec4& colour, RenderFrame& f) {
-    uint32_t base = Begin(f, &fonts_.atlas());
-    glm::vec2 uv = fonts_.solidUv();
-    for (glm::vec2 p : {r.min, glm::vec2(r.min.x, r.max.y), r.max, glm::vec2(r.max.x, r.min.y)})
-        f.uiVertices.push_back({p, uv, colour});
-    f.uiIndices.insert(f.uiIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    f.uiBatches.back().indexCount += 6;
+    Solid(f, {r.min, glm::vec2(r.min.x, r.max.y), r.max, glm::vec2(r.max.x, r.min.y)}, colour);
 }
 
 void AdOverlayBuilder::Disc(const AdRect& r, const glm::vec4& colour, RenderFrame& f) {
     const TextureImage* circle = sprites_.Get("circle");
     if (!circle) return Rect(r, colour, f);
-    uint32_t base = Begin(f, circle);
-    f.uiVertices.push_back({r.min, {0, 1}, colour});
-    f.uiVertices.push_back({{r.min.x, r.max.y}, {0, 0}, colour});
-    f.uiVertices.push_back({r.max, {1, 0}, colour});
-    f.uiVertices.push_back({{r.max.x, r.min.y}, {1, 1}, colour});
-    f.uiIndices.insert(f.uiIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    f.uiBatches.back().indexCount += 6;
+    // Texture rows run down the image.
+    Quad(f, circle, {r.min, glm::vec2(r.min.x, r.max.y), r.max, glm::vec2(r.max.x, r.min.y)},
+         {glm::vec2(0, 1), glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1)}, colour);
 }
 
 void AdOverlayBuilder::Bar(glm::vec2 a, glm::vec2 b, float thickness, const glm::vec4& colour,
                            RenderFrame& f) {
     glm::vec2 d = b - a;
     if (glm::length(d) < 1e-4f) return;
-    d = glm::normalize(d);
-    glm::vec2 n = glm::vec2(-d.y, d.x) * (thickness * 0.5f);
-    uint32_t base = Begin(f, &fonts_.atlas());
-    glm::vec2 uv = fonts_.solidUv();
-    for (glm::vec2 p : {a - n, a + n, b + n, b - n})
-        f.uiVertices.push_back({p, uv, colour});
-    f.uiIndices.insert(f.uiIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    f.uiBatches.back().indexCount += 6;
+    glm::vec2 n = glm::vec2(-d.y, d.x) / glm::length(d) * (thickness * 0.5f);
+    Solid(f, {a - n, a + n, b + n, b - n}, colour);
 }
 
 void AdOverlayBuilder::Text(std::string_view text, const AdRect& box, const TextStyle& style,
@@ -183,19 +181,13 @@ void AdOverlayBuilder::Text(std::string_view text, const AdRect& box, const Text
     for (const TextLine& line : layout.lines)
         for (const PlacedRun& run : line.runs)
             fonts_.Glyphs(run.text, style.size, run.bold, pixelSize, run.position, glyphs);
-    if (glyphs.empty()) return;
     // Glyphs run from the box's top-left with y downwards; the screen's y runs up.
     auto at = [&](float x, float y) { return glm::vec2(box.min.x + x, box.max.y - y); };
-    uint32_t base = Begin(f, &fonts_.atlas());
-    for (const PlacedGlyph& g : glyphs) {
-        f.uiVertices.push_back({at(g.min.x, g.max.y), {g.uvMin.x, g.uvMax.y}, style.colour});
-        f.uiVertices.push_back({at(g.min.x, g.min.y), {g.uvMin.x, g.uvMin.y}, style.colour});
-        f.uiVertices.push_back({at(g.max.x, g.min.y), {g.uvMax.x, g.uvMin.y}, style.colour});
-        f.uiVertices.push_back({at(g.max.x, g.max.y), {g.uvMax.x, g.uvMax.y}, style.colour});
-        f.uiIndices.insert(f.uiIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-        base += 4;
-    }
-    f.uiBatches.back().indexCount += static_cast<uint32_t>(glyphs.size() * 6);
+    for (const PlacedGlyph& g : glyphs)
+        Quad(f, &fonts_.atlas(),
+             {at(g.min.x, g.max.y), at(g.min.x, g.min.y), at(g.max.x, g.min.y), at(g.max.x, g.max.y)},
+             {glm::vec2(g.uvMin.x, g.uvMax.y), g.uvMin, glm::vec2(g.uvMax.x, g.uvMin.y), g.uvMax},
+             style.colour);
 }
 
 }  // namespace fl

@@ -4,6 +4,7 @@
 // the masked ad-unit id, a "Test Ad" badge, a reward countdown for rewarded formats, and in the top-right
 // corner the seconds until it may be closed, then its close control. Without one, the visible banners are
 // drawn at their edge of the screen.
+#include <array>
 #include <string_view>
 
 #include <glm/vec4.hpp>
@@ -40,7 +41,11 @@ class AdOverlayBuilder {
     // A bar of `thickness` pixels from a to b.
     void Bar(glm::vec2 a, glm::vec2 b, float thickness, const glm::vec4& colour, RenderFrame& f);
     void Text(std::string_view text, const AdRect& box, const TextStyle& style, RenderFrame& f);
-    uint32_t Begin(RenderFrame& f, const TextureImage* texture);
+    // One quad (corners from the bottom-left, clockwise) drawn from `texture`, in the frame's last batch
+    // when that batch draws from it too.
+    void Quad(RenderFrame& f, const TextureImage* texture, const std::array<glm::vec2, 4>& corners,
+              const std::array<glm::vec2, 4>& uvs, const glm::vec4& colour);
+    void Solid(RenderFrame& f, const std::array<glm::vec2, 4>& corners, const glm::vec4& colour);
 
     FontCache& fonts_;
     SpriteCache& sprites_;
