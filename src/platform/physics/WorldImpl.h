@@ -3,7 +3,6 @@
 // (WorldSync.cpp brings Bullet in line with the components, WorldEvents.cpp turns manifolds into callbacks,
 // WorldQueries.cpp answers ray casts).
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/physics/PhysicsWorld.h"
@@ -52,14 +51,15 @@ struct PhysicsWorldImpl {
 
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
-    std::unordered_map<uint64_t, ColliderRecord*> bySerial;  // look-ups only, never walked
     uint64_t nextSerial = 1;
     bool ownershipDirty = false;
     uint64_t matrixVersion = 0;
     bool aabbsStale = false;  // bodies moved since the broadphase last saw them
 
-    std::vector<PairKey> contacts;          // touching solid pairs after the last step, sorted
+    std::vector<SolidPair> contacts;        // touching solid pairs after the last step, sorted by key
     std::vector<TriggerPair> triggerPairs;  // overlapping trigger pairs, sorted by key
+    std::vector<Touch> touches;             // scratch of CollectEvents, kept for its capacity
+    std::vector<SolidPair> nextContacts;    // likewise
     std::vector<PhysicsEvent> events;
     bool dispatching = false;
     const Scene* unloading = nullptr;
@@ -82,7 +82,8 @@ struct PhysicsWorldImpl {
     void PutIn(ColliderRecord& c);
     void WakeTouching(const btCollisionObject* object);
     BodyRecord* FindOwner(const Collider& c) const;
-    bool Quiet(const PairKey& key) const;
+    static bool Quiet(const ColliderRecord& a, const ColliderRecord& b);
+    void AddContactPoints(PhysicsEvent& e, const Touch& t) const;
 };
 
 // The collider a manifold point or ray hit names: a collider's own object, or a body's child by index.

@@ -107,10 +107,28 @@ struct PairKey {
     auto operator<=>(const PairKey&) const = default;
 };
 
+// The records of a listed pair stay valid while it is listed: a collider leaving the world takes its pairs
+// out of the lists first.
+struct SolidPair {
+    PairKey key;
+    ColliderRecord* first = nullptr;  // the record with serial key.a
+    ColliderRecord* second = nullptr;
+};
+
 struct TriggerPair {
     PairKey key;
+    ColliderRecord* first = nullptr;
+    ColliderRecord* second = nullptr;
     Ref<Collider> a, b;
     Ref<Rigidbody> bodyA, bodyB;
+};
+
+// A manifold point closer than the touch distance, named by the pair of colliders it joins.
+struct Touch {
+    PairKey key;
+    ColliderRecord* first = nullptr;  // the collider with the lower serial
+    ColliderRecord* second = nullptr;
+    int manifold = 0;  // the manifold's index, which orders a pair's points as Bullet holds them
 };
 
 struct PhysicsEvent {

@@ -132,7 +132,6 @@ void PhysicsWorldImpl::AddCollider(Collider& c) {
     rec->needsOwner = true;
     c.world_ = &owner;
     c.record_ = rec.get();
-    bySerial[rec->serial] = rec.get();
     colliders.push_back(std::move(rec));
 }
 
@@ -143,7 +142,7 @@ void PhysicsWorldImpl::RemoveCollider(Collider& c) {
     if (!rec) return;
     Detach(*rec);
     uint64_t serial = rec->serial;
-    bySerial.erase(serial);
+    std::erase_if(contacts, [&](const SolidPair& p) { return p.first == rec || p.second == rec; });
     std::erase_if(colliders, [&](const auto& r) { return r.get() == rec; });
     // Last: the exit callbacks may switch anything back on.
     LeaveTriggers(serial);
