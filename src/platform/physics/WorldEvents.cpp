@@ -122,13 +122,42 @@ void PhysicsWorldImpl::AddContactPoints(PhysicsEvent& e, const Touch& t) const {
     }
 }
 
+// Puts the touches in pair order, stable within a pair. The world's list of colliders is in serial order, so
+// a counting sort on the first collider's place in it does most of the work without comparisons; each of its
+// buckets holds the few pairs of one collider, put in order by insertion.
+void PhysicsWorldImpl::SortTouches() {
+    if (ranksStale) {
+        for (size_t i = 0; i < colliders.size(); ++i)
+            colliders[i]->rank = static_cast<uint32_t>(i);
+        ranksStale = false;
+    }
+    bucketEnds.assign(colliders.size() + 1, 0);
+    for (const Touch& t : touches)
+        ++bucketEnds[t.first->rank + 1];
+    for (size_t i = 1; i < bucketEnds.size(); ++i)
+        bucketEnds[i] += bucketEnds[i - 1];
+    sortedTouches.resize(touches.size());
+    for (const Touch& t : touches)
+        sortedTouches[bucketEnds[t.first->rank]++] = t;  // each start moves on to the bucket's end
+    size_t begin = 0;
+    for (uint32_t end : bucketEnds) {
+        for (size_t i = begin + 1; i < end; ++i)
+            for (size_t j = i; j > begin && sortedTouches[j].key.b < sortedTouches[j - 1].key.b; --j)
+                std::swap(sortedTouches[j], sortedTouches[j - 1]);
+        begin = end;
+    }
+    touches.swap(sortedTouches);
+}
+
 void PhysicsWorldImpl::CollectEvents() {
     touches.clear();
     int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        int points = m->getNumContacts();
+        if (points == 0) continue;
         if (!m->getBody0()->isActive() && !m->getBody1()->isActive()) continue;  // quiet: carried over below
-        for (int p = 0; p < m->getNumContacts(); ++p) {
+        for (int p = 0; p < points; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
             if (pt.getDistance() >= kTouchDistance) continue;
             ColliderRecord* c0 = ResolveCollider(m->getBody0(), pt.m_index0);
@@ -142,9 +171,7 @@ void PhysicsWorldImpl::CollectEvents() {
             touches.push_back({{c0->serial, c1->serial}, c0, c1, i});
         }
     }
-    std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
-        return x.key != y.key ? x.key < y.key : x.manifold < y.manifold;
-    });
+    SortTouches();
 
     // One walk over this step's touches and the last step's contacts, both sorted by pair: a pair in both
     // goes on touching, one only here starts, one only there ended unless it is quiet.

@@ -2,6 +2,8 @@
 // Private to the physics module: the Bullet world behind PhysicsWorld and the steps of its fixed step
 // (WorldSync.cpp brings Bullet in line with the components, WorldEvents.cpp turns manifolds into callbacks,
 // WorldQueries.cpp answers ray casts).
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+
 #include <memory>
 #include <vector>
 
@@ -33,6 +35,7 @@ struct PhysicsWorldImpl {
     void CollectEvents();
     void Dispatch();
     void LeaveTriggers(uint64_t serial);
+    void SortTouches();
 
     // WorldQueries.cpp
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
@@ -43,6 +46,10 @@ struct PhysicsWorldImpl {
     float dt = 0.02f;  // the fixed step the damping was set up for
 
     btDefaultCollisionConfiguration configuration;
+    // Bullet's sphere-box test: exact and cheap where the default (a general convex search) costs more than
+    // the rest of a sphere's collision work. Bullet leaves it off by default only so that old scenes keep
+    // their behaviour.
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -58,8 +65,11 @@ struct PhysicsWorldImpl {
 
     std::vector<SolidPair> contacts;        // touching solid pairs after the last step, sorted by key
     std::vector<TriggerPair> triggerPairs;  // overlapping trigger pairs, sorted by key
-    std::vector<Touch> touches;             // scratch of CollectEvents, kept for its capacity
-    std::vector<SolidPair> nextContacts;    // likewise
+    // Scratch of CollectEvents, kept for its capacity.
+    std::vector<Touch> touches, sortedTouches;
+    std::vector<uint32_t> bucketEnds;
+    std::vector<SolidPair> nextContacts;
+    bool ranksStale = true;  // colliders joined or left since their ranks were set
     std::vector<PhysicsEvent> events;
     bool dispatching = false;
     const Scene* unloading = nullptr;

@@ -65,6 +65,7 @@ class PoseWatch {
 struct ColliderRecord {
     Collider* collider = nullptr;
     uint64_t serial = 0;  // new for every enable: pairs are told apart by serials
+    uint32_t rank = 0;    // its place in the world's list of colliders, which is in serial order
     BodyRecord* owner = nullptr;
     bool trigger = false;  // as attached
     uint32_t version = 0;  // the collider's version as built
