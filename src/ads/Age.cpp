@@ -15,6 +15,9 @@
 namespace fl {
 
 void Age::Describe(TypeBuilder<Age>& t) {
+    // Operations scene data may bind to buttons.
+    t.Method("Confirm", &Age::Confirm);
+    t.Method("SetText", &Age::SetText);
     t.Field("age", &Age::age);
     t.Field("ageText", &Age::ageText);
 }
@@ -29,6 +32,8 @@ void Age::StartAds() {
 void Age::Awake() {
     if (Prefs::HasKey(AgeKey)) {
         StartAds();
+        // Hidden at once as well: the removal waits for the end of the frame, and the panel is never shown.
+        gameObject().SetActive(false);
         Destroy(&gameObject());
         return;
     }

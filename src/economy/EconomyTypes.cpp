@@ -1,4 +1,5 @@
 #include "economy/CoinWinEffect.h"
+#include "economy/PowerUpTypes.h"
 #include "economy/ScoreManager.h"
 #include "game/GameTypes.h"
 #include "platform/core/TypeRegistry.h"
@@ -8,6 +9,7 @@ namespace fl {
 void RegisterEconomyTypes(TypeRegistry& registry) {
     registry.Register<ScoreManager>("ScoreManager");
     registry.Register<CoinWinEffect>("CoinWinEffect");
+    RegisterPowerUpTypes(registry);
 }
 
 }  // namespace fl

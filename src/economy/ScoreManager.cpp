@@ -15,6 +15,8 @@ namespace fl {
 Ref<ScoreManager> ScoreManager::Instance;
 
 void ScoreManager::Describe(TypeBuilder<ScoreManager>& t) {
+    // Operations scene data may bind to buttons.
+    t.Method("ResetProgress", &ScoreManager::ResetProgress);
     t.Field("scoreText", &ScoreManager::scoreText);
     t.Field("resetButton", &ScoreManager::resetButton);
     t.Static("Instance", &ScoreManager::Instance);

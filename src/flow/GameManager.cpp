@@ -58,6 +58,13 @@ void LogReloadFailure(int sceneIndex, const Status& status) {
 
 void GameManager::Describe(TypeBuilder<GameManager>& t) {
     t.ExecutionOrder(-100);
+    // Operations scene data may bind to buttons.
+    t.Method("TogglePause", &GameManager::TogglePause);
+    t.Method("PauseGame", &GameManager::PauseGame);
+    t.Method("ResumeGame", &GameManager::ResumeGame);
+    t.Method("GoToMenu", &GameManager::GoToMenu);
+    t.Method("RetryGame", &GameManager::RetryGame);
+    t.Method("ExitGame", &GameManager::ExitGame);
     t.Field("pausePanel", &GameManager::pausePanel);
     t.Field("blurPanel", &GameManager::blurPanel);
     t.Field("resumeButton", &GameManager::resumeButton);

@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "economy/PowerUpManager.h"
 #include "flow/GameManager.h"
 #include "launch/BallSpawner.h"
 #include "levels/MoveManager.h"
@@ -16,10 +17,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
-#if __has_include("economy/PowerUpManager.h")
-#include "economy/PowerUpManager.h"
-#define FL_HAS_POWER_UP_MANAGER 1
-#endif
 
 namespace fl {
 
@@ -51,9 +48,7 @@ void SlingshotNoRigidbody::Describe(TypeBuilder<SlingshotNoRigidbody>& t) {
     t.State("ballRb", &SlingshotNoRigidbody::ballRb);
     t.State("ballCol", &SlingshotNoRigidbody::ballCol);
     t.State("cam", &SlingshotNoRigidbody::cam);
-#ifdef FL_HAS_POWER_UP_MANAGER
     t.State("powerUpManager", &SlingshotNoRigidbody::powerUpManager);
-#endif
 }
 
 void SlingshotNoRigidbody::Awake() {
@@ -64,9 +59,7 @@ void SlingshotNoRigidbody::Awake() {
         slingshotLine->SetPositionCount(3);
         slingshotLine->SetEnabled(true);
     }
-#ifdef FL_HAS_POWER_UP_MANAGER
     powerUpManager = FindObjectOfType<PowerUpManager>();
-#endif
 }
 
 void SlingshotNoRigidbody::Start() {
@@ -85,11 +78,7 @@ glm::vec3 SlingshotNoRigidbody::AnchorMidpoint() const {
 }
 
 bool SlingshotNoRigidbody::SmashActive() const {
-#ifdef FL_HAS_POWER_UP_MANAGER
     return powerUpManager && powerUpManager->IsSmashActive();
-#else
-    return false;
-#endif
 }
 
 void SlingshotNoRigidbody::SetAimLineShown(bool shown) {

@@ -2,12 +2,7 @@
 
 #include "ads/MultipleAdsManager.h"
 #include "economy/CoinWinEffect.h"
-// The power-ups are being built alongside; until their header exists the calls into them compile out, as a
-// level without them would skip them anyway.
-#if __has_include("economy/PowerUpManager.h")
 #include "economy/PowerUpManager.h"
-#define FL_HAS_POWER_UPS 1
-#endif
 #include "flow/GameManager.h"
 #include "levels/MoveManager.h"
 #include "merge/MergeOnContact.h"
@@ -23,6 +18,11 @@ Ref<LevelManager> LevelManager::Instance;
 
 void LevelManager::Describe(TypeBuilder<LevelManager>& t) {
     t.ExecutionOrder(-50);
+    // Operations scene data may bind to buttons.
+    t.Method("CloseObjectivePanel", &LevelManager::CloseObjectivePanel);
+    t.Method("CheckSmashUse", &LevelManager::CheckSmashUse);
+    t.Method("CheckFreeDropUse", &LevelManager::CheckFreeDropUse);
+    t.Method("CheckSwapUse", &LevelManager::CheckSwapUse);
     t.Field("levelTitle", &LevelManager::levelTitle);
     t.Field("isTimedLevel", &LevelManager::isTimedLevel);
     t.Field("objectiveBodyText", &LevelManager::objectiveBodyText);
@@ -44,9 +44,7 @@ void LevelManager::Describe(TypeBuilder<LevelManager>& t) {
     t.Field("swapButton", &LevelManager::swapButton);
     t.Field("gameManager", &LevelManager::gameManager);
     t.State("moveManager", &LevelManager::moveManager);
-#ifdef FL_HAS_POWER_UPS
     t.State("powerUpManager", &LevelManager::powerUpManager);
-#endif
     t.State("coinWinEffect", &LevelManager::coinWinEffect);
     t.State("currentWinPieces", &LevelManager::currentWinPieces);
     t.State("currentFreeDropUses", &LevelManager::currentFreeDropUses);
@@ -85,9 +83,7 @@ void LevelManager::Awake() {
     currentSmashUses = maxSmashUses;
     currentSwapUses = maxSwapUses;
 
-#ifdef FL_HAS_POWER_UPS
     powerUpManager = FindObjectOfType<PowerUpManager>();
-#endif
     coinWinEffect = FindObjectOfType<CoinWinEffect>(true);
     if (!gameManager) gameManager = FindObjectOfType<GameManager>();
     moveManager = FindObjectOfType<MoveManager>();
@@ -165,12 +161,10 @@ void LevelManager::UpdateButtonStates() {
     UpdateButtonUI(freeDropButton, enableFreeDrop);
     UpdateButtonUI(smashButton, enableSmash);
     UpdateButtonUI(swapButton, enableSwap);
-#ifdef FL_HAS_POWER_UPS
     if (powerUpManager)
         powerUpManager->UpdateCoinTextVisibility(enableFreeDrop ? currentFreeDropUses : 0,
                                                  enableSmash ? currentSmashUses : 0,
                                                  enableSwap ? currentSwapUses : 0);
-#endif
 }
 
 void LevelManager::UpdateButtonUI(const Ref<Button>& button, bool enabledInInspector) {
@@ -195,27 +189,21 @@ void LevelManager::CheckFreeDropUse() {
     if (!enableFreeDrop) return;
     bool hasFreeUse = SpendFreeUse(currentFreeDropUses);
     if (hasFreeUse) UpdateButtonStates();
-#ifdef FL_HAS_POWER_UPS
     if (powerUpManager) powerUpManager->ActivateFreeDrop(hasFreeUse);
-#endif
 }
 
 void LevelManager::CheckSmashUse() {
     if (!enableSmash) return;
     bool hasFreeUse = SpendFreeUse(currentSmashUses);
     if (hasFreeUse) UpdateButtonStates();
-#ifdef FL_HAS_POWER_UPS
     if (powerUpManager) powerUpManager->ActivateSmash(hasFreeUse);
-#endif
 }
 
 void LevelManager::CheckSwapUse() {
     if (!enableSwap) return;
     bool hasFreeUse = SpendFreeUse(currentSwapUses);
     if (hasFreeUse) UpdateButtonStates();
-#ifdef FL_HAS_POWER_UPS
     if (powerUpManager) powerUpManager->ActivateSwap(hasFreeUse);
-#endif
 }
 
 void LevelManager::OnWinPieceCreated(const glm::vec3& mergePoint) {

@@ -17,6 +17,9 @@ void LoadOrLog(int index) {
 }  // namespace
 
 void MainMenu::Describe(TypeBuilder<MainMenu>& t) {
+    // Operations scene data may bind to buttons.
+    t.Method("PlayGame", &MainMenu::PlayGame);
+    t.Method("ExitGame", &MainMenu::ExitGame);
     t.Field("playButton", &MainMenu::playButton);
     t.Field("exitButton", &MainMenu::exitButton);
 }

@@ -8,6 +8,9 @@
 namespace fl {
 
 void SplashLoader::Describe(TypeBuilder<SplashLoader>& t) {
+    // Operations scene data may bind to buttons.
+    t.Method("LoadScene_MM", &SplashLoader::LoadScene_MM);
+    t.Method("LoadScene_Scene", &SplashLoader::LoadScene_Scene);
     t.Field("SceneLoading", &SplashLoader::SceneLoading);
     t.Field("fillImage", &SplashLoader::fillImage);
     t.Field("timeToLoad", &SplashLoader::timeToLoad);

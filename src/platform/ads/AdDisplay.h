@@ -22,6 +22,7 @@ struct AdOverlay {
     AdFormat format = AdFormat::Interstitial;
     std::string adUnit;  // masked (Secrets.h)
     float closableAfter = 0.0f;
+    float rewardAfter = 0.0f;     // rewarded formats: seconds to watch for the reward; <= 0: no reward
     float autoCloseAfter = 0.0f;  // <= 0: stays until CloseTop
     float shownFor = 0.0f;        // seconds on screen
     bool closable() const { return shownFor + 1e-6f >= closableAfter; }

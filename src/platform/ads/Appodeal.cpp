@@ -298,6 +298,7 @@ bool TestNetwork::ShowFullScreen(int adType) {
     overlay.format = rewarded ? AdFormat::Rewarded : AdFormat::Interstitial;
     overlay.adUnit = appKeyTail;
     overlay.closableAfter = rewarded ? settings.rewardedClosableAfter : settings.interstitialClosableAfter;
+    overlay.rewardAfter = rewarded ? settings.rewardAfter : 0.0f;
     overlay.autoCloseAfter = settings.autoCloseAfter;
     AdDisplay::OverlayHooks hooks;
     hooks.onClosed = [self = weak_from_this(), adType, rewarded, finished](float) {

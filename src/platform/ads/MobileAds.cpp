@@ -261,6 +261,7 @@ void TestNetwork::Show(const std::shared_ptr<detail::AdState>& state) {
     overlay.format = state->format;
     overlay.adUnit = MaskSecret(state->adUnitId);
     overlay.closableAfter = rewarded ? settings.rewardedClosableAfter : settings.interstitialClosableAfter;
+    overlay.rewardAfter = rewarded ? settings.rewardAfter : 0.0f;
     overlay.autoCloseAfter = settings.autoCloseAfter;
     AdDisplay::OverlayHooks hooks;
     std::weak_ptr<detail::AdState> weakState = state;

@@ -12,6 +12,7 @@
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/AdPointer.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/tween/TweenManager.h"
@@ -42,10 +43,12 @@ Status SetUpEngine(Engine& engine, const AppSettings& settings) {
     RegisterAudioTypes(registry);
     RegisterDemoTypes(registry);
 
-    // Services in frame order within each phase: physics, tweens, UI, stored settings.
+    // Services in frame order within each phase: physics, tweens, UI, the ads' pointer, stored settings.
     engine.AddService<PhysicsWorld>();
     engine.AddService<TweenManager>();
     engine.AddService<UiSystem>(engine);
+    // While an ad is up the pointer is the ad's, in the window and headless alike.
+    engine.AddService<AdPointer>(engine);
     PrefsSettings prefs;
     prefs.directory = settings.saveDir.empty() ? PerUserFolder() : settings.saveDir;
     engine.AddService<PrefsStore>(prefs);

@@ -7,8 +7,12 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/ads/AdMobTestNetwork.h"
+#include "platform/ads/AdsService.h"
+#include "platform/ads/AppodealTestNetwork.h"
 #include "platform/app/SetUp.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/SdlAudio.h"
@@ -121,6 +125,26 @@ class Lifecycle {
     bool paused_ = false;
 };
 
+// In a window a person closes the test ads with their close control; the headless viewer's timer is off
+// while it is open and back once it closes.
+class ManualAdClose {
+  public:
+    explicit ManualAdClose(Engine& engine) : ads_(AdsService::Of(engine)) {
+        admob_ = std::exchange(ads_.admob().settings.autoCloseAfter, 0.0f);
+        appodeal_ = std::exchange(ads_.appodeal().settings.autoCloseAfter, 0.0f);
+    }
+    ~ManualAdClose() {
+        ads_.admob().settings.autoCloseAfter = admob_;
+        ads_.appodeal().settings.autoCloseAfter = appodeal_;
+    }
+    ManualAdClose(const ManualAdClose&) = delete;
+    ManualAdClose& operator=(const ManualAdClose&) = delete;
+
+  private:
+    AdsService& ads_;
+    float admob_ = 0.0f, appodeal_ = 0.0f;
+};
+
 }  // namespace
 
 bool WriteWindowScreenshot(const std::string& path, std::string* error) {
@@ -154,6 +178,8 @@ int RunWindow(Engine& engine, const WindowOptions& options, const FrameHooks& ho
     openWindowRenderer = render;
     AudioService* audio = AudioService::Of(engine);
     if (audio) audio->SetBackend(OpenSdlAudio());
+
+    ManualAdClose manualAdClose(engine);
 
     SdlInput input;
     engine.SetInputSource(options.input ? options.input : &input);

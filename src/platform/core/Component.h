@@ -70,6 +70,8 @@ class Component : public Object {
     Engine& engine() const;
     int executionOrder() const { return executionOrder_; }
     bool started() const { return started_; }
+    // Destroy was called on it; it goes at the end of the frame.
+    bool destroyQueued() const { return destroyQueued_; }
 
   private:
     friend class GameObject;

@@ -161,6 +161,21 @@ bool IsString(const Json& j) {
 bool IsArray(const Json& j) {
     return j.is_array();
 }
+bool IsObject(const Json& j) {
+    return j.is_object();
+}
+const Json* Member(const Json& j, const char* key) {
+    if (!j.is_object()) return nullptr;
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+}
+std::vector<std::string> Keys(const Json& j) {
+    std::vector<std::string> keys;
+    if (j.is_object())
+        for (auto it = j.begin(); it != j.end(); ++it)
+            keys.push_back(it.key());
+    return keys;
+}
 std::string AsString(const Json& j) {
     return j.is_string() ? j.get<std::string>() : std::string();
 }

@@ -18,6 +18,12 @@ const StaticInfo* ComponentType::FindStatic(std::string_view field) const {
     return nullptr;
 }
 
+const MethodInfo* ComponentType::FindMethod(std::string_view method) const {
+    for (const MethodInfo& m : methods)
+        if (m.name == method) return &m;
+    return nullptr;
+}
+
 TypeRegistry& TypeRegistry::Global() {
     static TypeRegistry registry;
     return registry;

@@ -82,6 +82,10 @@ std::string Show(const glm::quat& v);
 bool IsNull(const Json& j);
 bool IsString(const Json& j);
 bool IsArray(const Json& j);
+bool IsObject(const Json& j);
+// A member of an object, or nullptr.
+const Json* Member(const Json& j, const char* key);
+std::vector<std::string> Keys(const Json& j);
 std::string AsString(const Json& j);
 size_t ArraySize(const Json& j);
 const Json& ArrayAt(const Json& j, size_t i);
@@ -214,6 +218,23 @@ struct StaticInfo {
     std::function<std::string()> show;
 };
 
+// The argument a designer-bound call passes to its operation (see PersistentCall.h).
+struct CallArgument {
+    enum class Kind { None, Int, Float, Bool, String };
+    Kind kind = Kind::None;
+    int i = 0;
+    float f = 0.0f;
+    bool b = false;
+    std::string s;
+};
+
+// An operation of a component that scene data may bind to a UI control ("onClick" of a Button).
+struct MethodInfo {
+    std::string name;
+    CallArgument::Kind argument = CallArgument::Kind::None;
+    std::function<void(Component&, const CallArgument&)> invoke;
+};
+
 struct ComponentType {
     std::string name;
     std::type_index type = std::type_index(typeid(void));
@@ -221,11 +242,13 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;  // own fields first, then those of registered bases
     std::vector<StaticInfo> statics;
+    std::vector<MethodInfo> methods;  // operations that data may bind to UI controls
     // Copies what is not a designer field but must follow a clone (a transform's pose, a base's state).
     std::function<void(Component& dst, const Component& src, const CloneMap&)> copyExtra;
 
     const FieldInfo* FindField(std::string_view field) const;
     const StaticInfo* FindStatic(std::string_view field) const;
+    const MethodInfo* FindMethod(std::string_view method) const;
 };
 
 template <class T>
@@ -261,6 +284,28 @@ class TypeBuilder {
         type_.statics.push_back({std::move(name), [variable] { return FieldTraits<V>::Show(*variable); }});
         return *this;
     }
+    // Operations that scene data may bind to a UI control, with no argument or one int, float, bool or
+    // string.
+    TypeBuilder& Method(std::string name, void (T::*m)()) {
+        return AddMethod(std::move(name), CallArgument::Kind::None,
+                         [m](Component& c, const CallArgument&) { (static_cast<T&>(c).*m)(); });
+    }
+    TypeBuilder& Method(std::string name, void (T::*m)(int)) {
+        return AddMethod(std::move(name), CallArgument::Kind::Int,
+                         [m](Component& c, const CallArgument& a) { (static_cast<T&>(c).*m)(a.i); });
+    }
+    TypeBuilder& Method(std::string name, void (T::*m)(float)) {
+        return AddMethod(std::move(name), CallArgument::Kind::Float,
+                         [m](Component& c, const CallArgument& a) { (static_cast<T&>(c).*m)(a.f); });
+    }
+    TypeBuilder& Method(std::string name, void (T::*m)(bool)) {
+        return AddMethod(std::move(name), CallArgument::Kind::Bool,
+                         [m](Component& c, const CallArgument& a) { (static_cast<T&>(c).*m)(a.b); });
+    }
+    TypeBuilder& Method(std::string name, void (T::*m)(const std::string&)) {
+        return AddMethod(std::move(name), CallArgument::Kind::String,
+                         [m](Component& c, const CallArgument& a) { (static_cast<T&>(c).*m)(a.s); });
+    }
     TypeBuilder& ExecutionOrder(int order) {
         type_.executionOrder = order;
         return *this;
@@ -273,6 +318,11 @@ class TypeBuilder {
     }
 
   private:
+    TypeBuilder& AddMethod(std::string name, CallArgument::Kind kind,
+                           std::function<void(Component&, const CallArgument&)> invoke) {
+        type_.methods.push_back({std::move(name), kind, std::move(invoke)});
+        return *this;
+    }
     template <class V>
     static FieldInfo MakeField(std::string name, V T::*member, bool designer) {
         FieldInfo f;
@@ -309,6 +359,7 @@ class TypeRegistry {
         ComponentType& type = Slot(std::type_index(typeid(T)), name);
         type.fields.clear();
         type.statics.clear();
+        type.methods.clear();
         type.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         TypeBuilder<T> builder(type);
         if constexpr (requires(TypeBuilder<T> & b) { T::Describe(b); }) T::Describe(builder);

@@ -6,8 +6,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/ads/AdsService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
+#include "platform/render/AdOverlayBuilder.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
@@ -238,13 +240,15 @@ void BuildScene(Engine& engine, RenderFrame& f) {
 }
 
 FrameBuilder::FrameBuilder(FontCache& fonts, SpriteCache& sprites)
-    : ui_(std::make_unique<UiBuilder>(fonts, sprites)) {}
+    : ui_(std::make_unique<UiBuilder>(fonts, sprites)),
+      ads_(std::make_unique<AdOverlayBuilder>(fonts, sprites)) {}
 FrameBuilder::~FrameBuilder() = default;
 
 void FrameBuilder::Build(Engine& engine, RenderFrame& frame) {
     frame.Clear();
     BuildScene(engine, frame);
     ui_->Build(engine, frame);
+    if (AdsService* ads = engine.GetService<AdsService>()) ads_->Build(ads->display(), frame);
 }
 
 void RenderFrame::Clear() {

@@ -9,7 +9,7 @@
 //  - Shadow casters are every visible-or-not caster, batched like opaque meshes, and the light's shadow box
 //    is fitted around them.
 //  - Lines become camera-facing ribbons and particles camera-facing quads.
-//  - Then the UI (UiBuilder.h).
+//  - Then the UI (UiBuilder.h), and over it what the ad networks show (AdOverlayBuilder.h).
 #include <memory>
 
 #include "platform/render/RenderFrame.h"
@@ -20,6 +20,7 @@ class Engine;
 class FontCache;
 class SpriteCache;
 class UiBuilder;
+class AdOverlayBuilder;
 
 class FrameBuilder {
   public:
@@ -30,6 +31,7 @@ class FrameBuilder {
 
   private:
     std::unique_ptr<UiBuilder> ui_;
+    std::unique_ptr<AdOverlayBuilder> ads_;
 };
 
 // The scene part alone (no UI), for tests.

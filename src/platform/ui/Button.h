@@ -1,5 +1,10 @@
 #pragma once
-// Button: runs its click handlers when it is clicked (Selectable.h says what a click is).
+// Button: runs its click handlers when it is clicked (Selectable.h says what a click is): first the calls
+// bound in scene data ("onClick", see core/PersistentCall.h), then the handlers added at run time.
+// RemoveAllListeners removes only the latter, so designers' bindings survive code that rebinds a button.
+#include <vector>
+
+#include "platform/core/PersistentCall.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiEvent.h"
 
@@ -7,9 +12,20 @@ namespace fl {
 
 class Button : public Selectable {
   public:
+    static void Describe(TypeBuilder<Button>& t) { t.Field("onClick", &Button::boundCalls); }
+
     UiEvent<>& onClick() { return onClick_; }
 
-    void OnPointerClick() override { onClick_.Invoke(); }
+    void OnPointerClick() override {
+        // Copied: a bound call may destroy this button.
+        std::vector<PersistentCall> calls = boundCalls;
+        UiEvent<> handlers = onClick_;
+        for (const PersistentCall& call : calls)
+            call.Invoke();
+        handlers.Invoke();
+    }
+
+    std::vector<PersistentCall> boundCalls;
 
   private:
     UiEvent<> onClick_;

@@ -1,9 +1,11 @@
 // The slingshot in a real scene: the press test, the drag with its stretch and forward clamps, the throw
-// impulse, the notices after a throw and their order, a drag cancelled by a pause, the band and the aim line.
+// impulse, the notices after a throw and their order, a drag cancelled by a pause or by smash mode, the band
+// and the aim line.
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "LaunchWorld.h"
+#include "economy/PowerUpManager.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -152,6 +154,38 @@ TEST_F(SlingshotTest, APauseDuringADragPutsThePieceBackAtTheRestPointAndThrowsNo
     // Still the slingshot's to throw.
     Throw(kRest + glm::vec3(0, 0, -1));
     EXPECT_GT(piece->GetComponent<Rigidbody>()->velocity().z, 1.0f);
+}
+
+TEST_F(SlingshotTest, SmashModeStartedDuringADragCancelsItLikeAPause) {
+    LaunchScene scene;
+    // The power-ups, and a piece on the board for the hammer to aim at.
+    scene.more = R"(, {"name": "PowerUps", "components": [{"type": "PowerUpManager"}]},
+        {"name": "Blue", "transform": {"position": [0, 0.4, 4]}, "components": [{"type": "Rigidbody"},
+          {"type": "SphereCollider", "radius": 0.4}, {"type": "MergeOnContact"}]})";
+    Load(scene);
+    auto* power = world().FindComponent<PowerUpManager>();
+    ASSERT_TRUE(power);
+    ASSERT_EQ(sling().powerUpManager.get(), power);
+
+    GameObject* piece = current();
+    Drag(kRest + glm::vec3(-0.4f, 0, -1.2f));
+    power->ActivateSmash(true);
+    ASSERT_TRUE(power->IsSmashActive());
+    world().Frame();
+    EXPECT_FALSE(sling().isDragging);
+    EXPECT_TRUE(Near(piece->transform().position(), kRest));
+    EXPECT_TRUE(piece->GetComponent<Rigidbody>()->isKinematic());
+    EXPECT_TRUE(piece->GetComponent<Collider>()->enabled());
+    EXPECT_FALSE(sling().aimLine->enabled());
+
+    world().Release();
+    world().Seconds(1.5f);
+    ASSERT_TRUE(power->IsSmashActive());
+    EXPECT_EQ(current(), piece) << "nothing was thrown";
+    EXPECT_EQ(MoveManager::Instance->currentMoves, 10);
+    ASSERT_TRUE(world().PressWorld(piece->transform().position()));
+    EXPECT_FALSE(sling().isDragging) << "no drag while the hammer is out";
+    world().Release();
 }
 
 TEST_F(SlingshotTest, BetweenAThrowAndTheNextPieceTheBandIsStraightAndPressesAreIgnored) {

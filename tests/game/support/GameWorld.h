@@ -6,10 +6,11 @@
 //
 //   GameWorld world;                       // or derive a fixture from GameWorldTest
 //   ASSERT_TRUE(world.LoadScene(2));       // Level 1; runs its first frame
-//   ASSERT_TRUE(world.Click("Canvas/ObjectivePanel/CloseButton"));
+//   ASSERT_TRUE(world.Click("Canvas/ObjectivePanel/Box/CloseButton"));
 //   world.Seconds(1.5f);
-//   EXPECT_EQ(world.Text("Canvas/HUD/TimerText"), "Time: 1");
+//   EXPECT_EQ(world.Text("Canvas/HUD/TopBar/TimerText"), "Time: 1");
 //
+// Keep one world alive at a time: the game's singletons (GameManager::Instance...) belong to the live one.
 // Header-only, so that every game test executable can include it without a library of its own.
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -89,6 +89,21 @@ const BadCase kBadCases[] = {
      {{"scenes/s.json",
        R"({"objects": [{"name": "A", "components": [{"type": "Probe", "peer": "#b"}]}, {"name": "B", "id": "b"}]})"}},
      kS + "A: Probe.peer: the object \"B\" has no component of the field's type"},
+    {"bound call to an unknown operation",
+     {{"scenes/s.json",
+       R"({"objects": [{"name": "A", "id": "a", "components": [{"type": "Probe"},
+           {"type": "Caller", "calls": [{"target": "#a", "type": "Probe", "method": "Bmup"}]}]}]})"}},
+     kS + "A: Caller.calls: [0]: \"Bmup\" is not an operation of Probe that data can bind"},
+    {"bound call with the wrong argument",
+     {{"scenes/s.json",
+       R"({"objects": [{"name": "A", "id": "a", "components": [{"type": "Probe"},
+           {"type": "Caller", "calls": [{"target": "#a", "type": "Probe", "method": "AddCount", "arg": "x"}]}]}]})"}},
+     kS + "A: Caller.calls: [0]: \"arg\" must be an integer, got a string"},
+    {"bound call to an object without the type",
+     {{"scenes/s.json",
+       R"({"objects": [{"name": "A", "id": "a", "components": [
+           {"type": "Caller", "calls": [{"target": "#a", "type": "Probe", "method": "Bump"}]}]}]})"}},
+     kS + "A: Caller.calls: the object \"A\" has no Probe"},
     {"duplicate id",
      {{"scenes/s.json",
        R"({"objects": [{"name": "A", "id": "x"}, {"name": "C", "children": [{"name": "B", "id": "x"}]}]})"}},
@@ -218,6 +233,28 @@ TEST(DataErrors, ATemplateMayReferToItselfAndBeAVariantOfAnother) {
     EXPECT_EQ(variant->GetComponent<Probe>()->count, 9);
     EXPECT_EQ(variant->GetComponent<Probe>()->prefab.get(), loop.get());
     EXPECT_EQ(loop->GetComponent<Probe>()->count, 1);
+}
+
+TEST(BoundCalls, RunTheirOperationsWithTheirArgumentsAndFollowAClone) {
+    RegisterTestTypes();
+    Files files = {{"templates/panel.json", R"({"name": "Panel", "id": "p", "components": [{"type": "Probe"},
+        {"type": "Caller", "calls": [{"target": "#p", "type": "Probe", "method": "Bump"},
+                                     {"target": "#p", "type": "Probe", "method": "AddCount", "arg": 10}]}]})"}};
+    Engine engine;
+    DataLoader loader(engine, InMemory(files));
+    Ref<GameObject> proto;
+    Status s = loader.GetTemplate("panel", proto);
+    ASSERT_TRUE(s.ok()) << s.message();
+    GameObject* a = engine.Instantiate(*proto, glm::vec3(0), glm::quat(1, 0, 0, 0));
+    GameObject* b = engine.Instantiate(*proto, glm::vec3(0), glm::quat(1, 0, 0, 0));
+    a->GetComponent<Caller>()->Fire();
+    EXPECT_EQ(a->GetComponent<Probe>()->count, 12);
+    EXPECT_EQ(b->GetComponent<Probe>()->count, 1) << "a clone's calls go to the clone's own objects";
+    EXPECT_EQ(proto->GetComponent<Probe>()->count, 1);
+    engine.Destroy(a->GetComponent<Probe>());
+    engine.Frame(1.0f / 60);
+    EXPECT_FALSE(a->GetComponent<Caller>()->calls[0].Invoke())
+        << "a call whose component is gone does nothing";
 }
 
 TEST(DataPaths, OnlyPlainRelativePathsAreInsideTheDataFolder) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/PersistentCall.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -29,8 +30,23 @@ class Probe : public Component {
         t.Field("items", &Probe::items);
         t.Field("prefab", &Probe::prefab);
         t.State("awakeCount", &Probe::awakeCount);
+        t.Method("Bump", &Probe::Bump);
+        t.Method("AddCount", &Probe::AddCount);
     }
     void Awake() override { ++awakeCount; }
+    void Bump() { ++count; }
+    void AddCount(int n) { count += n; }
+};
+
+// Holds calls bound in data, as a button does.
+class Caller : public Component {
+  public:
+    std::vector<PersistentCall> calls;
+    static void Describe(TypeBuilder<Caller>& t) { t.Field("calls", &Caller::calls); }
+    void Fire() {
+        for (const PersistentCall& c : calls)
+            c.Invoke();
+    }
 };
 
 class FakeRect : public Transform {
@@ -48,6 +64,7 @@ inline void RegisterTestTypes() {
     RegisterCoreTypes(r);
     r.Register<FakeRect, Transform>("RectTransform");
     r.Register<Probe>("Probe");
+    r.Register<Caller>("Caller");
 }
 
 inline std::string FixturesDir() {

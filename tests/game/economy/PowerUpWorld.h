@@ -1,0 +1,98 @@
+#pragma once
+// The shipped Level 1, headless, opened for play with a chosen balance and a chosen stand-in ad router:
+// none at all, one with no channel in use (it refuses every rewarded ad at once), or one with the AdMob test
+// channel whose rewarded ad is loaded (it grants when the ad closes, seconds later). Pieces can be dropped on
+// the board from the game's own templates.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "ads/AdsManager.h"
+#include "ads/MultipleAdsManager.h"
+#include "economy/PowerUpManager.h"
+#include "economy/ScoreManager.h"
+#include "game/support/GameWorld.h"
+#include "launch/BallSpawner.h"
+#include "levels/LevelManager.h"
+#include "merge/MergeOnContact.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "platform/data/DataLoader.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/store/Prefs.h"
+
+namespace fl::test::powerups {
+
+enum class Ads { None, Refuses, Grants };
+
+inline constexpr const char* kButtons = "Canvas/HUD/PowerUps/";
+inline constexpr const char* kMessage = "Canvas/HUD/MessageText";
+inline constexpr const char* kNoAd = "Not Enough Coins\nAd Not Available!";
+inline constexpr const char* kNothingToSmash = "No object available to smash!";
+
+class PowerUpLevel {
+  public:
+    GameWorld world;
+
+    // Opens scene `scene` with `coins` in the wallet, the router `ads`, and the objective panel closed.
+    void Open(int coins, Ads ads = Ads::None, int scene = 2) {
+        Prefs::SetInt(std::string(ScoreManager::CoinsKey), coins);
+        ASSERT_TRUE(world.LoadScene(scene));
+        ASSERT_TRUE(world.Click("Canvas/ObjectivePanel/Box/CloseButton"));
+        if (ads != Ads::None) MakeRouter(ads == Ads::Grants);
+    }
+
+    PowerUpManager& power() { return *world.FindComponent<PowerUpManager>(); }
+    int coins() { return ScoreManager::Instance ? ScoreManager::Instance->currentScore : -1; }
+    BallSpawner& queue() { return *world.FindComponent<BallSpawner>(); }
+    LevelManager& rules() { return *LevelManager::Instance; }
+
+    // Presses a HUD power-up button ("Smash", "FreeDrop", "Swap", "Skip") through the pointer.
+    void Press(const std::string& button) { ASSERT_TRUE(world.Click(kButtons + button)); }
+    bool TagShown(const std::string& button) { return world.Shown(kButtons + button + "/Price"); }
+
+    // A board piece of the template `name` (e.g. "pieces/stone"), dropped at `at` and left to settle.
+    Ref<GameObject> Piece(const std::string& name, glm::vec3 at) {
+        Ref<GameObject> prototype;
+        Status s = world.engine.GetService<DataLoader>()->GetTemplate(name, prototype);
+        EXPECT_TRUE(s.ok()) << s.message();
+        if (!prototype) return {};
+        Ref<GameObject> piece(Instantiate(*prototype, at, glm::quat(1, 0, 0, 0)));
+        world.Seconds(0.5f);
+        return piece;
+    }
+
+    // The message label's text while it is shown, "" while hidden.
+    std::string Message() { return world.Shown(kMessage) ? world.Text(kMessage) : ""; }
+
+  private:
+    void MakeRouter(bool withAdMob) {
+        Prefs::SetInt("UserAge", 30);
+        GameObject* root = world.engine.CreateObject("Ads");
+        root->SetActive(false);
+        auto* router = root->AddComponent<MultipleAdsManager>();
+        AdsManager* channel = nullptr;
+        if (withAdMob) {
+            GameObject* object = world.engine.CreateObject("AdMob", &root->transform());
+            object->SetActive(false);
+            channel = object->AddComponent<AdsManager>();
+            channel->rewardedId18Plus = "plus/rewarded";
+            router->admobAdActivate = true;
+            router->adsManager.Reset(channel);
+        }
+        root->SetActive(true);
+        router->AdsInitialization();
+        if (channel) {
+            ASSERT_TRUE(world.RunUntil([&] { return channel->AdmobIsRewardedVideoAvailble(); }, 5.0f));
+        }
+    }
+};
+
+class PowerUpTest : public ::testing::Test {
+  protected:
+    PowerUpLevel level;
+};
+
+}  // namespace fl::test::powerups

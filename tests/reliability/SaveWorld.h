@@ -1,0 +1,129 @@
+#pragma once
+// SaveWorld: the game's save path as the player's machine runs it. An engine set up as the flingdom binary
+// sets it up (SetUpEngine, so the stored settings are the SQLite file store in the given folder), the game's
+// types, and a level scene (scene 2 of a twelve-scene list) holding the coin wallet with its HUD label and
+// the progress manager. Frames run on the fixed 1/60 s step.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "economy/ScoreManager.h"
+#include "game/GameTypes.h"
+#include "levels/LevelProgressManager.h"
+#include "platform/app/SetUp.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/store/PrefsStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+
+namespace fl::test::reliability {
+
+constexpr float kStep = 1.0f / 60.0f;
+constexpr int kLevelScene = 2;
+
+// A fresh folder, removed with everything in it afterwards.
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "fl-reliability-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create a temporary folder";
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path store() const { return path_ / "prefs.db"; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+class SaveWorld {
+  public:
+    explicit SaveWorld(const std::filesystem::path& saves) {
+        Log::SetConsoleEnabled(false);
+        AppSettings settings;
+        settings.saveDir = saves.string();
+        settings.dataDir = std::string(FL_SOURCE_DIR) + "/data";
+        setUp_ = SetUpEngine(engine, settings);
+        RegisterGameTypes(TypeRegistry::Global());
+        ScoreManager::Instance = nullptr;
+        LevelProgressManager::Instance = nullptr;
+        std::vector<SceneEntry> list;
+        for (int i = 0; i < 12; ++i)
+            list.push_back({i == 1 ? "MainMenu" : "Scene" + std::to_string(i), ""});
+        engine.SetSceneList(std::move(list), [](Engine&, const SceneEntry&, Scene& into) {
+            if (into.buildIndex() == kLevelScene) BuildLevel(into);
+            return Status::Ok();
+        });
+    }
+    SaveWorld(const SaveWorld&) = delete;
+    SaveWorld& operator=(const SaveWorld&) = delete;
+
+    // Opens the level and runs its first frame, so the wallet has loaded the balance.
+    ::testing::AssertionResult Start() {
+        if (!setUp_.ok()) return ::testing::AssertionFailure() << "set-up: " << setUp_.message();
+        if (Status s = engine.LoadSceneNow(kLevelScene); !s.ok())
+            return ::testing::AssertionFailure() << "level: " << s.message();
+        Frame();
+        if (!ScoreManager::Instance || !LevelProgressManager::Instance)
+            return ::testing::AssertionFailure() << "the level has no wallet or progress manager";
+        return ::testing::AssertionSuccess();
+    }
+
+    ScoreManager& wallet() { return *ScoreManager::Instance.get(); }
+    LevelProgressManager& progress() { return *LevelProgressManager::Instance.get(); }
+    PrefsStore& store() { return *engine.GetService<PrefsStore>(); }
+    std::string coinLabel() {
+        GameObject* go = engine.Find("Canvas/CoinText");
+        Label* label = go ? go->GetComponent<Label>() : nullptr;
+        return label ? label->text() : "<no coin label>";
+    }
+
+    void Frame() { engine.Frame(kStep); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            Frame();
+    }
+
+    // Declared first so that it records from the set-up on and outlives the engine's closing save.
+    LogCapture log;
+    Engine engine;
+
+  private:
+    static void BuildLevel(Scene& scene) {
+        auto canvasRect = std::make_unique<RectTransform>();
+        RectTransform& canvas = *canvasRect;
+        scene.CreateDormant("Canvas", std::move(canvasRect), nullptr)->AddComponent<Canvas>();
+        GameObject* text = scene.CreateDormant("CoinText", std::make_unique<RectTransform>(), &canvas);
+        Label* label = text->AddComponent<Label>();
+        GameObject* managers = scene.CreateDormant("Managers", std::make_unique<Transform>(), nullptr);
+        managers->AddComponent<ScoreManager>()->scoreText.Reset(label);
+        scene.CreateDormant("Progress", std::make_unique<Transform>(), nullptr)
+            ->AddComponent<LevelProgressManager>();
+    }
+
+    Status setUp_;
+};
+
+// Log lines at error level that mention the stored settings.
+inline size_t StoreErrors(const LogCapture& log) {
+    size_t n = 0;
+    for (const LogLine& line : log.Lines())
+        n += line.level == LogLevel::Error && line.text.find("Stored settings") != std::string::npos;
+    return n;
+}
+
+}  // namespace fl::test::reliability
