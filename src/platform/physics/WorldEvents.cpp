@@ -123,8 +123,8 @@ void PhysicsWorldImpl::AddContactPoints(PhysicsEvent& e, const Touch& t) const {
 }
 
 // Puts the touches in pair order, stable within a pair. The world's list of colliders is in serial order, so
-// a counting sort on the first collider's place in it does most of the work without comparisons; each of its
-// buckets holds the few pairs of one collider, put in order by insertion.
+// a counting sort on the first collider's place in it does most of the work without comparisons, leaving a
+// small sort of each collider's pairs.
 void PhysicsWorldImpl::SortTouches() {
     if (ranksStale) {
         for (size_t i = 0; i < colliders.size(); ++i)
@@ -139,11 +139,19 @@ void PhysicsWorldImpl::SortTouches() {
     sortedTouches.resize(touches.size());
     for (const Touch& t : touches)
         sortedTouches[bucketEnds[t.first->rank]++] = t;  // each start moves on to the bucket's end
+    // Most buckets hold a few pairs; a static wall or floor, made before the pieces, holds many.
+    auto bySecond = [](const Touch& x, const Touch& y) { return x.key.b < y.key.b; };
     size_t begin = 0;
     for (uint32_t end : bucketEnds) {
-        for (size_t i = begin + 1; i < end; ++i)
-            for (size_t j = i; j > begin && sortedTouches[j].key.b < sortedTouches[j - 1].key.b; --j)
-                std::swap(sortedTouches[j], sortedTouches[j - 1]);
+        auto first = sortedTouches.begin() + static_cast<std::ptrdiff_t>(begin);
+        auto last = sortedTouches.begin() + end;
+        if (end - begin > 8) {
+            std::stable_sort(first, last, bySecond);
+        } else {
+            for (auto i = first; i != last; ++i)
+                for (auto j = i; j != first && bySecond(*j, *(j - 1)); --j)
+                    std::iter_swap(j, j - 1);
+        }
         begin = end;
     }
     touches.swap(sortedTouches);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/WorldRecords.h"
 
@@ -54,7 +55,7 @@ struct PhysicsWorldImpl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<DynamicsWorld> world;
 
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
