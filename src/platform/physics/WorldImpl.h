@@ -47,9 +47,9 @@ struct PhysicsWorldImpl {
     float dt = 0.02f;  // the fixed step the damping was set up for
 
     btDefaultCollisionConfiguration configuration;
-    // Bullet's sphere-box test: exact and cheap where the default (a general convex search) costs more than
-    // the rest of a sphere's collision work. Bullet leaves it off by default only so that old scenes keep
-    // their behaviour.
+    // Bullet's sphere-box test: exact and cheap where the default (a general convex search) cost more than
+    // all other collision work of a pile in a box. Bullet leaves it off so that existing scenes keep their
+    // behaviour; its corner cases are covered by SphereBoxTest.
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
@@ -58,7 +58,7 @@ struct PhysicsWorldImpl {
     std::unique_ptr<DynamicsWorld> world;
 
     std::vector<std::unique_ptr<BodyRecord>> bodies;
-    std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    std::vector<std::unique_ptr<ColliderRecord>> colliders;  // in the order they joined: by serial
     uint64_t nextSerial = 1;
     bool ownershipDirty = false;
     uint64_t matrixVersion = 0;

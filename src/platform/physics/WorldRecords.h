@@ -124,7 +124,7 @@ struct TriggerPair {
     Ref<Rigidbody> bodyA, bodyB;
 };
 
-// A manifold point closer than the touch distance, named by the pair of colliders it joins.
+// A pair of colliders with a point closer than the touch distance in one manifold.
 struct Touch {
     PairKey key;
     ColliderRecord* first = nullptr;  // the collider with the lower serial
