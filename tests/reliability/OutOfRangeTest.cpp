@@ -54,7 +54,8 @@ TEST(OutOfRange, APlayFromASavedLevelFarOutsideTheListStartsLevelOneAndSavesIt) 
         SCOPED_TRACE(stored);
         GameWorld world;
         Store(world).SetInt("GAME_LEVEL_INDEX", stored);
-        ASSERT_TRUE(world.LoadScene(0));  // the splash holds the progress manager
+        Store(world).SetInt("UserAge", 30);  // past the age panel, which would lie over the menu
+        ASSERT_TRUE(world.LoadScene(0));     // the splash holds the progress manager
         ASSERT_TRUE(world.LoadScene(1));
         ASSERT_TRUE(world.Click("Canvas/PlayButton"));
         world.FinishSceneLoad();
