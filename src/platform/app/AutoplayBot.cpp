@@ -30,6 +30,7 @@ constexpr float kStuckHeight = 7.0f;      // a piece resting above this starts t
 constexpr double kSettleSeconds = 2.5;    // longest wait after a throw for the board to come to rest
 constexpr double kNoPieceSeconds = 20.0;  // an empty slingshot for this long is a stuck level
 constexpr int kDragFrames = 8;
+constexpr double kOutsideLevelSeconds = 120.0;  // splash, age prompt, menu and ads take a few seconds
 
 bool AdRewarded(AdFormat f) {
     return f == AdFormat::Rewarded || f == AdFormat::RewardedInterstitial;
@@ -249,21 +250,31 @@ bool AutoplayBot::CloseAd() {
 void AutoplayBot::Act() {
     if (CloseAd()) return;
     LevelView level = view_.ReadLevel();
-    if (level.present) return ActInLevel(level);
+    double now = engine_.time().unscaledTime;
+    if (level.present) {
+        outsideSince_ = now;
+        return ActInLevel(level);
+    }
+    if (now - outsideSince_ > kOutsideLevelSeconds) {
+        Error("no level reached in " + std::to_string(static_cast<int>(kOutsideLevelSeconds)) + " s");
+        done_ = true;
+        return;
+    }
 
     MenuView menu = view_.ReadMenu();
     if (menu.agePanel) {
+        // Set the slider to the age (a press at its place along the slider), then confirm.
         Slider* slider = menu.agePanel->GetComponentInChildren<Slider>();
-        if (slider && std::abs(slider->value() - static_cast<float>(settings_.age)) >= 1.0f) {
+        if (slider && ageTries_ < 3 && std::abs(slider->value() - static_cast<float>(settings_.age)) > 0.5f) {
             auto* area = dynamic_cast<RectTransform*>(&slider->transform());
             if (RectTransform* handle = slider->handleRect().get())
                 if (RectTransform* parent = handle->parentRect()) area = parent;
             float span = slider->maxValue() - slider->minValue();
             if (area && span > 0) {
-                float t = std::clamp((settings_.age + 0.5f - slider->minValue()) / span, 0.0f, 1.0f);
+                ++ageTries_;
+                float t = std::clamp((settings_.age - slider->minValue()) / span, 0.0f, 1.0f);
                 UiRect r = area->rect();
-                glm::vec2 local(r.min.x + t * r.width(), r.center().y);
-                ClickAt(LocalPointToScreenPoint(*area, local));
+                ClickAt(LocalPointToScreenPoint(*area, glm::vec2(r.min.x + t * r.width(), r.center().y)));
                 return;
             }
         }

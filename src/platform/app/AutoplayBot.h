@@ -100,7 +100,10 @@ class AutoplayBot {
     uint64_t thrownId_ = 0;  // the last thrown piece, for the verbose report
     std::string thrownAim_;
     bool skipRequested_ = false;
-    bool recovering_ = false;  // a stuck level is being left through the pause panel's Menu
+    bool recovering_ = false;
+    int ageTries_ = 0;
+    double outsideSince_ = 0.0;  // real time when the run last was in a level (or began)  // a stuck level is
+                                 // being left through the pause panel's Menu
     int errors_ = 0;
     bool done_ = false;
     bool finished_ = false;
