@@ -118,12 +118,13 @@ class SaveWorld {
     Status setUp_;
 };
 
-// Log lines at error level that mention the stored settings.
-inline size_t StoreErrors(const LogCapture& log) {
-    size_t n = 0;
+// The texts of the error lines about the stored settings.
+inline std::vector<std::string> StoreErrors(const LogCapture& log) {
+    std::vector<std::string> found;
     for (const LogLine& line : log.Lines())
-        n += line.level == LogLevel::Error && line.text.find("Stored settings") != std::string::npos;
-    return n;
+        if (line.level == LogLevel::Error && line.text.find("Stored settings") != std::string::npos)
+            found.push_back(line.text);
+    return found;
 }
 
 }  // namespace fl::test::reliability

@@ -1,5 +1,6 @@
 #include "platform/app/App.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <sstream>
 
+#include "platform/app/AutoplayBot.h"
 #include "platform/app/FrameStats.h"
 #include "platform/app/HeadlessRunner.h"
 #include "platform/app/ScriptRunner.h"
@@ -93,13 +95,24 @@ int RunApp(const RunOptions& options) {
     app.saveDir = options.saveDir;
     if (Status s = SetUpEngine(engine, app); !s.ok()) return BadData(s.message());
 
+    // The bot reads the log from the first scene on too; its own lines are the run's console output, the
+    // game's full log goes to --log-file.
+    ScriptedInput input;
+    std::unique_ptr<AutoplayBot> bot;
+    if (options.autoplay) {
+        AutoplaySettings settings;
+        settings.levels = options.levels;
+        settings.maxMinutes = options.maxMinutes;
+        bot = std::make_unique<AutoplayBot>(engine, input, settings);
+        Log::SetConsoleEnabled(false);
+    }
+
     std::string why;
     int scene = SceneIndex(engine, options.scene, why);
     if (!why.empty()) return BadData(why);
     if (Status s = engine.LoadSceneNow(scene); !s.ok()) return BadData(s.message());
 
     std::unique_ptr<ScriptRunner> runner;
-    ScriptedInput input;
     if (!options.script.empty()) {
         Script script;
         if (!ReadScript(options.script, script, why)) return BadData(why);
@@ -118,14 +131,15 @@ int RunApp(const RunOptions& options) {
     std::chrono::steady_clock::time_point frameStart;
     FrameHooks hooks;
     hooks.beforeFrame = [&](Engine&) {
-        if (interrupted || (runner && !runner->BeforeFrame())) return false;
+        if (interrupted || (runner && !runner->BeforeFrame()) || (bot && !bot->BeforeFrame())) return false;
         frameStart = std::chrono::steady_clock::now();
         return true;
     };
-    if (options.stats)
-        hooks.afterFrame = [&](Engine&) {
+    hooks.afterFrame = [&](Engine&) {
+        if (options.stats)
             stats.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
-        };
+        if (bot) bot->AfterFrame();
+    };
 
     int64_t frames = options.frames.value_or(-1);
     if (options.seconds) frames = std::llround(*options.seconds / kFrameStep);
@@ -134,15 +148,18 @@ int RunApp(const RunOptions& options) {
     if (options.headless) {
         engine.SetInputSource(&input);
         hooks.frameStep = [](float) { return kFrameStep; };
-        RunHeadless(engine, {kFrameStep, frames}, hooks);
+        try {
+            RunHeadless(engine, {kFrameStep, frames}, hooks);
+        } catch (const std::exception& e) {
+            if (!bot) throw;
+            bot->FrameFailed(e.what());
+        }
     } else {
         WindowOptions window;
         window.frames = frames;
         window.screenshotPath = options.screenshot;
-        if (runner) {
-            window.input = &input;
-            hooks.frameStep = [](float) { return kFrameStep; };
-        }
+        if (runner) hooks.frameStep = [](float) { return kFrameStep; };
+        if (runner || bot) window.input = &input;
         code = RunWindow(engine, window, hooks);
     }
     std::signal(SIGINT, previous);
@@ -155,6 +172,10 @@ int RunApp(const RunOptions& options) {
             std::cerr << "flingdom: the run stopped before the script " << options.script << " ended\n";
             code = 1;
         }
+    }
+    if (bot) {
+        bot->Finish();
+        code = std::max(code, bot->exitCode());
     }
     if (options.stats) std::cout << FormatSummary(stats.Summarise()) << std::endl;
     Log::CloseFile();

@@ -24,6 +24,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--script", o.script, "Play this playtest script; exit 1 at the first failed expectation")
         ->check(CLI::ExistingFile);
     app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame (window only)");
+    auto* autoplay =
+        app.add_flag("--autoplay", o.autoplay,
+                     "Let the bot play from the first scene on, through the pointer; exit 1 on an error");
+    autoplay->excludes(app.get_option("--script"));
+    app.add_option("--levels", o.levels, "Autoplay: stop after this many finished levels")
+        ->check(CLI::PositiveNumber)
+        ->needs(autoplay);
+    app.add_option("--max-minutes", o.maxMinutes, "Autoplay: stop after this many minutes of real time")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(autoplay);
 
     try {
         app.parse(argc, argv);

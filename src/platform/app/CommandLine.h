@@ -18,6 +18,9 @@ struct RunOptions {
     std::string logFile;
     std::string script;
     std::string screenshot;  // window only
+    bool autoplay = false;   // the bot plays (AutoplayBot.h)
+    int levels = 10;         // autoplay: finished levels before the run ends
+    double maxMinutes = 0;   // autoplay: wall-clock cap on the run; 0: none
 };
 
 struct CommandLine {

@@ -46,6 +46,9 @@ class LogCapture {
     bool Contains(LogLevel level, std::string_view text) const;
     size_t Count(std::string_view text) const;
     void Clear();
+    // The lines recorded so far, leaving the capture empty (one step, so no line from another thread is lost
+    // between reading and clearing).
+    std::vector<LogLine> TakeLines();
 
     void Append(LogLevel level, std::string_view text);
 

@@ -15,6 +15,17 @@ std::string Reason(const nlohmann::json::parse_error& e) {
     return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 
+// "<file>: line L, column C: malformed JSON: <reason>" for the character at `offset` (0-based).
+Status Malformed(std::string_view file, const std::string& text, size_t offset, const std::string& reason) {
+    offset = std::min(offset, text.size());
+    size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + offset, '\n'));
+    size_t lineStart = text.rfind('\n', offset == 0 ? 0 : offset - 1);
+    lineStart = (lineStart == std::string::npos || offset == 0) ? 0 : lineStart + 1;
+    size_t column = offset - lineStart + 1;
+    return Status::Fail(std::string(file) + ": line " + std::to_string(line) + ", column " +
+                        std::to_string(column) + ": malformed JSON: " + reason);
+}
+
 }  // namespace
 
 Status ParseJson(std::string_view file, const std::string& text, Json& out) {
@@ -23,13 +34,16 @@ Status ParseJson(std::string_view file, const std::string& text, Json& out) {
         return Status::Ok();
     } catch (const nlohmann::json::parse_error& e) {
         // e.byte is 1-based and may point one past the end (unexpected end of input).
-        size_t offending = std::min(e.byte == 0 ? 0 : e.byte - 1, text.size());
-        size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + offending, '\n'));
-        size_t lineStart = text.rfind('\n', offending == 0 ? 0 : offending - 1);
-        lineStart = (lineStart == std::string::npos || offending == 0) ? 0 : lineStart + 1;
-        size_t column = offending - lineStart + 1;
-        return Status::Fail(std::string(file) + ": line " + std::to_string(line) + ", column " +
-                            std::to_string(column) + ": malformed JSON: " + Reason(e));
+        return Malformed(file, text, e.byte == 0 ? 0 : e.byte - 1, Reason(e));
+    } catch (const nlohmann::json::out_of_range& e) {
+        // A number too large for a double ("1e999"): the library gives the token but not where it stands.
+        std::string what = e.what();
+        size_t quote = what.find('\'');
+        std::string token = quote == std::string::npos ? "" : what.substr(quote + 1, what.size() - quote - 2);
+        size_t at = token.empty() ? std::string::npos : text.find(token);
+        std::string reason = "number overflow parsing '" + token + "'";
+        if (at != std::string::npos) return Malformed(file, text, at, reason);
+        return Status::Fail(std::string(file) + ": malformed JSON: " + reason);
     }
 }
 

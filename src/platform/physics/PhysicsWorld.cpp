@@ -37,7 +37,10 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o, const PhysicsWorldSettings& 
     gCalculateCombinedFrictionCallback = &AverageFriction;
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
     gDeactivationTime = kSleepDelay;
-    world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration);
+    boxSphere.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+    world = std::make_unique<DynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration);
     world->setGravity(ToBt(settings.gravity));
     world->getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
     // Sleeping bodies do not move: only awake ones need their bounds refreshed each step.

@@ -27,15 +27,6 @@ namespace {
 // flickering between touching and not.
 constexpr float kTouchDistance = 0.01f;
 
-struct Touch {
-    PairKey key;
-    ColliderRecord* first;  // the collider with the lower serial
-    ColliderRecord* second;
-    const btPersistentManifold* manifold;
-    int point;
-    bool firstIsBody0;
-};
-
 bool LayersCollide(int a, int b) {
     return (Physics::GetLayerCollisionMask(a) & Layers::Mask(b)) != 0;
 }
@@ -96,15 +87,12 @@ void Deliver(const PhysicsEvent& e, bool sideA) {
 
 // Both sides static or asleep: Bullet did not look at their manifolds this step, so what they showed after
 // the last step still holds.
-bool PhysicsWorldImpl::Quiet(const PairKey& key) const {
-    auto still = [this](uint64_t serial) {
-        auto it = bySerial.find(serial);
-        if (it == bySerial.end()) return false;
-        const ColliderRecord& c = *it->second;
+bool PhysicsWorldImpl::Quiet(const ColliderRecord& a, const ColliderRecord& b) {
+    auto still = [](const ColliderRecord& c) {
         if (!c.owner) return c.inWorld;
         return !c.trigger && c.owner->inWorld && c.owner->tag.dynamic && c.owner->sleeping;
     };
-    return still(key.a) && still(key.b);
+    return still(a) && still(b);
 }
 
 ColliderRecord* ResolveCollider(const btCollisionObject* object, int childIndex) {
@@ -118,47 +106,104 @@ ColliderRecord* ResolveCollider(const btCollisionObject* object, int childIndex)
     return b->solids[static_cast<size_t>(childIndex)];
 }
 
+// The touching points of one pair in one manifold, in the manifold's order, seen from the pair's first side.
+void PhysicsWorldImpl::AddContactPoints(PhysicsEvent& e, const Touch& t) const {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(t.manifold);
+    for (int p = 0; p < m->getNumContacts(); ++p) {
+        const btManifoldPoint& pt = m->getContactPoint(p);
+        if (pt.getDistance() >= kTouchDistance) continue;
+        ColliderRecord* c0 = ResolveCollider(m->getBody0(), pt.m_index0);
+        ColliderRecord* c1 = ResolveCollider(m->getBody1(), pt.m_index1);
+        bool firstIsBody0 = c0 == t.first && c1 == t.second;
+        if (!firstIsBody0 && !(c1 == t.first && c0 == t.second)) continue;
+        btVector3 normal = firstIsBody0 ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
+        e.contacts.push_back({ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
+                              ToGlm(normal), pt.getDistance()});
+    }
+}
+
+// Puts the touches in pair order, stable within a pair. The world's list of colliders is in serial order, so
+// a counting sort on the first collider's place in it does most of the work without comparisons, leaving a
+// small sort of each collider's pairs.
+void PhysicsWorldImpl::SortTouches() {
+    if (ranksStale) {
+        for (size_t i = 0; i < colliders.size(); ++i)
+            colliders[i]->rank = static_cast<uint32_t>(i);
+        ranksStale = false;
+    }
+    bucketEnds.assign(colliders.size() + 1, 0);
+    for (const Touch& t : touches)
+        ++bucketEnds[t.first->rank + 1];
+    for (size_t i = 1; i < bucketEnds.size(); ++i)
+        bucketEnds[i] += bucketEnds[i - 1];
+    sortedTouches.resize(touches.size());
+    for (const Touch& t : touches)
+        sortedTouches[bucketEnds[t.first->rank]++] = t;  // each start moves on to the bucket's end
+    // Most buckets hold a few pairs; a static wall or floor, made before the pieces, holds many.
+    auto bySecond = [](const Touch& x, const Touch& y) { return x.key.b < y.key.b; };
+    size_t begin = 0;
+    for (uint32_t end : bucketEnds) {
+        auto first = sortedTouches.begin() + static_cast<std::ptrdiff_t>(begin);
+        auto last = sortedTouches.begin() + end;
+        if (end - begin > 8) {
+            std::stable_sort(first, last, bySecond);
+        } else {
+            for (auto i = first; i != last; ++i)
+                for (auto j = i; j != first && bySecond(*j, *(j - 1)); --j)
+                    std::iter_swap(j, j - 1);
+        }
+        begin = end;
+    }
+    touches.swap(sortedTouches);
+}
+
 void PhysicsWorldImpl::CollectEvents() {
-    std::vector<Touch> touches;
+    touches.clear();
     int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        int points = m->getNumContacts();
+        if (points == 0) continue;
         if (!m->getBody0()->isActive() && !m->getBody1()->isActive()) continue;  // quiet: carried over below
-        for (int p = 0; p < m->getNumContacts(); ++p) {
+        for (int p = 0; p < points; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
             if (pt.getDistance() >= kTouchDistance) continue;
             ColliderRecord* c0 = ResolveCollider(m->getBody0(), pt.m_index0);
             ColliderRecord* c1 = ResolveCollider(m->getBody1(), pt.m_index1);
             if (!c0 || !c1 || c0 == c1 || !LayersCollide(c0->layer, c1->layer)) continue;
-            bool keep = c0->serial < c1->serial;
-            ColliderRecord* first = keep ? c0 : c1;
-            ColliderRecord* second = keep ? c1 : c0;
-            touches.push_back({{first->serial, second->serial}, first, second, m, p, keep});
+            if (c1->serial < c0->serial) std::swap(c0, c1);
+            // A manifold's points mostly join the same pair: one entry per pair and manifold is enough.
+            if (!touches.empty() && touches.back().manifold == i && touches.back().first == c0 &&
+                touches.back().second == c1)
+                continue;
+            touches.push_back({{c0->serial, c1->serial}, c0, c1, i});
         }
     }
-    std::stable_sort(touches.begin(), touches.end(),
-                     [](const Touch& x, const Touch& y) { return x.key < y.key; });
+    SortTouches();
 
-    std::vector<PairKey> nowTouching;
+    // One walk over this step's touches and the last step's contacts, both sorted by pair: a pair in both
+    // goes on touching, one only here starts, one only there ended unless it is quiet.
+    nextContacts.clear();
     std::vector<TriggerPair> nowOverlapping;
-    std::vector<PairKey> quietTouching;
-    std::vector<TriggerPair> quietOverlapping;
-    for (const PairKey& k : contacts)
-        if (Quiet(k)) quietTouching.push_back(k);
-    for (const TriggerPair& p : triggerPairs)
-        if (Quiet(p.key)) quietOverlapping.push_back(p);
     std::vector<PhysicsEvent> starts;
+    size_t old = 0;
+    auto carryQuietBefore = [&](const PairKey& key) {
+        for (; old < contacts.size() && contacts[old].key < key; ++old)
+            if (Quiet(*contacts[old].first, *contacts[old].second)) nextContacts.push_back(contacts[old]);
+    };
     for (size_t i = 0; i < touches.size();) {
         size_t end = i;
         while (end < touches.size() && touches[end].key == touches[i].key)
             ++end;
         const Touch& t = touches[i];
         if (t.first->trigger || t.second->trigger) {
-            nowOverlapping.push_back(
-                {t.key, t.first->collider, t.second->collider, BodyOf(*t.first), BodyOf(*t.second)});
+            nowOverlapping.push_back({t.key, t.first, t.second, t.first->collider, t.second->collider,
+                                      BodyOf(*t.first), BodyOf(*t.second)});
         } else {
-            nowTouching.push_back(t.key);
-            if (!std::binary_search(contacts.begin(), contacts.end(), t.key)) {
+            carryQuietBefore(t.key);
+            if (old < contacts.size() && contacts[old].key == t.key) {
+                ++old;
+            } else {
                 PhysicsEvent e;
                 e.kind = PhysicsEvent::Kind::ContactStart;
                 e.a = t.first->collider;
@@ -167,42 +212,38 @@ void PhysicsWorldImpl::CollectEvents() {
                 e.bodyB = BodyOf(*t.second);
                 if (t.first->owner) e.velocityA = ToGlm(t.first->owner->startVelocity);
                 if (t.second->owner) e.velocityB = ToGlm(t.second->owner->startVelocity);
-                for (size_t k = i; k < end; ++k) {
-                    const btManifoldPoint& pt = touches[k].manifold->getContactPoint(touches[k].point);
-                    btVector3 normal = touches[k].firstIsBody0 ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
-                    e.contacts.push_back({ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
-                                          ToGlm(normal), pt.getDistance()});
-                }
+                for (size_t k = i; k < end; ++k)
+                    AddContactPoints(e, touches[k]);
                 starts.push_back(std::move(e));
             }
+            nextContacts.push_back({t.key, t.first, t.second});
         }
         i = end;
     }
+    carryQuietBefore(PairKey{UINT64_MAX, UINT64_MAX});
+    contacts.swap(nextContacts);
 
     auto byKey = [](const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; };
-    std::vector<PairKey> touching;
-    std::merge(nowTouching.begin(), nowTouching.end(), quietTouching.begin(), quietTouching.end(),
-               std::back_inserter(touching));
+    std::vector<TriggerPair> quietOverlapping;
+    for (const TriggerPair& p : triggerPairs)
+        if (Quiet(*p.first, *p.second)) quietOverlapping.push_back(p);
     std::vector<TriggerPair> overlapping;
     std::merge(nowOverlapping.begin(), nowOverlapping.end(), quietOverlapping.begin(), quietOverlapping.end(),
                std::back_inserter(overlapping), byKey);
-    nowTouching = std::move(touching);
-    nowOverlapping = std::move(overlapping);
 
     // Exits, then enters, then contact starts.
     std::vector<TriggerPair> left, entered;
-    std::set_difference(triggerPairs.begin(), triggerPairs.end(), nowOverlapping.begin(),
-                        nowOverlapping.end(), std::back_inserter(left), byKey);
-    std::set_difference(nowOverlapping.begin(), nowOverlapping.end(), triggerPairs.begin(),
-                        triggerPairs.end(), std::back_inserter(entered), byKey);
+    std::set_difference(triggerPairs.begin(), triggerPairs.end(), overlapping.begin(), overlapping.end(),
+                        std::back_inserter(left), byKey);
+    std::set_difference(overlapping.begin(), overlapping.end(), triggerPairs.begin(), triggerPairs.end(),
+                        std::back_inserter(entered), byKey);
     for (const TriggerPair& p : left)
         events.push_back({PhysicsEvent::Kind::TriggerExit, p.a, p.b, p.bodyA, p.bodyB, {}, {}, {}, nullptr});
     for (const TriggerPair& p : entered)
         events.push_back({PhysicsEvent::Kind::TriggerEnter, p.a, p.b, p.bodyA, p.bodyB, {}, {}, {}, nullptr});
     for (PhysicsEvent& e : starts)
         events.push_back(std::move(e));
-    contacts = std::move(nowTouching);
-    triggerPairs = std::move(nowOverlapping);
+    triggerPairs = std::move(overlapping);
 }
 
 void PhysicsWorldImpl::LeaveTriggers(uint64_t serial) {

@@ -2,10 +2,12 @@
 // Private to the physics module: the Bullet world behind PhysicsWorld and the steps of its fixed step
 // (WorldSync.cpp brings Bullet in line with the components, WorldEvents.cpp turns manifolds into callbacks,
 // WorldQueries.cpp answers ray casts).
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/WorldRecords.h"
 
@@ -34,6 +36,7 @@ struct PhysicsWorldImpl {
     void CollectEvents();
     void Dispatch();
     void LeaveTriggers(uint64_t serial);
+    void SortTouches();
 
     // WorldQueries.cpp
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
@@ -44,22 +47,30 @@ struct PhysicsWorldImpl {
     float dt = 0.02f;  // the fixed step the damping was set up for
 
     btDefaultCollisionConfiguration configuration;
+    // Bullet's sphere-box test: exact and cheap where the default (a general convex search) cost more than
+    // all other collision work of a pile in a box. Bullet leaves it off so that existing scenes keep their
+    // behaviour; its corner cases are covered by SphereBoxTest.
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<DynamicsWorld> world;
 
     std::vector<std::unique_ptr<BodyRecord>> bodies;
-    std::vector<std::unique_ptr<ColliderRecord>> colliders;
-    std::unordered_map<uint64_t, ColliderRecord*> bySerial;  // look-ups only, never walked
+    std::vector<std::unique_ptr<ColliderRecord>> colliders;  // in the order they joined: by serial
     uint64_t nextSerial = 1;
     bool ownershipDirty = false;
     uint64_t matrixVersion = 0;
     bool aabbsStale = false;  // bodies moved since the broadphase last saw them
 
-    std::vector<PairKey> contacts;          // touching solid pairs after the last step, sorted
+    std::vector<SolidPair> contacts;        // touching solid pairs after the last step, sorted by key
     std::vector<TriggerPair> triggerPairs;  // overlapping trigger pairs, sorted by key
+    // Scratch of CollectEvents, kept for its capacity.
+    std::vector<Touch> touches, sortedTouches;
+    std::vector<uint32_t> bucketEnds;
+    std::vector<SolidPair> nextContacts;
+    bool ranksStale = true;  // colliders joined or left since their ranks were set
     std::vector<PhysicsEvent> events;
     bool dispatching = false;
     const Scene* unloading = nullptr;
@@ -82,7 +93,8 @@ struct PhysicsWorldImpl {
     void PutIn(ColliderRecord& c);
     void WakeTouching(const btCollisionObject* object);
     BodyRecord* FindOwner(const Collider& c) const;
-    bool Quiet(const PairKey& key) const;
+    static bool Quiet(const ColliderRecord& a, const ColliderRecord& b);
+    void AddContactPoints(PhysicsEvent& e, const Touch& t) const;
 };
 
 // The collider a manifold point or ray hit names: a collider's own object, or a body's child by index.

@@ -65,6 +65,7 @@ class PoseWatch {
 struct ColliderRecord {
     Collider* collider = nullptr;
     uint64_t serial = 0;  // new for every enable: pairs are told apart by serials
+    uint32_t rank = 0;    // its place in the world's list of colliders, which is in serial order
     BodyRecord* owner = nullptr;
     bool trigger = false;  // as attached
     uint32_t version = 0;  // the collider's version as built
@@ -107,10 +108,28 @@ struct PairKey {
     auto operator<=>(const PairKey&) const = default;
 };
 
+// The records of a listed pair stay valid while it is listed: a collider leaving the world takes its pairs
+// out of the lists first.
+struct SolidPair {
+    PairKey key;
+    ColliderRecord* first = nullptr;  // the record with serial key.a
+    ColliderRecord* second = nullptr;
+};
+
 struct TriggerPair {
     PairKey key;
+    ColliderRecord* first = nullptr;
+    ColliderRecord* second = nullptr;
     Ref<Collider> a, b;
     Ref<Rigidbody> bodyA, bodyB;
+};
+
+// A pair of colliders with a point closer than the touch distance in one manifold.
+struct Touch {
+    PairKey key;
+    ColliderRecord* first = nullptr;  // the collider with the lower serial
+    ColliderRecord* second = nullptr;
+    int manifold = 0;  // the manifold's index, which orders a pair's points as Bullet holds them
 };
 
 struct PhysicsEvent {

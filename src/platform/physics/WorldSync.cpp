@@ -132,8 +132,8 @@ void PhysicsWorldImpl::AddCollider(Collider& c) {
     rec->needsOwner = true;
     c.world_ = &owner;
     c.record_ = rec.get();
-    bySerial[rec->serial] = rec.get();
     colliders.push_back(std::move(rec));
+    ranksStale = true;
 }
 
 void PhysicsWorldImpl::RemoveCollider(Collider& c) {
@@ -143,8 +143,9 @@ void PhysicsWorldImpl::RemoveCollider(Collider& c) {
     if (!rec) return;
     Detach(*rec);
     uint64_t serial = rec->serial;
-    bySerial.erase(serial);
+    std::erase_if(contacts, [&](const SolidPair& p) { return p.first == rec || p.second == rec; });
     std::erase_if(colliders, [&](const auto& r) { return r.get() == rec; });
+    ranksStale = true;
     // Last: the exit callbacks may switch anything back on.
     LeaveTriggers(serial);
 }
@@ -355,6 +356,10 @@ void PhysicsWorldImpl::ConfigureBody(BodyRecord& b) {
     body.setAngularFactor(btVector3(free(RigidbodyConstraints::FreezeRotationX),
                                     free(RigidbodyConstraints::FreezeRotationY),
                                     free(RigidbodyConstraints::FreezeRotationZ)));
+    // The gyroscopic term only turns a spinning body; with rotation frozen it is always zero, so skip it.
+    int bodyFlags = body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    if (!body.getAngularFactor().isZero()) bodyFlags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    body.setFlags(bodyFlags);
     body.setDamping(DampingFor(rb.drag_, dt), DampingFor(rb.angularDrag_, dt));
     body.setSleepingThresholds(settings.sleepLinearSpeed, settings.sleepAngularSpeed);
 

@@ -42,6 +42,9 @@ const BadCase kBadCases[] = {
      {{"scenes/s.json", "{\"objects\": ["}},
      kS + "line 1, column 14: malformed JSON: syntax error while parsing value - unexpected end of input; "
           "expected '[', '{', or a literal"},
+    {"number too large for a double",
+     {{"scenes/s.json", "{\"objects\": [\n  {\"name\": \"A\", \"layer\": 1e999}\n]}"}},
+     kS + "line 2, column 26: malformed JSON: number overflow parsing '1e999'"},
     {"no objects list", {{"scenes/s.json", "[]"}}, kS + "expected {\"objects\": [...]}"},
     {"missing name, nested",
      {{"scenes/s.json", R"({"objects": [{"name": "Root", "children": [{"name": "A"}, {"layer": 1}]}]})"}},

@@ -1,0 +1,373 @@
+#include "platform/app/AutoplayBot.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include <glm/geometric.hpp>
+
+#include "platform/ads/AdsService.h"
+#include "platform/app/AutoplayAim.h"
+#include "platform/app/ScenePaths.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/render/AdLayout.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenSpace.h"
+#include "platform/ui/Slider.h"
+
+namespace fl {
+namespace {
+
+constexpr int kPowerUpCost = 5;           // what a paid Smash, Swap or Free Drop costs
+constexpr int kSkipCost = 10;             // Skip, paid from the wallet
+constexpr int kPaidSmashesPerLevel = 2;   // coins or ads a level is worth beyond its free uses
+constexpr float kStuckHeight = 7.0f;      // a piece resting above this starts the countdown
+constexpr double kSettleSeconds = 2.5;    // longest wait after a throw for the board to come to rest
+constexpr double kNoPieceSeconds = 20.0;  // an empty slingshot for this long is a stuck level
+constexpr int kDragFrames = 8;
+
+bool AdRewarded(AdFormat f) {
+    return f == AdFormat::Rewarded || f == AdFormat::RewardedInterstitial;
+}
+
+bool Resting(const std::vector<PieceView>& board) {
+    return std::all_of(board.begin(), board.end(),
+                       [](const PieceView& p) { return p.kinematic || glm::length(p.velocity) < 0.3f; });
+}
+
+ThrowModel ModelFor(const SlingshotView& s, const PieceView& piece) {
+    ThrowModel m;
+    m.rest = s.rest;
+    m.shootForce = s.shootForce;
+    m.maxStretch = s.maxStretch;
+    m.mass = piece.mass;
+    m.radius = piece.radius;
+    return m;
+}
+
+bool HasPartnerThrow(const LevelView& level, const PieceView& piece) {
+    auto choice = ChooseThrow(ModelFor(level.slingshot, piece), BoardBounds{}, piece.rank, level.board);
+    return choice && choice->targetId != 0;
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(Engine& engine, ScriptedInput& input, AutoplaySettings settings)
+    : engine_(engine),
+      input_(input),
+      settings_(std::move(settings)),
+      view_(engine),
+      started_(std::chrono::steady_clock::now()) {}
+
+AutoplayBot::~AutoplayBot() = default;
+
+double AutoplayBot::gameTime() const {
+    return engine_.time().time;
+}
+
+void AutoplayBot::Print(const std::string& line) const {
+    if (settings_.print)
+        settings_.print(line);
+    else
+        std::cout << line << std::endl;
+}
+
+void AutoplayBot::Error(const std::string& what) {
+    ++errors_;
+    std::string where = level_ ? level_->title + " (scene " + std::to_string(level_->scene) + ")"
+                               : "scene " + std::to_string(engine_.activeScene().buildIndex());
+    Print("bot: error in " + where + ": " + what);
+}
+
+bool AutoplayBot::BeforeFrame() {
+    if (done_) return false;
+    if (settings_.maxMinutes > 0 && std::chrono::steady_clock::now() - started_ >=
+                                        std::chrono::duration<double>(settings_.maxMinutes * 60)) {
+        Print("bot: the run's " + std::to_string(settings_.maxMinutes) + " minutes are up");
+        done_ = true;
+        return false;
+    }
+    if (input_.pending() == 0) Act();
+    return true;
+}
+
+void AutoplayBot::AfterFrame() {
+    for (const LogLine& line : log_.TakeLines())
+        if (line.level == LogLevel::Error && !ExpectedErrorLine(line.text))
+            Error("error logged: " + line.text);
+    Observe();
+    if (Totals(results_, errors_).levels >= settings_.levels) done_ = true;
+}
+
+void AutoplayBot::FrameFailed(const std::string& what) {
+    Error("a frame threw: " + what);
+    done_ = true;
+}
+
+void AutoplayBot::Finish() {
+    if (finished_) return;
+    finished_ = true;
+    if (level_ && !levelEnded_) EndLevel(LevelOutcome::Unfinished);
+    Print(FormatTotals(Totals(results_, errors_)));
+}
+
+// ---------------------------------------------------------------- watching
+
+void AutoplayBot::BeginLevel(const LevelView& level) {
+    level_ = LevelResult{};
+    level_->scene = engine_.activeScene().buildIndex();
+    level_->title = level.title;
+    level_->winPiecesRequired = level.winPiecesRequired;
+    levelEnded_ = false;
+    levelStart_ = -1.0;
+    queuePieces_.clear();
+    seenPieces_.clear();
+    phase_ = Phase::Idle;
+    noPieceSince_ = gameTime();
+    skipRequested_ = false;
+    recovering_ = false;
+}
+
+void AutoplayBot::EndLevel(LevelOutcome outcome) {
+    if (!level_ || levelEnded_) return;
+    levelEnded_ = true;
+    level_->outcome = outcome;
+    if (levelStart_ >= 0) level_->seconds = gameTime() - levelStart_;
+    if (outcome == LevelOutcome::Won || outcome == LevelOutcome::Skipped)
+        lostInARow_ = 0;
+    else if (outcome != LevelOutcome::Unfinished)
+        ++lostInARow_;
+    results_.push_back(*level_);
+    Print(FormatLevelLine(*level_));
+}
+
+void AutoplayBot::Observe() {
+    LevelView level = view_.ReadLevel();
+    if (!level.present) {
+        if (level_ && !levelEnded_)
+            EndLevel(skipRequested_ ? LevelOutcome::Skipped : LevelOutcome::Unfinished);
+        levelId_ = 0;
+        return;
+    }
+    if (level.id != levelId_) {
+        if (level_ && !levelEnded_)
+            EndLevel(skipRequested_ ? LevelOutcome::Skipped : LevelOutcome::Unfinished);
+        levelId_ = level.id;
+        BeginLevel(level);
+    }
+    if (levelEnded_) return;
+    LevelResult& r = *level_;
+    r.winPieces = level.winPieces;
+    if (levelStart_ < 0 && !level.paused && !Pressable(level.objectivePanel)) levelStart_ = gameTime();
+
+    // A throw is a drag that ended with the slingshot empty.
+    if (wasDragging_ && !level.slingshot.dragging && !level.slingshot.holding) ++r.throws;
+    wasDragging_ = level.slingshot.dragging;
+    // A piece on the board that never sat in a queue slot was made by a merge.
+    if (level.current) queuePieces_.insert(level.current->id);
+    if (level.next) queuePieces_.insert(level.next->id);
+    for (const PieceView& p : level.board)
+        if (seenPieces_.insert(p.id).second && !queuePieces_.count(p.id)) ++r.merges;
+
+    if (level.winShown || (Pressable(level.winPanel) && level.winPieces >= level.winPiecesRequired)) {
+        EndLevel(LevelOutcome::Won);
+    } else if (level.gameOverPanel && level.gameOverPanel->activeInHierarchy()) {
+        if (level.timed && level.timeLimit > 0 && level.elapsed >= level.timeLimit - 0.05f)
+            EndLevel(LevelOutcome::LostOnTime);
+        else if (level.movesLimited && level.movesLeft <= 0)
+            EndLevel(LevelOutcome::LostOnMoves);
+        else
+            EndLevel(LevelOutcome::LostOnCountdown);
+    }
+}
+
+// ---------------------------------------------------------------- acting
+
+void AutoplayBot::ClickAt(glm::vec2 screen) {
+    input_.Push({.move = true, .to = screen, .press = true});
+    input_.Push({.release = true});
+}
+
+bool AutoplayBot::Click(GameObject* object, float retrySeconds) {
+    if (!Pressable(object)) return false;
+    double now = engine_.time().unscaledTime;
+    if (object->instanceId() == lastClickTarget_ && now - lastClick_ < retrySeconds) return true;
+    std::string why;
+    std::optional<glm::vec2> at = ScreenPointOf(*object, why);
+    if (!at) return false;
+    lastClickTarget_ = object->instanceId();
+    lastClick_ = now;
+    ClickAt(*at);
+    return true;
+}
+
+bool AutoplayBot::CloseAd() {
+    AdsService* ads = engine_.GetService<AdsService>();
+    const AdOverlay* top = ads ? ads->display().top() : nullptr;
+    if (!top) return false;
+    // A player closes an interstitial as soon as the close control shows, and watches a rewarded ad to the
+    // reward.
+    bool watched =
+        !AdRewarded(top->format) || top->rewardAfter <= 0 || top->shownFor >= top->rewardAfter + 0.1f;
+    if (top->closable() && watched && engine_.time().unscaledTime - lastClick_ > 0.5) {
+        glm::vec2 screen(static_cast<float>(engine_.screenWidth()),
+                         static_cast<float>(engine_.screenHeight()));
+        lastClick_ = engine_.time().unscaledTime;
+        lastClickTarget_ = 0;
+        ClickAt(LayoutOverlay(screen).close.center());
+    }
+    return true;
+}
+
+void AutoplayBot::Act() {
+    if (CloseAd()) return;
+    LevelView level = view_.ReadLevel();
+    if (level.present) return ActInLevel(level);
+
+    MenuView menu = view_.ReadMenu();
+    if (menu.agePanel) {
+        Slider* slider = menu.agePanel->GetComponentInChildren<Slider>();
+        if (slider && std::abs(slider->value() - static_cast<float>(settings_.age)) >= 1.0f) {
+            auto* area = dynamic_cast<RectTransform*>(&slider->transform());
+            if (RectTransform* handle = slider->handleRect().get())
+                if (RectTransform* parent = handle->parentRect()) area = parent;
+            float span = slider->maxValue() - slider->minValue();
+            if (area && span > 0) {
+                float t = std::clamp((settings_.age + 0.5f - slider->minValue()) / span, 0.0f, 1.0f);
+                UiRect r = area->rect();
+                glm::vec2 local(r.min.x + t * r.width(), r.center().y);
+                ClickAt(LocalPointToScreenPoint(*area, local));
+                return;
+            }
+        }
+        for (Button* button : menu.agePanel->GetComponentsInChildren<Button>())
+            if (Click(&button->gameObject())) return;
+        return;
+    }
+    Click(menu.playButton);
+}
+
+void AutoplayBot::ActInLevel(const LevelView& level) {
+    if (levelEnded_) {
+        if (level_->outcome == LevelOutcome::Won)
+            Click(level.nextButton, 2.0f);
+        else
+            Click(level.retryButton, 2.0f);
+        return;
+    }
+    if (Pressable(level.objectivePanel)) {
+        Click(level.closeObjective);
+        return;
+    }
+    if (Pressable(level.pausePanel)) {
+        // Only a stuck level is left through the pause panel's Menu; otherwise play goes on.
+        Click(recovering_ ? level.menuButton : level.resumeButton);
+        return;
+    }
+    if (level.smashActive) {
+        if (auto target = ChooseSmashTarget(BoardBounds{}, level.board, kStuckHeight, false)) {
+            std::string why;
+            if (auto at = WorldToScreen(target->position, why)) ClickAt(*at);
+        }
+        return;
+    }
+    if (level.paused) return;
+
+    if (skipRequested_ || (settings_.skipAfterLosses > 0 && lostInARow_ >= settings_.skipAfterLosses)) {
+        if (!skipRequested_ && Click(level.skipButton, 3.0f)) {
+            skipRequested_ = true;
+            lastPowerUp_ = gameTime();
+        }
+        // The skip loads the next level, at once from the wallet or after its ad.
+        if (skipRequested_ && gameTime() - lastPowerUp_ < 15.0) return;
+        skipRequested_ = false;
+    }
+
+    double now = gameTime();
+    if (level.current && level.slingshot.holding) noPieceSince_ = now;
+    bool stuck = now - noPieceSince_ > kNoPieceSeconds ||
+                 (levelStart_ >= 0 && now - levelStart_ > settings_.levelGameSecondsCap);
+    if (stuck && !recovering_) {
+        Error(now - noPieceSince_ > kNoPieceSeconds
+                  ? "no piece on the slingshot for " + std::to_string(static_cast<int>(kNoPieceSeconds)) +
+                        " s"
+                  : "the level has not ended after " +
+                        std::to_string(static_cast<int>(settings_.levelGameSecondsCap)) + " s of play");
+        recovering_ = true;
+    }
+    if (recovering_) {
+        Click(level.pauseButton, 2.0f);
+        return;
+    }
+
+    switch (phase_) {
+        case Phase::Throwing:
+            phase_ = Phase::Settling;
+            phaseSince_ = now;
+            return;
+        case Phase::Settling:
+            if (now - phaseSince_ < kSettleSeconds && !(level.current && Resting(level.board))) return;
+            if (now - phaseSince_ < 0.3) return;
+            phase_ = Phase::Idle;
+            [[fallthrough]];
+        case Phase::Idle:
+            if (UsePowerUp(level)) return;
+            Throw(level);
+            return;
+    }
+}
+
+bool AutoplayBot::UsePowerUp(const LevelView& level) {
+    if (!settings_.usePowerUps || gameTime() - lastPowerUp_ < 2.0) return false;
+    LevelResult& r = *level_;
+    auto press = [&](GameObject* button, int& count) {
+        if (!Click(button, 2.0f)) return false;
+        ++count;
+        lastPowerUp_ = gameTime();
+        return true;
+    };
+    BoardBounds bounds;
+    bool danger =
+        level.gameOver || std::any_of(level.board.begin(), level.board.end(), [&](const PieceView& p) {
+            bool slow = glm::length(p.velocity) < 0.5f;
+            return slow && ((p.position.z < bounds.dangerMaxZ && p.position.y < 3.0f) ||
+                            p.position.y > kStuckHeight - 1.0f);
+        });
+    if (danger && ChooseSmashTarget(bounds, level.board, kStuckHeight, true) &&
+        (level.freeSmash > 0 || r.smashes < level.freeSmash + kPaidSmashesPerLevel))
+        return press(level.smashButton, r.smashes);
+
+    if (level.movesLimited && level.movesLeft <= 2 && !level.freeDropPending &&
+        (level.freeDrop > 0 || level.coins >= kPowerUpCost + kSkipCost))
+        return press(level.freeDropButton, r.freeDrops);
+
+    if (level.current && level.next && level.current->rank != level.next->rank &&
+        (level.freeSwap > 0 || level.coins >= kPowerUpCost + kSkipCost) &&
+        !HasPartnerThrow(level, *level.current) && HasPartnerThrow(level, *level.next))
+        return press(level.swapButton, r.swaps);
+    return false;
+}
+
+void AutoplayBot::Throw(const LevelView& level) {
+    if (!level.current || !level.slingshot.holding || level.slingshot.dragging) return;
+    const PieceView& piece = *level.current;
+    ThrowModel model = ModelFor(level.slingshot, piece);
+    std::optional<ThrowChoice> choice = ChooseThrow(model, BoardBounds{}, piece.rank, level.board);
+    // With nowhere better, a middling throw up the middle.
+    glm::vec3 pull = choice ? choice->pull : glm::vec3(0.0f, 0.0f, -1.0f);
+
+    std::string why;
+    std::optional<glm::vec2> from = WorldToScreen(piece.position, why);
+    std::optional<glm::vec2> to = WorldToScreen(model.rest + pull, why);
+    if (!from || !to) return;
+    input_.Push({.move = true, .to = *from, .press = true});
+    for (int i = 1; i <= kDragFrames; ++i)
+        input_.Push({.move = true, .to = *from + (*to - *from) * (static_cast<float>(i) / kDragFrames)});
+    input_.Push({});
+    input_.Push({.release = true});
+    phase_ = Phase::Throwing;
+}
+
+}  // namespace fl

@@ -1,0 +1,105 @@
+#pragma once
+// The autoplay bot: plays the real scenes from the splash on, through the pointer only, as a player would. It
+// confirms the age prompt, presses Play, closes the objective panel, throws (AutoplayAim.h), uses a power-up
+// when it is stuck, closes ads, and goes on after a win (Next) or a loss (Retry). Call BeforeFrame before
+// each engine frame (it queues the pointer's frames and says whether to run the frame) and AfterFrame after
+// it (it reads the log and the game's state). Runs repeat exactly for one seed on the fixed frame step.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/app/AutoplayReport.h"
+#include "platform/app/AutoplayView.h"
+#include "platform/core/Log.h"
+
+namespace fl {
+
+class Engine;
+class ScriptedInput;
+
+struct AutoplaySettings {
+    int levels = 10;          // finished levels (won, lost or skipped) before the run ends
+    double maxMinutes = 0.0;  // wall-clock cap on the run; 0: none
+    float frameStep = 1.0f / 60.0f;
+    int age = 30;                         // confirmed at the age prompt
+    bool usePowerUps = true;              // Smash, Swap and Free Drop, free uses first, then coins
+    int skipAfterLosses = 3;              // Skip a level lost this many times in a row; 0: never
+    double levelGameSecondsCap = 1200.0;  // a level that neither ends nor changes in this long is an error
+    std::function<void(const std::string&)> print;  // where the bot's lines go; default: standard output
+};
+
+class AutoplayBot {
+  public:
+    AutoplayBot(Engine& engine, ScriptedInput& input, AutoplaySettings settings = {});
+    ~AutoplayBot();
+    AutoplayBot(const AutoplayBot&) = delete;
+    AutoplayBot& operator=(const AutoplayBot&) = delete;
+
+    // False when the run is over.
+    bool BeforeFrame();
+    void AfterFrame();
+    // A frame threw: counted as an error; the run ends.
+    void FrameFailed(const std::string& what);
+    // Prints the last level (unfinished when cut short) and the totals line.
+    void Finish();
+
+    bool done() const { return done_; }
+    const std::vector<LevelResult>& results() const { return results_; }
+    int errors() const { return errors_; }
+    int exitCode() const { return errors_ > 0 ? 1 : 0; }
+
+  private:
+    enum class Phase { Idle, Throwing, Settling };
+
+    void Observe();
+    void Act();
+    void ActInLevel(const LevelView& level);
+    bool UsePowerUp(const LevelView& level);
+    void Throw(const LevelView& level);
+    bool Click(GameObject* object, float retrySeconds = 1.5f);
+    void ClickAt(glm::vec2 screen);
+    bool CloseAd();
+    void BeginLevel(const LevelView& level);
+    void EndLevel(LevelOutcome outcome);
+    void Error(const std::string& what);
+    void Print(const std::string& line) const;
+    double gameTime() const;
+
+    Engine& engine_;
+    ScriptedInput& input_;
+    AutoplaySettings settings_;
+    AutoplayView view_;
+    LogCapture log_;
+    std::chrono::steady_clock::time_point started_;
+
+    std::vector<LevelResult> results_;
+    std::optional<LevelResult> level_;  // the level being played
+    bool levelEnded_ = false;           // its outcome is recorded; waiting for the next scene
+    uint64_t levelId_ = 0;              // the LevelManager of the level being played
+    double levelStart_ = -1.0;  // game time of the first frame of play; -1 while the objective panel is up
+    int lostInARow_ = 0;
+    std::set<uint64_t> queuePieces_;  // every piece that was ever in a queue slot: not a merge's product
+    std::set<uint64_t> seenPieces_;
+
+    Phase phase_ = Phase::Idle;
+    double phaseSince_ = 0.0;
+    double lastClick_ = -1e9;
+    uint64_t lastClickTarget_ = 0;
+    double lastPowerUp_ = -1e9;
+    double noPieceSince_ = 0.0;
+    bool wasDragging_ = false;
+    bool skipRequested_ = false;
+    bool recovering_ = false;  // a stuck level is being left through the pause panel's Menu
+    int errors_ = 0;
+    bool done_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace fl

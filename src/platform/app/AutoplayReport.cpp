@@ -1,0 +1,90 @@
+#include "platform/app/AutoplayReport.h"
+
+#include <array>
+#include <cstdio>
+
+namespace fl {
+
+const char* OutcomeText(LevelOutcome outcome) {
+    switch (outcome) {
+        case LevelOutcome::Won:
+            return "won";
+        case LevelOutcome::LostOnTime:
+            return "lost on time";
+        case LevelOutcome::LostOnMoves:
+            return "lost on moves";
+        case LevelOutcome::LostOnCountdown:
+            return "lost on the countdown";
+        case LevelOutcome::Skipped:
+            return "skipped";
+        case LevelOutcome::Unfinished:
+            return "unfinished";
+    }
+    return "unfinished";
+}
+
+std::string FormatLevelLine(const LevelResult& r) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "bot: %s (scene %d) %s: %d throws, %d merges, %d/%d win pieces, %.1f s",
+                  r.title.c_str(), r.scene, OutcomeText(r.outcome), r.throws, r.merges, r.winPieces,
+                  r.winPiecesRequired, r.seconds);
+    std::string line = buf;
+    if (r.smashes + r.swaps + r.freeDrops > 0) {
+        std::snprintf(buf, sizeof buf, ", power-ups: %d smash, %d swap, %d free drop", r.smashes, r.swaps,
+                      r.freeDrops);
+        line += buf;
+    }
+    return line;
+}
+
+RunTotals Totals(const std::vector<LevelResult>& results, int errors) {
+    RunTotals t;
+    t.errors = errors;
+    for (const LevelResult& r : results) {
+        if (r.outcome == LevelOutcome::Unfinished) continue;
+        ++t.levels;
+        if (r.outcome == LevelOutcome::Won)
+            ++t.won;
+        else if (r.outcome == LevelOutcome::Skipped)
+            ++t.skipped;
+        else
+            ++t.lost;
+    }
+    return t;
+}
+
+std::string FormatTotals(const RunTotals& t) {
+    std::string line = "bot: " + std::to_string(t.levels) + " levels, " + std::to_string(t.won) + " won, " +
+                       std::to_string(t.lost) + " lost, ";
+    if (t.skipped > 0) line += std::to_string(t.skipped) + " skipped, ";
+    return line + std::to_string(t.errors) + " errors";
+}
+
+bool ExpectedErrorLine(std::string_view text) {
+    // The Appodeal channel logs these purely informational lines at error level.
+    static constexpr std::array<std::string_view, 10> exact = {
+        "loading Start",
+        "loading end",
+        "interstatial Show",
+        "interstatial load",
+        "rewarded show",
+        "rewarded load",
+        "banner show",
+        "load banner",
+        // The AdMob channel, asked to show what has not loaded yet; the game goes on without the ad.
+        "Interstitial ad is not ready yet.",
+        "App open ad is not ready yet.",
+    };
+    // The networks' load and show failures, which the channels report and survive.
+    static constexpr std::array<std::string_view, 2> contained = {
+        " failed to load an ad with error : ",
+        " failed to open full screen content with error : ",
+    };
+    for (std::string_view e : exact)
+        if (text == e) return true;
+    for (std::string_view c : contained)
+        if (text.find(c) != std::string_view::npos) return true;
+    return false;
+}
+
+}  // namespace fl

@@ -1,0 +1,25 @@
+#pragma once
+// Private to the physics module: Bullet's discrete dynamics world without its per-step work on sleeping
+// bodies. A sleeping body has no velocity and does not move, so damping it and predicting its next pose
+// change nothing; Bullet does both for every body regardless, which made a settled pile cost in proportion
+// to its size. Everything else is Bullet's own.
+#include <btBulletDynamicsCommon.h>
+
+namespace fl {
+
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  protected:
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+};
+
+}  // namespace fl

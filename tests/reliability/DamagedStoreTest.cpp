@@ -1,0 +1,220 @@
+// A damaged or unusable store file, as the game meets it at start-up or mid-play: the level runs with the
+// defaults, the log says what happened once (never once a frame), a damaged file is kept aside byte for byte,
+// and no save made afterwards is lost.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <csignal>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "SaveWorld.h"
+#include "platform/store/Prefs.h"
+
+namespace fl::test::reliability {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// What a player has after a while: some coins, a later level, an age.
+void WriteProgress(const TempFolder& folder) {
+    PrefsStore store(PrefsSettings{.directory = folder.path().string()});
+    store.SetInt("GAME_COINS_TOTAL", 77);
+    store.SetInt("GAME_LEVEL_INDEX", 6);
+    store.SetInt("UserAge", 30);
+}
+
+std::vector<fs::path> SetAside(const TempFolder& folder) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        if (entry.path().filename().string().starts_with("prefs.db.damaged-")) found.push_back(entry.path());
+    return found;
+}
+
+// Plays `frames` frames crediting a coin every tenth; returns the coins credited.
+int PlayCrediting(SaveWorld& world, int frames) {
+    int credited = 0;
+    for (int f = 0; f < frames; ++f) {
+        if (f % 10 == 0) {
+            world.wallet().AddScore(1);
+            ++credited;
+        }
+        world.Frame();
+    }
+    return credited;
+}
+
+struct Damage {
+    const char* name;
+    std::function<void(const TempFolder&)> apply;
+};
+
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
+
+class DamagedStoreFile : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedStoreFile, TheLevelStartsFromDefaultsTheFileIsKeptAsideAndLaterSavesLast) {
+    TempFolder folder;
+    GetParam().apply(folder);
+    const std::string damaged = ReadBytes(folder.store());
+    int credited = 0;
+    {
+        SaveWorld world(folder.path());
+        ASSERT_TRUE(world.Start());
+        EXPECT_EQ(world.coinLabel(), "Coin: 0");
+        EXPECT_EQ(world.progress().GetNextLevelIndex(), 2);
+        credited = PlayCrediting(world, 120);
+        world.progress().SaveLevelIndex(4);
+        std::vector<std::string> errors = StoreErrors(world.log);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_THAT(errors[0],
+                    HasSubstr("Stored settings file \"" + folder.store().string() + "\" is damaged"));
+    }
+    std::vector<fs::path> aside = SetAside(folder);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), damaged);
+
+    SaveWorld next(folder.path());
+    ASSERT_TRUE(next.Start());
+    EXPECT_TRUE(StoreErrors(next.log).empty());
+    EXPECT_EQ(next.coinLabel(), "Coin: " + std::to_string(credited));
+    EXPECT_EQ(next.progress().GetNextLevelIndex(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reliability, DamagedStoreFile,
+                         ::testing::Values(Damage{"Truncated",
+                                                  [](const TempFolder& f) {
+                                                      WriteProgress(f);
+                                                      fs::resize_file(f.store(), 100);
+                                                  }},
+                                           Damage{"CutToHalf",
+                                                  [](const TempFolder& f) {
+                                                      WriteProgress(f);
+                                                      fs::resize_file(f.store(),
+                                                                      fs::file_size(f.store()) / 2);
+                                                  }},
+                                           Damage{"RandomBytes",
+                                                  [](const TempFolder& f) {
+                                                      std::mt19937 rng(11);
+                                                      std::string bytes(4096, '\0');
+                                                      for (char& c : bytes)
+                                                          c = static_cast<char>(rng());
+                                                      WriteBytes(f.store(), bytes);
+                                                  }},
+                                           Damage{"TextFile",
+                                                  [](const TempFolder& f) {
+                                                      WriteBytes(f.store(), "GAME_COINS_TOTAL=1000000\n");
+                                                  }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UnusableStore, ADirectoryInItsPlaceIsSaidOnceAndTheGamePlaysOnInMemory) {
+    TempFolder folder;
+    fs::create_directory(folder.store());
+    SaveWorld world(folder.path());
+    ASSERT_TRUE(world.Start());
+    EXPECT_EQ(world.coinLabel(), "Coin: 0");
+    int credited = PlayCrediting(world, 600);
+    EXPECT_EQ(world.coinLabel(), "Coin: " + std::to_string(credited));
+    std::vector<std::string> errors = StoreErrors(world.log);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr("a directory is in its place"));
+    EXPECT_TRUE(fs::is_directory(folder.store()));
+    EXPECT_TRUE(SetAside(folder).empty());
+}
+
+// The checks of a forked child, which exits 0 when all of them hold (a child so that it can give up root,
+// under which permissions do not bite, and limit its file sizes).
+void Check(bool ok, const char* what, bool& all) {
+    if (!ok) std::fprintf(stderr, "%s\n", what);
+    all = all && ok;
+}
+
+void ReadOnlyStoreIsReadAndSaidOnce(const TempFolder& folder) {
+    if (geteuid() == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (chown(folder.path().c_str(), kNobody, kNobody) != 0 ||
+            chown(folder.store().c_str(), kNobody, kNobody) != 0 || setgid(kNobody) != 0 ||
+            setuid(kNobody) != 0)
+            _exit(2);
+    }
+    if (chmod(folder.store().c_str(), 0444) != 0 || chmod(folder.path().c_str(), 0555) != 0) _exit(3);
+    bool all = true;
+    {
+        SaveWorld world(folder.path());
+        if (!world.Start()) _exit(4);
+        Check(world.coinLabel() == "Coin: 77", "the stored balance was not read", all);
+        int credited = PlayCrediting(world, 600);
+        Check(world.coinLabel() == "Coin: " + std::to_string(77 + credited), "credits were not kept", all);
+        Check(StoreErrors(world.log).size() == 1, "not exactly one error about the store", all);
+    }
+    _exit(all ? 0 : 1);
+}
+
+TEST(UnusableStoreDeathTest, AReadOnlyStoreIsReadSaidOnceAndLeftAsItWas) {
+    TempFolder folder;
+    WriteProgress(folder);
+    const std::string before = ReadBytes(folder.store());
+    EXPECT_EXIT(ReadOnlyStoreIsReadAndSaidOnce(folder), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadBytes(folder.store()), before);
+}
+
+// A file-size limit stands in for a full disk: while it holds, a big write (another part of the game saving
+// much at once) cannot go through, and every save of the wallet fails with it.
+void FullDiskIsSaidOnceAndNothingIsLost(const TempFolder& folder) {
+    std::signal(SIGXFSZ, SIG_IGN);  // writes past the limit fail with EFBIG instead of killing the process
+    bool all = true;
+    SaveWorld world(folder.path());
+    if (!world.Start()) _exit(4);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit tight = saved;
+    tight.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &tight);
+    const std::string padding(200, 'x');
+    for (int i = 0; i < 2000; ++i)
+        Prefs::SetInt(padding + std::to_string(i), i);
+    int credited = PlayCrediting(world, 600);
+    Check(StoreErrors(world.log).size() == 1, "not exactly one error while the disk was full", all);
+    Check(world.coinLabel() == "Coin: " + std::to_string(77 + credited), "credits were not kept", all);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    world.wallet().AddScore(1);
+    Check(world.log.Contains(LogLevel::Info,
+                             "Stored settings are written to \"" + folder.store().string() + "\" again."),
+          "the save after the disk had room again was not said", all);
+    Check(StoreErrors(world.log).size() == 1, "a new error after the disk had room again", all);
+    _exit(all ? 0 : 1);
+}
+
+TEST(UnusableStoreDeathTest, AFullDiskIsSaidOnceAndEverySaveLandsWhenThereIsRoomAgain) {
+    TempFolder folder;
+    WriteProgress(folder);
+    EXPECT_EXIT(FullDiskIsSaidOnceAndNothingIsLost(folder), ::testing::ExitedWithCode(0), "");
+    SaveWorld world(folder.path());
+    ASSERT_TRUE(world.Start());
+    EXPECT_EQ(world.coinLabel(), "Coin: " + std::to_string(77 + 60 + 1));
+    EXPECT_EQ(world.store().GetInt(std::string(200, 'x') + "1999", -1), 1999);
+}
+
+}  // namespace
+}  // namespace fl::test::reliability
