@@ -44,11 +44,17 @@ void ObjectiveBuildingAnimator::OnDestroy() {
 void ObjectiveBuildingAnimator::StartLoopingAnimation() {
     animationSequence.Kill();
     Transform& t = transform();
+    // One pulse at a time, each built anew when the last one ends: a tween reads its start value when it
+    // starts, and a restarted loop would go back to the scale the first pulse began at. For a win piece that
+    // is a scale of its show's pop-in, so every pulse would collapse the piece and grow it again.
+    Ref<ObjectiveBuildingAnimator> self(this);
     animationSequence = Sequence::Create();
     animationSequence.Append(ScaleTo(t, originalScale * scaleFactor, scaleDuration).SetEase(Ease::InOutSine))
         .Append(ScaleTo(t, originalScale, scaleDuration).SetEase(Ease::InOutSine))
-        .SetLoops(-1)
-        .SetLink(gameObject());
+        .SetLink(gameObject())
+        .OnComplete([self] {
+            if (self && !self->isAwaitingDestruction) self->StartLoopingAnimation();
+        });
 }
 
 void ObjectiveBuildingAnimator::StartImmediateDestruction() {

@@ -1,11 +1,20 @@
 #!/bin/sh
 # Runs one playtest script through the real binary, headless, with stored settings of its own (fresh each run).
+# When NAME.restart.txt sits beside NAME.txt, it runs next as a second process on the same stored settings, as a
+# player quitting and starting the game again.
 # Usage: run_script.sh FLINGDOM SCRIPT SAVE_DIR
 # Exits with the binary's own code, printing its output when it failed.
 flingdom="$1" script="$2" save="$3"
 rm -rf "$save"
-out=$("$flingdom" --headless --save-dir "$save" --script "$script" 2>&1)
+run() {
+    out=$("$flingdom" --headless --seed 1 --save-dir "$save" --script "$1" 2>&1)
+    code=$?
+    [ $code -ne 0 ] && printf '%s\n' "$out"
+    return $code
+}
+run "$script"
 code=$?
+restart="${script%.txt}.restart.txt"
+[ $code -eq 0 ] && [ -f "$restart" ] && { run "$restart"; code=$?; }
 rm -rf "$save"
-[ $code -ne 0 ] && printf '%s\n' "$out"
 exit $code

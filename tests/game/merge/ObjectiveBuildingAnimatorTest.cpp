@@ -1,4 +1,6 @@
 // The objective piece's pulse, and its fade-out when a newer one replaces it or a merge uses it up.
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "MergeTestWorld.h"
@@ -37,6 +39,24 @@ TEST_F(ObjectiveBuildingAnimatorTest, PulsesBetweenItsScaleAndTheFactorWithoutEn
         elapsed = s.at;
         EXPECT_NEAR(Scale(relic), s.scale, 0.005f) << "at " << s.at << " s";
     }
+}
+
+TEST_F(ObjectiveBuildingAnimatorTest, APulseStartedMidGrowInComesBackToItsScaleAndPulsesFromThere) {
+    // A win piece starts its pulse while its show still grows it in from zero.
+    Ref<ObjectiveBuildingAnimator> relic = Relic({0, 3, 0});
+    ASSERT_TRUE(relic);
+    relic->transform().SetLocalScale(glm::vec3(0.3f));
+    world.Frame();  // the first pulse starts at 0.3
+    world.Seconds(2.0f);
+    EXPECT_NEAR(Scale(relic), 1.0f, 0.005f);
+    // Every later pulse runs between the piece's own scale and the factor, never back down to 0.3.
+    float lowest = 10.0f;
+    for (int i = 0; i < 240; ++i) {
+        world.Frame();
+        lowest = std::min(lowest, Scale(relic));
+    }
+    EXPECT_GT(lowest, 0.995f);
+    EXPECT_TRUE(relic->GetComponent<ObjectiveBuildingAnimator>()->animationSequence.IsActive());
 }
 
 TEST_F(ObjectiveBuildingAnimatorTest, AReplacedPieceStaysItsVisibilityTimeThenFadesOutAndGoes) {
