@@ -4,8 +4,10 @@ JOBS ?= $(shell nproc)
 # `make fuzz` runs each fuzz target this long; `make test` runs each for FUZZ_SMOKE_SECONDS on its seeds.
 FUZZ_SECONDS ?= 300
 FUZZ_SMOKE_SECONDS ?= 5
+# `make soak`: how many levels the bot plays.
+SOAK_LEVELS ?= 200
 
-.PHONY: deps play test test-debug test-asan test-fuzz fuzz build-fuzz bench build-release build-debug format clean
+.PHONY: deps play test test-debug test-asan test-fuzz fuzz build-fuzz bench soak build-release build-debug format clean
 
 deps:
 	@scripts/install-deps.sh
@@ -45,6 +47,14 @@ fuzz: build-fuzz
 
 bench: build-release
 	@for b in build/release/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# The bot plays SOAK_LEVELS levels from the splash on under AddressSanitizer, UndefinedBehaviorSanitizer and
+# the leak check; a sanitizer report, an error the bot sees, a frame that throws or a crash fails it.
+soak: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS) --target flingdom
+	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		sh tests/e2e/run_autoplay.sh build/asan/flingdom build/asan/soak-save $(SOAK_LEVELS)
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

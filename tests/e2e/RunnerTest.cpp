@@ -1,28 +1,17 @@
 // Runs the real flingdom binary, as a user or CI would.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "e2e/FlingdomRun.h"
+
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together
-};
-
-// A scratch path of this test process: several builds (and their parallel test runs) share the machine.
-std::string Scratch(const std::string& name) {
-    return (std::filesystem::temp_directory_path() /
-            ("flingdom-e2e-" + std::to_string(getpid()) + "-" + name))
-        .string();
-}
+using fl::e2e::Flingdom;
+using fl::e2e::Outcome;
+using fl::e2e::Scratch;
 
 std::string Scripts() {
     return std::string(FL_SOURCE_DIR) + "/tests/e2e/scripts/";
@@ -31,24 +20,6 @@ std::string Scripts() {
 // The demo scene is no entry of the game's scene list; runs reach it by its file.
 std::string Demo() {
     return std::string(FL_SOURCE_DIR) + "/data/scenes/demo.json";
-}
-
-Outcome Flingdom(std::string args) {
-    // A hung run fails its test instead of stalling the suite.
-    // Stored settings go to a scratch folder unless a test names one, never to the user's own.
-    std::string save = Scratch("save");
-    if (args.find("--save-dir") == std::string::npos) args = "--save-dir " + save + " " + args;
-    std::string command = "timeout 60 " + std::string(FL_FLINGDOM) + " " + args + " 2>&1";
-    Outcome run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0)
-        run.output.append(buf.data(), n);
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
 }
 
 TEST(Runner, HeadlessDemoRunsTwoSecondsAndLogs) {

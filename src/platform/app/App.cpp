@@ -103,6 +103,7 @@ int RunApp(const RunOptions& options) {
         AutoplaySettings settings;
         settings.levels = options.levels;
         settings.maxMinutes = options.maxMinutes;
+        settings.verbose = options.verbose;
         bot = std::make_unique<AutoplayBot>(engine, input, settings);
         Log::SetConsoleEnabled(false);
     }

@@ -5,20 +5,15 @@
 #include <cstdio>
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 #include <glm/vec2.hpp>
 
 namespace fl {
 namespace {
 
 constexpr float kRestingSpeed = 0.6f;  // a piece slower than this is a target that stays where it is
-
-float Speed(const PieceView& p) {
-    return glm::length(p.velocity);
-}
-
-float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
-    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
-}
+constexpr float kStepLength = 0.1f;    // of the model's path between contact checks
+constexpr float kNever = -1e9f;
 
 std::string Where(const char* what, const glm::vec3& p) {
     char buf[96];
@@ -26,79 +21,83 @@ std::string Where(const char* what, const glm::vec3& p) {
     return buf;
 }
 
-// Whether the arc reaches `target` (within `reach` of its centre) before it meets any other piece or leaves
-// the board. Pieces the arc only grazes by a few centimetres do not count: the contact would still merge or
-// nudge the thrown piece on.
-bool ArcReaches(const ThrowModel& model, const BoardBounds& bounds, const glm::vec3& pull,
-                const glm::vec3& target, float reach, uint64_t targetId,
-                const std::vector<PieceView>& board) {
-    for (const glm::vec3& q : Arc(model, pull, target.y - reach)) {
-        if (glm::length(q - target) <= reach) return true;
-        if (q.x < bounds.minX + model.radius || q.x > bounds.maxX - model.radius ||
-            q.z > bounds.maxZ - model.radius)
-            return false;
-        for (const PieceView& o : board)
-            if (o.id != targetId && glm::length(q - o.position) < model.radius + o.radius - 0.05f)
-                return false;
-    }
-    return false;
+const PieceView* Touched(const glm::vec3& at, float radius, const std::vector<PieceView>& board) {
+    for (const PieceView& o : board)
+        if (!o.merging && glm::length(at - o.position) < radius + o.radius) return &o;
+    return nullptr;
 }
 
-bool NearTier(const PieceView& at, int rank, const std::vector<PieceView>& board, float within) {
+bool OutOfBounds(const BoardBounds& b, const glm::vec3& at, float radius) {
+    return at.x < b.minX + radius || at.x > b.maxX - radius || at.z > b.maxZ - radius;
+}
+
+glm::vec3 IntoBounds(const BoardBounds& b, glm::vec3 at, float radius) {
+    at.x = std::clamp(at.x, b.minX + radius, b.maxX - radius);
+    at.z = std::min(at.z, b.maxZ - radius);
+    return at;
+}
+
+bool NearTier(const glm::vec3& at, float radius, int rank, uint64_t except,
+              const std::vector<PieceView>& board, float within) {
     return std::any_of(board.begin(), board.end(), [&](const PieceView& o) {
-        return o.id != at.id && o.rank == rank &&
-               glm::length(o.position - at.position) < at.radius + o.radius + within;
+        return o.id != except && o.rank == rank && !o.merging &&
+               glm::length(o.position - at) < radius + o.radius + within;
     });
 }
 
-std::optional<ThrowChoice> OntoPartner(const ThrowModel& model, const BoardBounds& bounds, int rank,
-                                       const std::vector<PieceView>& board) {
-    std::optional<ThrowChoice> best;
-    float bestScore = -1e9f;
-    for (const PieceView& t : board) {
-        if (t.rank != rank || t.merging || t.kinematic || Speed(t) > kRestingSpeed) continue;
-        std::optional<glm::vec3> pull = PullToward(model, t.position);
-        if (!pull || !ArcReaches(model, bounds, *pull, t.position, model.radius + t.radius, t.id, board))
-            continue;
-        float score = 10.0f - 0.5f * glm::length(*pull);
-        if (NearTier(t, rank + 1, board, 1.0f)) score += 3.0f;  // the merge's product meets its own tier
-        if (t.position.z < bounds.dangerMaxZ) score -= 2.0f;
-        if (score > bestScore) {
-            bestScore = score;
-            best = ThrowChoice{*pull, t.position, t.id, Where(t.tier.c_str(), t.position)};
-        }
+// How good a place `at` is for a piece of `rank` to stay: behind the danger strip by all means, towards the
+// back, beside the tier it will become, low.
+float PlaceScore(const BoardBounds& b, const glm::vec3& at, float radius, int rank,
+                 const std::vector<PieceView>& board) {
+    if (at.z < b.dangerMaxZ + 0.5f) return kNever;
+    float score = 20.0f + 0.4f * (at.z - b.dangerMaxZ);
+    if (NearTier(at, radius, rank + 1, 0, board, 1.2f)) score += 6.0f;
+    if (at.y > 2.5f) score -= 15.0f;
+    // Pieces kept together meet their partners when merges make them: stay near the biggest piece.
+    const PieceView* anchor = nullptr;
+    for (const PieceView& p : board)
+        if (!p.merging && (!anchor || p.rank > anchor->rank)) anchor = &p;
+    if (anchor) score -= 0.5f * glm::length(glm::vec2(at.x - anchor->position.x, at.z - anchor->position.z));
+    return score;
+}
+
+// A throw that knocks `hit` on along `direction` into a resting piece of its own tier close by: the way to
+// merge the tiers that are never thrown. 0 when there is no such partner.
+float PushScore(const PieceView& hit, const glm::vec3& direction, const std::vector<PieceView>& board) {
+    float best = 0.0f;
+    for (const PieceView& o : board) {
+        if (o.id == hit.id || o.rank != hit.rank || o.rank < 0 || o.merging) continue;
+        glm::vec3 apart = o.position - hit.position;
+        apart.y = 0.0f;
+        float gap = glm::length(apart) - o.radius - hit.radius;
+        if (gap > 0.8f || glm::length(apart) < 1e-4f) continue;
+        float aligned = glm::dot(glm::normalize(apart), direction);
+        if (aligned < 0.7f) continue;
+        best = std::max(best, 10.0f + 8.0f * static_cast<float>(hit.rank) + 10.0f * aligned - 10.0f * gap);
     }
     return best;
 }
 
-std::optional<ThrowChoice> OntoFreeSpot(const ThrowModel& model, const BoardBounds& bounds, int rank,
-                                        const std::vector<PieceView>& board) {
-    const float r = model.radius;
-    std::optional<ThrowChoice> best;
-    float bestScore = -1e9f;
-    for (float z = bounds.dangerMaxZ + 2.0f; z <= bounds.maxZ - r - 0.3f; z += 0.5f)
-        for (float x = bounds.minX + r + 0.3f; x <= bounds.maxX - r - 0.3f; x += 0.5f) {
-            glm::vec3 spot(x, r, z);
-            float clearance = 3.0f;
-            bool nearNext = false;
-            for (const PieceView& o : board) {
-                float gap = FlatDistance(spot, o.position) - r - o.radius;
-                clearance = std::min(clearance, gap);
-                if (o.rank == rank + 1 && gap < 1.0f) nearNext = true;
-            }
-            if (clearance < 0.15f) continue;
-            std::optional<glm::vec3> pull = PullToward(model, spot);
-            if (!pull || !ArcReaches(model, bounds, *pull, spot, 0.05f, 0, board)) continue;
-            // Room around it, next to the tier it will become, and from the back of the board forward, so
-            // that the strip in front of the slingshot stays empty longest.
-            float score = std::min(clearance, 1.5f) + (nearNext ? 1.5f : 0.0f) +
-                          0.12f * (z - bounds.dangerMaxZ) - 0.05f * std::abs(x);
-            if (score > bestScore) {
-                bestScore = score;
-                best = ThrowChoice{*pull, spot, 0, Where("free spot", spot)};
-            }
-        }
-    return best;
+float Score(const ThrowModel& m, const BoardBounds& b, int rank, const ThrowOutcome& o,
+            const std::vector<PieceView>& board, const PieceView** target) {
+    *target = nullptr;
+    const PieceView* touched = nullptr;
+    for (const PieceView& p : board)
+        if (p.id == o.touches) touched = &p;
+    if (!touched) return PlaceScore(b, o.end, m.radius, rank, board);
+    if (touched->rank == rank && touched->rank >= 0 && !touched->kinematic &&
+        glm::length(touched->velocity) < kRestingSpeed) {
+        *target = touched;
+        float score = o.landed ? 60.0f + 20.0f * std::min(o.slack, 2.0f) : 100.0f;
+        if (NearTier(touched->position, touched->radius, rank + 1, touched->id, board, 1.0f)) score += 10.0f;
+        if (touched->position.z < b.dangerMaxZ) score -= 5.0f;
+        return score;
+    }
+    glm::vec3 direction = o.direction;
+    if (float push = PushScore(*touched, direction, board); push > 0.0f) return 40.0f + push;
+    float score = PlaceScore(b, o.end, m.radius, rank, board) - 5.0f;
+    if (touched->rank == rank + 1) score += 6.0f;
+    return score;
 }
 
 }  // namespace
@@ -117,22 +116,81 @@ std::optional<glm::vec3> PullToward(const ThrowModel& model, const glm::vec3& ta
     return pull;
 }
 
-std::vector<glm::vec3> Arc(const ThrowModel& model, const glm::vec3& pull, float floorY, float step) {
-    std::vector<glm::vec3> points;
-    glm::vec3 start = model.rest + pull;
+ThrowOutcome PredictThrow(const ThrowModel& model, const BoardBounds& bounds, const glm::vec3& pull,
+                          const std::vector<PieceView>& board) {
+    const float r = model.radius;
+    ThrowOutcome out;
+    glm::vec3 at = model.rest + pull;
     glm::vec3 velocity = -pull * (model.shootForce / model.mass);
-    for (float t = 0.0f; t < 10.0f; t += step) {
-        glm::vec3 q = start + velocity * t + glm::vec3(0.0f, -0.5f * model.gravity * t * t, 0.0f);
-        points.push_back(q);
-        if (q.y <= floorY) break;
+    velocity.y = 0.0f;
+    float speed = glm::length(velocity);
+    if (speed <= 0.0f) {
+        out.end = at;
+        return out;
     }
-    return points;
+    out.direction = velocity / speed;
+    // The arc, in steps of about kStepLength along the ground.
+    float dt = std::min(0.02f, kStepLength / speed);
+    for (float t = 0.0f; t < 5.0f && at.y > r; t += dt) {
+        at += velocity * dt - glm::vec3(0.0f, 0.5f * model.gravity * dt * dt, 0.0f);
+        velocity.y -= model.gravity * dt;
+        at.y = std::max(at.y, r);
+        if (const PieceView* p = Touched(at, r, board)) {
+            out.touches = p->id;
+            out.end = at;
+            return out;
+        }
+        if (OutOfBounds(bounds, at, r)) {
+            out.end = IntoBounds(bounds, at, r);
+            return out;
+        }
+    }
+    // The slide.
+    out.landed = true;
+    glm::vec3 along = glm::vec3(velocity.x, 0.0f, velocity.z) / speed;
+    float slide = std::max(0.0f, speed - model.slideFreeSpeed) * model.slidePerSpeed;
+    for (float d = 0.0f; d < slide; d += kStepLength) {
+        at += along * kStepLength;
+        if (const PieceView* p = Touched(at, r, board)) {
+            out.touches = p->id;
+            out.slack = slide - d;
+            break;
+        }
+        if (OutOfBounds(bounds, at, r)) {
+            at = IntoBounds(bounds, at, r);
+            break;
+        }
+    }
+    out.end = at;
+    return out;
 }
 
 std::optional<ThrowChoice> ChooseThrow(const ThrowModel& model, const BoardBounds& bounds, int rank,
                                        const std::vector<PieceView>& board) {
-    if (auto partner = OntoPartner(model, bounds, rank, board)) return partner;
-    return OntoFreeSpot(model, bounds, rank, board);
+    std::vector<glm::vec3> pulls;
+    for (const PieceView& p : board)
+        if (p.rank == rank && !p.merging)
+            if (auto pull = PullToward(model, p.position)) pulls.push_back(*pull);
+    for (float degrees = -35.0f; degrees <= 35.0f; degrees += 2.5f)
+        for (float length = 0.2f; length <= model.maxStretch + 1e-4f; length += 0.05f) {
+            float a = glm::radians(degrees);
+            pulls.push_back(glm::vec3(-std::sin(a), 0.0f, -std::cos(a)) * length);
+        }
+
+    std::optional<ThrowChoice> best;
+    float bestScore = kNever;
+    for (const glm::vec3& pull : pulls) {
+        ThrowOutcome outcome = PredictThrow(model, bounds, pull, board);
+        const PieceView* target = nullptr;
+        float score = Score(model, bounds, rank, outcome, board, &target);
+        if (score <= bestScore) continue;
+        bestScore = score;
+        best =
+            ThrowChoice{pull, outcome, target ? target->id : 0,
+                        target ? Where(target->tier.c_str(), target->position) : Where("rest", outcome.end)};
+    }
+    if (bestScore <= kNever) return std::nullopt;
+    return best;
 }
 
 std::optional<PieceView> ChooseSmashTarget(const BoardBounds& bounds, const std::vector<PieceView>& board,

@@ -1,14 +1,19 @@
 #pragma once
 // How the autoplay bot chooses a throw. The slingshot throws from its horizontal drag plane: a pull `p` (the
-// piece's offset from the rest point) gives the piece the velocity -p * shootForce / mass, level, from the
-// height of the rest point. Flight is then a plain ballistic arc, so the pull that brings the piece's centre
-// over a point at a given height has a closed form, and the arc can be checked against the pieces on the
-// board before the bot commits to it.
+// piece's offset from the rest point) gives the piece the level velocity -p * shootForce / mass. The bot
+// predicts each candidate pull with a small model of its own instead of a copy of the physics world: a
+// ballistic arc down to the floor, then a slide along the throw's direction (pieces keep their rotation
+// frozen, so a fast one skids on; measured on the board: a landing below about 8.8 units per second stops
+// where it lands, each unit per second above that slides about one unit further), ending at the first piece
+// or wall it meets. That is close enough to say which piece a throw touches first, which is what a merge
+// needs, and where a throw that touches nothing comes to rest.
 //
-// Choice, in order: a throw onto a resting piece of the same tier whose arc no other piece blocks (the
-// nearest such piece on the line of sight, preferring targets that sit next to a piece of the tier the merge
-// makes); otherwise the free spot that keeps the board tidy: clear of other pieces, near a piece of the next
-// tier up, out of the danger strip in front of the slingshot.
+// Choice: among a fan of pulls (and the exact pull onto each same-tier piece), the best-scoring outcome: a
+// first touch on a resting piece of the same tier above all (in flight, or well within the slide: the slide
+// is the rougher half of the model), better still next to a piece of the tier that merge makes; otherwise a
+// resting place clear of other pieces, beside a piece of the next tier up, towards the back of the board;
+// never a resting place in the danger strip in front of the slingshot.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,13 +31,15 @@ struct ThrowModel {
     float radius = 0.35f;               // of the thrown piece
     float gravity = 9.81f;
     float maxStretch = 2.0f;
-    float minPull = 0.1f;  // shorter pulls throw at a fixed strength; the bot never uses them
+    float minPull = 0.1f;         // shorter pulls throw at a fixed strength; the bot never uses them
+    float slideFreeSpeed = 8.8f;  // a piece landing slower than this stops where it lands
+    float slidePerSpeed = 1.0f;   // units of slide per unit of landing speed above that
 };
 
 // The play area the bot aims into (world units; the floor's top is y = 0).
 struct BoardBounds {
     float minX = -4.5f, maxX = 4.5f;
-    float minZ = -11.0f, maxZ = 8.5f;
+    float maxZ = 8.5f;
     float dangerMaxZ = -3.5f;  // the strip in front of the slingshot that starts the countdown
 };
 
@@ -40,24 +47,32 @@ struct BoardBounds {
 // when that needs more than maxStretch, less than minPull, or a throw backwards.
 std::optional<glm::vec3> PullToward(const ThrowModel& model, const glm::vec3& target);
 
-// The piece's centre along the arc of a pull, every `step` seconds, until it is at or below `floorY`.
-std::vector<glm::vec3> Arc(const ThrowModel& model, const glm::vec3& pull, float floorY, float step = 0.02f);
+// What the model says a pull does.
+struct ThrowOutcome {
+    uint64_t touches = 0;  // the piece touched first; 0 when none
+    glm::vec3 end{0.0f};   // where the thrown piece's centre is at that touch, or where it stops
+    bool landed = false;   // it came down on the floor before touching anything
+    float slack = 0.0f;    // a touch while sliding: how much further the slide would have gone
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};  // of the throw, level
+};
+ThrowOutcome PredictThrow(const ThrowModel& model, const BoardBounds& bounds, const glm::vec3& pull,
+                          const std::vector<PieceView>& board);
 
 struct ThrowChoice {
     glm::vec3 pull{0.0f};
-    glm::vec3 aimAt{0.0f};
-    uint64_t targetId = 0;  // the piece aimed at; 0 for a free spot
-    std::string why;        // "Hut at (1.2, 0.4, 3.0)" or "free spot at ..."
+    ThrowOutcome outcome;
+    uint64_t targetId = 0;  // a same-tier piece the throw touches first; 0 when it merges with nothing
+    std::string why;        // "Hut at (1.2, 0.4, 3.0)" or "rest at ..."
 };
 
-// The throw for the current piece (tier rank `rank`, radius in `model`) onto `board`; none when no pull
-// reaches anywhere useful.
+// The throw for the current piece (tier rank `rank`; its radius and mass in `model`); none when no pull
+// reaches anywhere that is not the danger strip.
 std::optional<ThrowChoice> ChooseThrow(const ThrowModel& model, const BoardBounds& bounds, int rank,
                                        const std::vector<PieceView>& board);
 
 // The board piece the bot would strike with the hammer to rescue the level: one in the danger strip, else
-// the highest above `stuckHeight`, else the lowest-tier piece with no partner of its tier; none when nothing
-// is worth it.
+// the highest above `stuckHeight` - 1; when `rescueOnly` is false and no rescue is needed, the lowest-tier
+// piece with no partner of its tier. None when nothing qualifies.
 std::optional<PieceView> ChooseSmashTarget(const BoardBounds& bounds, const std::vector<PieceView>& board,
                                            float stuckHeight, bool rescueOnly);
 

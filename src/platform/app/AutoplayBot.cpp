@@ -1,6 +1,7 @@
 #include "platform/app/AutoplayBot.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 
 #include <glm/geometric.hpp>
@@ -11,7 +12,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/AdLayout.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenSpace.h"
@@ -27,6 +30,7 @@ constexpr float kStuckHeight = 7.0f;      // a piece resting above this starts t
 constexpr double kSettleSeconds = 2.5;    // longest wait after a throw for the board to come to rest
 constexpr double kNoPieceSeconds = 20.0;  // an empty slingshot for this long is a stuck level
 constexpr int kDragFrames = 8;
+constexpr double kOutsideLevelSeconds = 120.0;  // splash, age prompt, menu and ads take a few seconds
 
 bool AdRewarded(AdFormat f) {
     return f == AdFormat::Rewarded || f == AdFormat::RewardedInterstitial;
@@ -45,6 +49,28 @@ ThrowModel ModelFor(const SlingshotView& s, const PieceView& piece) {
     m.mass = piece.mass;
     m.radius = piece.radius;
     return m;
+}
+
+// A screen point where the camera's ray meets `piece` before anything else on `layers`: its middle, or a
+// point towards its rim when a piece in front hides the middle.
+std::optional<glm::vec2> VisiblePoint(const PieceView& piece, int layers) {
+    Camera* camera = Camera::main();
+    if (!camera || !piece.object) return std::nullopt;
+    glm::vec3 centre = camera->WorldToScreenPoint(piece.position);
+    if (centre.z <= 0) return std::nullopt;
+    glm::vec3 rim = camera->WorldToScreenPoint(piece.position + glm::vec3(piece.radius, 0.0f, 0.0f));
+    float reach = 0.7f * glm::length(glm::vec2(rim) - glm::vec2(centre));
+    const glm::vec2 offsets[] = {{0, 0}, {0, 1}, {1, 0}, {-1, 0}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}};
+    for (glm::vec2 o : offsets) {
+        glm::vec2 at = glm::vec2(centre) + o * reach;
+        Ray ray = camera->ScreenPointToRay(glm::vec3(at, 0.0f));
+        RaycastHit hit;
+        if (Physics::Raycast(ray.origin, ray.direction, hit, Physics::kInfinity,
+                             static_cast<uint32_t>(layers)) &&
+            hit.transform && &hit.transform->gameObject() == piece.object)
+            return at;
+    }
+    return std::nullopt;
 }
 
 bool HasPartnerThrow(const LevelView& level, const PieceView& piece) {
@@ -224,21 +250,31 @@ bool AutoplayBot::CloseAd() {
 void AutoplayBot::Act() {
     if (CloseAd()) return;
     LevelView level = view_.ReadLevel();
-    if (level.present) return ActInLevel(level);
+    double now = engine_.time().unscaledTime;
+    if (level.present) {
+        outsideSince_ = now;
+        return ActInLevel(level);
+    }
+    if (now - outsideSince_ > kOutsideLevelSeconds) {
+        Error("no level reached in " + std::to_string(static_cast<int>(kOutsideLevelSeconds)) + " s");
+        done_ = true;
+        return;
+    }
 
     MenuView menu = view_.ReadMenu();
     if (menu.agePanel) {
+        // Set the slider to the age (a press at its place along the slider), then confirm.
         Slider* slider = menu.agePanel->GetComponentInChildren<Slider>();
-        if (slider && std::abs(slider->value() - static_cast<float>(settings_.age)) >= 1.0f) {
+        if (slider && ageTries_ < 3 && std::abs(slider->value() - static_cast<float>(settings_.age)) > 0.5f) {
             auto* area = dynamic_cast<RectTransform*>(&slider->transform());
             if (RectTransform* handle = slider->handleRect().get())
                 if (RectTransform* parent = handle->parentRect()) area = parent;
             float span = slider->maxValue() - slider->minValue();
             if (area && span > 0) {
-                float t = std::clamp((settings_.age + 0.5f - slider->minValue()) / span, 0.0f, 1.0f);
+                ++ageTries_;
+                float t = std::clamp((settings_.age - slider->minValue()) / span, 0.0f, 1.0f);
                 UiRect r = area->rect();
-                glm::vec2 local(r.min.x + t * r.width(), r.center().y);
-                ClickAt(LocalPointToScreenPoint(*area, local));
+                ClickAt(LocalPointToScreenPoint(*area, glm::vec2(r.min.x + t * r.width(), r.center().y)));
                 return;
             }
         }
@@ -267,10 +303,18 @@ void AutoplayBot::ActInLevel(const LevelView& level) {
         return;
     }
     if (level.smashActive) {
-        if (auto target = ChooseSmashTarget(BoardBounds{}, level.board, kStuckHeight, false)) {
-            std::string why;
-            if (auto at = WorldToScreen(target->position, why)) ClickAt(*at);
-        }
+        // Smash mode has no way out but a strike: when the chosen piece is hidden, any piece in sight will
+        // do.
+        std::vector<PieceView> candidates;
+        if (auto target = ChooseSmashTarget(BoardBounds{}, level.board, kStuckHeight, false))
+            candidates.push_back(*target);
+        candidates.insert(candidates.end(), level.board.begin(), level.board.end());
+        for (const PieceView& piece : candidates)
+            if (!piece.kinematic)
+                if (auto at = VisiblePoint(piece, level.ballLayer)) {
+                    ClickAt(*at);
+                    return;
+                }
         return;
     }
     if (level.paused) return;
@@ -311,6 +355,7 @@ void AutoplayBot::ActInLevel(const LevelView& level) {
             if (now - phaseSince_ < kSettleSeconds && !(level.current && Resting(level.board))) return;
             if (now - phaseSince_ < 0.3) return;
             phase_ = Phase::Idle;
+            if (settings_.verbose) ReportThrow(level);
             [[fallthrough]];
         case Phase::Idle:
             if (UsePowerUp(level)) return;
@@ -368,6 +413,21 @@ void AutoplayBot::Throw(const LevelView& level) {
     input_.Push({});
     input_.Push({.release = true});
     phase_ = Phase::Throwing;
+    thrownId_ = piece.id;
+    thrownAim_ = piece.tier + (choice ? " onto " + choice->why : " up the middle");
+}
+
+void AutoplayBot::ReportThrow(const LevelView& level) {
+    auto it = std::find_if(level.board.begin(), level.board.end(),
+                           [&](const PieceView& p) { return p.id == thrownId_; });
+    char where[64] = "merged";
+    if (it != level.board.end() && !it->merging)
+        std::snprintf(where, sizeof where, "rests at (%.1f, %.1f, %.1f)", it->position.x, it->position.y,
+                      it->position.z);
+    std::string tiers;
+    for (const PieceView& p : level.board)
+        tiers += (tiers.empty() ? "" : " ") + (p.rank >= 0 ? std::to_string(p.rank + 1) : "?");
+    Print("bot:   " + thrownAim_ + ": " + where + "; board [" + tiers + "]");
 }
 
 }  // namespace fl

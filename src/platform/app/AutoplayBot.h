@@ -32,6 +32,7 @@ struct AutoplaySettings {
     bool usePowerUps = true;              // Smash, Swap and Free Drop, free uses first, then coins
     int skipAfterLosses = 3;              // Skip a level lost this many times in a row; 0: never
     double levelGameSecondsCap = 1200.0;  // a level that neither ends nor changes in this long is an error
+    bool verbose = false;                 // a line for every throw: where it was aimed and where it ended
     std::function<void(const std::string&)> print;  // where the bot's lines go; default: standard output
 };
 
@@ -63,6 +64,7 @@ class AutoplayBot {
     void ActInLevel(const LevelView& level);
     bool UsePowerUp(const LevelView& level);
     void Throw(const LevelView& level);
+    void ReportThrow(const LevelView& level);
     bool Click(GameObject* object, float retrySeconds = 1.5f);
     void ClickAt(glm::vec2 screen);
     bool CloseAd();
@@ -95,8 +97,13 @@ class AutoplayBot {
     double lastPowerUp_ = -1e9;
     double noPieceSince_ = 0.0;
     bool wasDragging_ = false;
+    uint64_t thrownId_ = 0;  // the last thrown piece, for the verbose report
+    std::string thrownAim_;
     bool skipRequested_ = false;
-    bool recovering_ = false;  // a stuck level is being left through the pause panel's Menu
+    bool recovering_ = false;
+    int ageTries_ = 0;
+    double outsideSince_ = 0.0;  // real time when the run last was in a level (or began)  // a stuck level is
+                                 // being left through the pause panel's Menu
     int errors_ = 0;
     bool done_ = false;
     bool finished_ = false;

@@ -200,6 +200,7 @@ LevelView AutoplayView::ReadLevel() const {
     v.paused = Flag("GameManager", "IsPaused");
     v.gameOver = Flag("GameManager", "IsGameOver");
     v.smashActive = ShowsTrue(Field("PowerUpManager", "isSmashActive"));
+    v.ballLayer = static_cast<int>(Number("PowerUpManager", "ballLayer", -1.0f));
     v.winShown = ShowsTrue(Field("CoinWinEffect", "_winPanelShown"));
     v.freeDropPending = Flag("GameManager", "HasFreeDrop");
 

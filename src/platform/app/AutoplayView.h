@@ -59,6 +59,7 @@ struct LevelView {
     bool paused = false;
     bool gameOver = false;  // the game-over countdown runs or the level is lost
     bool smashActive = false;
+    int ballLayer = ~0;  // the layers the hammer's ray sees
     bool winShown = false;
     bool freeDropPending = false;
 

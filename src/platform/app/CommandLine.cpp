@@ -34,6 +34,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--max-minutes", o.maxMinutes, "Autoplay: stop after this many minutes of real time")
         ->check(CLI::NonNegativeNumber)
         ->needs(autoplay);
+    app.add_flag("--verbose", o.verbose, "Autoplay: print every throw, where it was aimed and where it ended")
+        ->needs(autoplay);
 
     try {
         app.parse(argc, argv);

@@ -21,6 +21,7 @@ struct RunOptions {
     bool autoplay = false;   // the bot plays (AutoplayBot.h)
     int levels = 10;         // autoplay: finished levels before the run ends
     double maxMinutes = 0;   // autoplay: wall-clock cap on the run; 0: none
+    bool verbose = false;    // autoplay: a line for every throw
 };
 
 struct CommandLine {
