@@ -34,8 +34,27 @@ void GameBoundary::OnTriggerEnter(Collider& other) {
     if (const Rigidbody* body = other.attachedRigidbody();
         body && glm::length(body->velocity()) > minVelocityToIgnore) {
         Log::Info("🚫 Boundary: Ball entered while moving fast — ignoring for now.");
+        passing_.emplace_back(&other);
         return;
     }
+    Count();
+}
+
+void GameBoundary::FixedUpdate() {
+    // A passing piece that has slowed down inside stays: it counts as if it had come in slowly.
+    std::erase_if(passing_, [](const Ref<Collider>& c) { return !c; });
+    for (size_t i = 0; i < passing_.size();) {
+        const Rigidbody* body = passing_[i]->attachedRigidbody();
+        if (body && glm::length(body->velocity()) > minVelocityToIgnore) {
+            ++i;
+            continue;
+        }
+        passing_.erase(passing_.begin() + static_cast<std::ptrdiff_t>(i));
+        Count();
+    }
+}
+
+void GameBoundary::Count() {
     ++ballCount;
     if (isCountdownRunning || GameManager::IsGameOver) return;
     GameManager* manager = engine().FindObjectOfType<GameManager>();
@@ -47,6 +66,13 @@ void GameBoundary::OnTriggerEnter(Collider& other) {
 
 void GameBoundary::OnTriggerExit(Collider& other) {
     if (!IsPiece(other)) return;
+    // A piece passing through was never counted, so its leaving takes nothing off the count.
+    auto passing = std::find_if(passing_.begin(), passing_.end(),
+                                [&](const Ref<Collider>& c) { return c.get() == &other; });
+    if (passing != passing_.end()) {
+        passing_.erase(passing);
+        return;
+    }
     ballCount = std::max(0, ballCount - 1);
     if (ballCount == 0 && isCountdownRunning) {
         CancelCountdown();

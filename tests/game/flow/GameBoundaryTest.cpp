@@ -95,7 +95,7 @@ TEST_F(GameBoundaryTest, FirstSlowPieceStartsTheCountdownAndTheLastToLeaveCancel
     EXPECT_EQ(BoundaryLines(), (std::vector<std::string>{std::string(kStarted) + "1", kReset, kCanceled}));
 }
 
-TEST_F(GameBoundaryTest, EntrySpeedAboveTheLimitIsIgnoredAndExactlyAtItCounts) {
+TEST_F(GameBoundaryTest, EntrySpeedAboveTheLimitIsNotCountedWhileThePieceMoves) {
     struct Case {
         float speed;
         bool counted;
@@ -104,27 +104,34 @@ TEST_F(GameBoundaryTest, EntrySpeedAboveTheLimitIsIgnoredAndExactlyAtItCounts) {
         SCOPED_TRACE(c.speed);
         log.Clear();
         LoadLevel();
-        EnterAndStop(c.speed);
-        Frames(60);  // at rest inside now, and still nothing for a fast one
+        Rigidbody* rb = Drifter(-1.3f, c.speed);
+        FramesUntil([&] { return rb->transform().position().x > -0.9f; });
         EXPECT_EQ(boundary().ballCount, c.counted ? 1 : 0);
         EXPECT_EQ(GameManager::IsGameOver, c.counted);
         EXPECT_EQ(log.Contains(LogLevel::Info, kFast), !c.counted);
     }
 }
 
-TEST_F(GameBoundaryTest, AFastPieceLeavingCanCancelACountdownStartedByAnother) {
+// Every throw passes over the zone; a weak one lands short of the line and stays in it.
+TEST_F(GameBoundaryTest, AFastPieceThatComesToRestInsideCountsThen) {
     LoadLevel();
-    Rigidbody* fast = EnterAndStop(3.0f);
+    EnterAndStop(3.0f);
+    Frames(2);
+    EXPECT_EQ(boundary().ballCount, 1);
+    EXPECT_TRUE(GameManager::IsGameOver);
+    EXPECT_EQ(BoundaryLines(), (std::vector<std::string>{kFast, std::string(kStarted) + "1"}));
+}
+
+TEST_F(GameBoundaryTest, APiecePassingThroughLeavesTheCountOfThoseInside) {
+    LoadLevel();
     EnterAndStop(0.45f);
     ASSERT_TRUE(GameManager::IsGameOver);
-    Leave(fast);
-    EXPECT_EQ(boundary().ballCount, 0);
-    EXPECT_FALSE(GameManager::IsGameOver);
-    EXPECT_TRUE(log.Contains(kCanceled));
-
-    // And with nothing counted a leaving piece keeps the count at 0.
-    Leave(EnterAndStop(3.0f));
-    EXPECT_EQ(boundary().ballCount, 0);
+    Rigidbody* passing = Drifter(-1.3f, 6.0f);
+    Frames(40);  // through and out
+    ASSERT_GT(passing->transform().position().x, 1.5f);
+    EXPECT_EQ(boundary().ballCount, 1);
+    EXPECT_TRUE(GameManager::IsGameOver) << "the countdown goes on";
+    EXPECT_FALSE(log.Contains(kCanceled));
 }
 
 TEST_F(GameBoundaryTest, ObjectsWithoutTheMergeRuleAreNotPieces) {
