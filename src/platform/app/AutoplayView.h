@@ -39,7 +39,6 @@ struct SlingshotView {
     glm::vec3 rest{0.0f};  // the rest point (middle of the fork tips)
     float maxStretch = 2.0f;
     float shootForce = 30.0f;
-    float minForceMultiplier = 1.0f;
 };
 
 // The level scene: rules, play state, the queue, the board and the controls the bot can press.
