@@ -93,8 +93,7 @@ float Score(const ThrowModel& m, const BoardBounds& b, int rank, const ThrowOutc
         if (touched->position.z < b.dangerMaxZ) score -= 5.0f;
         return score;
     }
-    glm::vec3 direction = o.direction;
-    if (float push = PushScore(*touched, direction, board); push > 0.0f) return 40.0f + push;
+    if (float push = PushScore(*touched, o.direction, board); push > 0.0f) return 40.0f + push;
     float score = PlaceScore(b, o.end, m.radius, rank, board) - 5.0f;
     if (touched->rank == rank + 1) score += 6.0f;
     return score;

@@ -30,6 +30,7 @@ constexpr float kStuckHeight = 7.0f;      // a piece resting above this starts t
 constexpr double kSettleSeconds = 2.5;    // longest wait after a throw for the board to come to rest
 constexpr double kNoPieceSeconds = 20.0;  // an empty slingshot for this long is a stuck level
 constexpr int kDragFrames = 8;
+constexpr size_t kCrowdedBoard = 8;             // pieces on the board
 constexpr double kOutsideLevelSeconds = 120.0;  // splash, age prompt, menu and ads take a few seconds
 
 bool AdRewarded(AdFormat f) {
@@ -53,7 +54,7 @@ ThrowModel ModelFor(const SlingshotView& s, const PieceView& piece) {
 
 // A screen point where the camera's ray meets `piece` before anything else on `layers`: its middle, or a
 // point towards its rim when a piece in front hides the middle.
-std::optional<glm::vec2> VisiblePoint(const PieceView& piece, int layers) {
+std::optional<glm::vec2> VisiblePoint(const PieceView& piece, uint32_t layers) {
     Camera* camera = Camera::main();
     if (!camera || !piece.object) return std::nullopt;
     glm::vec3 centre = camera->WorldToScreenPoint(piece.position);
@@ -65,9 +66,8 @@ std::optional<glm::vec2> VisiblePoint(const PieceView& piece, int layers) {
         glm::vec2 at = glm::vec2(centre) + o * reach;
         Ray ray = camera->ScreenPointToRay(glm::vec3(at, 0.0f));
         RaycastHit hit;
-        if (Physics::Raycast(ray.origin, ray.direction, hit, Physics::kInfinity,
-                             static_cast<uint32_t>(layers)) &&
-            hit.transform && &hit.transform->gameObject() == piece.object)
+        if (Physics::Raycast(ray.origin, ray.direction, hit, Physics::kInfinity, layers) && hit.transform &&
+            &hit.transform->gameObject() == piece.object)
             return at;
     }
     return std::nullopt;
@@ -387,10 +387,15 @@ bool AutoplayBot::UsePowerUp(const LevelView& level) {
         (level.freeDrop > 0 || level.coins >= kPowerUpCost + kSkipCost))
         return press(level.freeDropButton, r.freeDrops);
 
-    if (level.current && level.next && level.current->rank != level.next->rank &&
-        (level.freeSwap > 0 || level.coins >= kPowerUpCost + kSkipCost) &&
-        !HasPartnerThrow(level, *level.current) && HasPartnerThrow(level, *level.next))
+    if (!level.current || !level.next || HasPartnerThrow(level, *level.current)) return false;
+    bool nextHasPartner = HasPartnerThrow(level, *level.next);
+    if (level.current->rank != level.next->rank && nextHasPartner &&
+        (level.freeSwap > 0 || level.coins >= kPowerUpCost + kSkipCost))
         return press(level.swapButton, r.swaps);
+    // Neither piece in hand has a partner on a crowded board: a free hammer clears a piece left alone.
+    if (!nextHasPartner && level.freeSmash > 0 && level.board.size() >= kCrowdedBoard &&
+        ChooseSmashTarget(bounds, level.board, kStuckHeight, false))
+        return press(level.smashButton, r.smashes);
     return false;
 }
 

@@ -1,11 +1,13 @@
 #include "platform/app/AutoplayView.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <typeindex>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/Selectable.h"
@@ -58,6 +60,22 @@ std::optional<glm::vec3> ToVector(const std::optional<std::string>& s) {
     glm::vec3 v;
     if (std::sscanf(s->c_str(), "(%f, %f, %f)", &v.x, &v.y, &v.z) != 3) return std::nullopt;
     return v;
+}
+
+// A layer mask as the registry shows it: "Everything", "Nothing", or its layers by name or number.
+uint32_t ToMask(const std::optional<std::string>& s) {
+    if (!s || *s == "Everything") return kAllLayers;
+    uint32_t mask = 0;
+    for (size_t at = 0; at < s->size();) {
+        size_t end = std::min(s->find(", ", at), s->size());
+        std::string layer = s->substr(at, end - at);
+        if (!layer.empty() && layer.find_first_not_of("0123456789") == std::string::npos)
+            mask |= Layers::Mask(std::stoi(layer));
+        else if (layer != "Nothing")
+            mask |= LayerMask::GetMask({layer}).value;
+        at = end + 2;
+    }
+    return mask;
 }
 
 // The tier chain: from each launchable template, follow nextPrefab up to a piece without one.
@@ -200,7 +218,7 @@ LevelView AutoplayView::ReadLevel() const {
     v.paused = Flag("GameManager", "IsPaused");
     v.gameOver = Flag("GameManager", "IsGameOver");
     v.smashActive = ShowsTrue(Field("PowerUpManager", "isSmashActive"));
-    v.ballLayer = static_cast<int>(Number("PowerUpManager", "ballLayer", -1.0f));
+    v.ballLayer = ToMask(Field("PowerUpManager", "ballLayer"));
     v.winShown = ShowsTrue(Field("CoinWinEffect", "_winPanelShown"));
     v.freeDropPending = Flag("GameManager", "HasFreeDrop");
 

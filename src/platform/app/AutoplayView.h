@@ -58,7 +58,7 @@ struct LevelView {
     bool paused = false;
     bool gameOver = false;  // the game-over countdown runs or the level is lost
     bool smashActive = false;
-    int ballLayer = ~0;  // the layers the hammer's ray sees
+    uint32_t ballLayer = ~0u;  // the layers the hammer's ray sees
     bool winShown = false;
     bool freeDropPending = false;
 
