@@ -392,9 +392,10 @@ bool AutoplayBot::UsePowerUp(const LevelView& level) {
     if (level.current->rank != level.next->rank && nextHasPartner &&
         (level.freeSwap > 0 || level.coins >= kPowerUpCost + kSkipCost))
         return press(level.swapButton, r.swaps);
-    // Neither piece in hand has a partner on a crowded board: a free hammer clears a piece left alone.
-    if (!nextHasPartner && level.freeSmash > 0 && level.board.size() >= kCrowdedBoard &&
-        ChooseSmashTarget(bounds, level.board, kStuckHeight, false))
+    // Neither piece in hand has a partner on a crowded board: a free hammer clears a piece left alone. Not
+    // when moves are counted: what it removes would have to be thrown again.
+    if (!nextHasPartner && !level.movesLimited && level.freeSmash > 0 &&
+        level.board.size() >= kCrowdedBoard && ChooseSmashTarget(bounds, level.board, kStuckHeight, false))
         return press(level.smashButton, r.smashes);
     return false;
 }
