@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kPowerUpCost = 5;           // what a paid Smash, Swap or Free Drop costs
 constexpr int kSkipCost = 10;             // Skip, paid from the wallet
-constexpr int kPaidSmashesPerLevel = 2;   // coins or ads a level is worth beyond its free uses
+constexpr int kSmashesPerLevel = 3;       // beyond the free uses, coins or ads are spent up to this many
 constexpr float kStuckHeight = 7.0f;      // a piece resting above this starts the countdown
 constexpr double kSettleSeconds = 2.5;    // longest wait after a throw for the board to come to rest
 constexpr double kNoPieceSeconds = 20.0;  // an empty slingshot for this long is a stuck level
@@ -94,16 +94,14 @@ double AutoplayBot::gameTime() const {
 }
 
 void AutoplayBot::Print(const std::string& line) const {
-    if (settings_.print)
-        settings_.print(line);
-    else
-        std::cout << line << std::endl;
+    std::cout << line << std::endl;
 }
 
 void AutoplayBot::Error(const std::string& what) {
     ++errors_;
-    std::string where = level_ ? level_->title + " (scene " + std::to_string(level_->scene) + ")"
-                               : "scene " + std::to_string(engine_.activeScene().buildIndex());
+    std::string where = level_ && !levelEnded_
+                            ? level_->title + " (scene " + std::to_string(level_->scene) + ")"
+                            : "scene " + std::to_string(engine_.activeScene().buildIndex());
     Print("bot: error in " + where + ": " + what);
 }
 
@@ -111,7 +109,9 @@ bool AutoplayBot::BeforeFrame() {
     if (done_) return false;
     if (settings_.maxMinutes > 0 && std::chrono::steady_clock::now() - started_ >=
                                         std::chrono::duration<double>(settings_.maxMinutes * 60)) {
-        Print("bot: the run's " + std::to_string(settings_.maxMinutes) + " minutes are up");
+        char line[64];
+        std::snprintf(line, sizeof line, "bot: the run's %g minutes are up", settings_.maxMinutes);
+        Print(line);
         done_ = true;
         return false;
     }
@@ -216,17 +216,17 @@ void AutoplayBot::ClickAt(glm::vec2 screen) {
     input_.Push({.release = true});
 }
 
-bool AutoplayBot::Click(GameObject* object, float retrySeconds) {
-    if (!Pressable(object)) return false;
+AutoplayBot::Clicked AutoplayBot::Click(GameObject* object, float retrySeconds) {
+    if (!Pressable(object)) return Clicked::No;
     double now = engine_.time().unscaledTime;
-    if (object->instanceId() == lastClickTarget_ && now - lastClick_ < retrySeconds) return true;
+    if (object->instanceId() == lastClickTarget_ && now - lastClick_ < retrySeconds) return Clicked::Waiting;
     std::string why;
     std::optional<glm::vec2> at = ScreenPointOf(*object, why);
-    if (!at) return false;
+    if (!at) return Clicked::No;
     lastClickTarget_ = object->instanceId();
     lastClick_ = now;
     ClickAt(*at);
-    return true;
+    return Clicked::Yes;
 }
 
 bool AutoplayBot::CloseAd() {
@@ -279,7 +279,7 @@ void AutoplayBot::Act() {
             }
         }
         for (Button* button : menu.agePanel->GetComponentsInChildren<Button>())
-            if (Click(&button->gameObject())) return;
+            if (Click(&button->gameObject()) != Clicked::No) return;
         return;
     }
     Click(menu.playButton);
@@ -319,17 +319,16 @@ void AutoplayBot::ActInLevel(const LevelView& level) {
     }
     if (level.paused) return;
 
-    if (skipRequested_ || (settings_.skipAfterLosses > 0 && lostInARow_ >= settings_.skipAfterLosses)) {
-        if (!skipRequested_ && Click(level.skipButton, 3.0f)) {
-            skipRequested_ = true;
-            lastPowerUp_ = gameTime();
-        }
-        // The skip loads the next level, at once from the wallet or after its ad.
-        if (skipRequested_ && gameTime() - lastPowerUp_ < 15.0) return;
-        skipRequested_ = false;
-    }
-
     double now = gameTime();
+    // A level lost again and again is skipped, as a player would; the skip loads the next level at once from
+    // the wallet or after its ad, and when neither comes play goes on.
+    if (!skipRequested_ && settings_.skipAfterLosses > 0 && lostInARow_ >= settings_.skipAfterLosses &&
+        Click(level.skipButton) == Clicked::Yes) {
+        skipRequested_ = true;
+        lastPowerUp_ = now;
+    }
+    if (skipRequested_ && now - lastPowerUp_ < 15.0) return;
+
     if (level.current && level.slingshot.holding) noPieceSince_ = now;
     bool stuck = now - noPieceSince_ > kNoPieceSeconds ||
                  (levelStart_ >= 0 && now - levelStart_ > settings_.levelGameSecondsCap);
@@ -368,7 +367,7 @@ bool AutoplayBot::UsePowerUp(const LevelView& level) {
     if (!settings_.usePowerUps || gameTime() - lastPowerUp_ < 2.0) return false;
     LevelResult& r = *level_;
     auto press = [&](GameObject* button, int& count) {
-        if (!Click(button, 2.0f)) return false;
+        if (Click(button, 2.0f) != Clicked::Yes) return false;
         ++count;
         lastPowerUp_ = gameTime();
         return true;
@@ -381,7 +380,7 @@ bool AutoplayBot::UsePowerUp(const LevelView& level) {
                             p.position.y > kStuckHeight - 1.0f);
         });
     if (danger && ChooseSmashTarget(bounds, level.board, kStuckHeight, true) &&
-        (level.freeSmash > 0 || r.smashes < level.freeSmash + kPaidSmashesPerLevel))
+        (level.freeSmash > 0 || r.smashes < kSmashesPerLevel))
         return press(level.smashButton, r.smashes);
 
     if (level.movesLimited && level.movesLeft <= 2 && !level.freeDropPending &&

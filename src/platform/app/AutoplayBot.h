@@ -6,7 +6,6 @@
 // it (it reads the log and the game's state). Runs repeat exactly for one seed on the fixed frame step.
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -25,15 +24,13 @@ class Engine;
 class ScriptedInput;
 
 struct AutoplaySettings {
-    int levels = 10;          // finished levels (won, lost or skipped) before the run ends
-    double maxMinutes = 0.0;  // wall-clock cap on the run; 0: none
-    float frameStep = 1.0f / 60.0f;
+    int levels = 10;                      // finished levels (won, lost or skipped) before the run ends
+    double maxMinutes = 0.0;              // wall-clock cap on the run; 0: none
     int age = 30;                         // confirmed at the age prompt
     bool usePowerUps = true;              // Smash, Swap and Free Drop, free uses first, then coins
     int skipAfterLosses = 3;              // Skip a level lost this many times in a row; 0: never
     double levelGameSecondsCap = 1200.0;  // a level that neither ends nor changes in this long is an error
     bool verbose = false;                 // a line for every throw: where it was aimed and where it ended
-    std::function<void(const std::string&)> print;  // where the bot's lines go; default: standard output
 };
 
 class AutoplayBot {
@@ -65,7 +62,10 @@ class AutoplayBot {
     bool UsePowerUp(const LevelView& level);
     void Throw(const LevelView& level);
     void ReportThrow(const LevelView& level);
-    bool Click(GameObject* object, float retrySeconds = 1.5f);
+    // A press and release on a control that is on screen; a control clicked less than `retrySeconds` ago is
+    // left to answer first.
+    enum class Clicked { Yes, Waiting, No };
+    Clicked Click(GameObject* object, float retrySeconds = 1.5f);
     void ClickAt(glm::vec2 screen);
     bool CloseAd();
     void BeginLevel(const LevelView& level);

@@ -227,7 +227,6 @@ LevelView AutoplayView::ReadLevel() const {
         s.rest = ToVector(Field("SlingshotNoRigidbody", "dragCenter")).value_or(s.rest);
         s.maxStretch = Number("SlingshotNoRigidbody", "maxStretch", s.maxStretch);
         s.shootForce = Number("SlingshotNoRigidbody", "shootForce", s.shootForce);
-        s.minForceMultiplier = Number("SlingshotNoRigidbody", "minForceMultiplier", s.minForceMultiplier);
     }
 
     const ComponentType* mergeType = TypeRegistry::Global().Find("MergeOnContact");

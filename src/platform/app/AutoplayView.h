@@ -39,7 +39,6 @@ struct SlingshotView {
     glm::vec3 rest{0.0f};  // the rest point (middle of the fork tips)
     float maxStretch = 2.0f;
     float shootForce = 30.0f;
-    float minForceMultiplier = 1.0f;
 };
 
 // The level scene: rules, play state, the queue, the board and the controls the bot can press.
@@ -98,16 +97,15 @@ class AutoplayView {
     LevelView ReadLevel() const;
     MenuView ReadMenu() const;
 
-    // A field of the scene's component of that registered type, as the registry shows it; nothing when the
-    // type, the component or the field is missing.
+  private:
+    // The scene's component of that registered type, an active one first.
+    const Component* Find(std::string_view type) const;
+    // A field of it, as the registry shows it; nothing when the type, the component or the field is missing.
     std::optional<std::string> Field(std::string_view type, std::string_view field) const;
     // The object a reference field names, or nullptr.
     GameObject* Target(std::string_view type, std::string_view field) const;
     // A class-wide flag (a static registered with the type).
     bool Flag(std::string_view type, std::string_view name) const;
-
-  private:
-    const Component* Find(std::string_view type) const;
     float Number(std::string_view type, std::string_view field, float fallback) const;
 
     Engine& engine_;

@@ -11,6 +11,12 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    // Contacts predicted for fast bodies (continuous detection) are manifolds of the dispatcher's that no
+    // pair owns, which Bullet frees only when the next step starts; a body or collider leaving the world
+    // between steps would stay named in them after it is freed. Leaving drops them first (the next step
+    // predicts them afresh).
+    void DropPredictedContacts() { releasePredictiveContacts(); }
+
   protected:
     void predictUnconstraintMotion(btScalar timeStep) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {

@@ -442,6 +442,7 @@ void PhysicsWorldImpl::Teleport(BodyRecord& b) {
 
 void PhysicsWorldImpl::TakeOut(BodyRecord& b) {
     if (!b.inWorld) return;
+    world->DropPredictedContacts();
     WakeTouching(b.body.get());
     world->removeRigidBody(b.body.get());
     b.inWorld = false;
@@ -511,6 +512,7 @@ void PhysicsWorldImpl::PlaceColliderObject(ColliderRecord& c) {
 
 void PhysicsWorldImpl::TakeOut(ColliderRecord& c) {
     if (!c.inWorld) return;
+    world->DropPredictedContacts();
     WakeTouching(c.object.get());
     world->removeCollisionObject(c.object.get());
     c.inWorld = false;
