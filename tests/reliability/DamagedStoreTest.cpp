@@ -6,8 +6,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <chrono>
 #include <csignal>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +15,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SaveWorld.h"
@@ -214,6 +215,54 @@ TEST(UnusableStoreDeathTest, AFullDiskIsSaidOnceAndEverySaveLandsWhenThereIsRoom
     ASSERT_TRUE(world.Start());
     EXPECT_EQ(world.coinLabel(), "Coin: " + std::to_string(77 + 60 + 1));
     EXPECT_EQ(world.store().GetInt(std::string(200, 'x') + "1999", -1), 1999);
+}
+
+// A disk full from the start: the store cannot even open its file, so the game plays on in memory with the
+// stored values. Once there is room, a save within the store's retry interval (seconds of real time, so this
+// child waits them out) opens the file and writes everything the game holds.
+void FullAtStartUpIsSaidOnceAndTheFileTakesOverWhenThereIsRoom(const TempFolder& folder) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &none);
+    bool all = true;
+    SaveWorld world(folder.path());
+    if (!world.Start()) _exit(4);
+    Check(!world.store().persistent(), "the store opened its file past the size limit", all);
+    Check(world.coinLabel() == "Coin: 77", "the stored balance was not read", all);
+    int credited = PlayCrediting(world, 600);
+    world.progress().SaveLevelIndex(9);
+    Check(StoreErrors(world.log).size() == 1, "not exactly one error while the disk was full", all);
+
+    setrlimit(RLIMIT_FSIZE, &saved);
+    const std::string reopened = "Stored settings file \"" + folder.store().string() +
+                                 "\" can be used again; the settings kept in memory are written to it.";
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!world.log.Contains(LogLevel::Info, reopened) && std::chrono::steady_clock::now() < giveUp) {
+        credited += PlayCrediting(world, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    Check(world.store().persistent(), "the file was not opened once there was room", all);
+    Check(StoreErrors(world.log).size() == 1, "a new error after the disk had room again", all);
+    Check(world.coinLabel() == "Coin: " + std::to_string(77 + credited), "credits were not kept", all);
+    // Tells the parent the balance, through the store it checks.
+    Prefs::SetInt("CreditedInTheChild", 77 + credited);
+    Check(Prefs::Save(), "the last save failed", all);
+    _exit(all ? 0 : 1);
+}
+
+TEST(UnusableStoreDeathTest, ADiskFullAtStartUpIsSaidOnceAndTheFileTakesOverWhenThereIsRoom) {
+    TempFolder folder;
+    WriteProgress(folder);
+    EXPECT_EXIT(FullAtStartUpIsSaidOnceAndTheFileTakesOverWhenThereIsRoom(folder),
+                ::testing::ExitedWithCode(0), "");
+    SaveWorld world(folder.path());
+    ASSERT_TRUE(world.Start());
+    EXPECT_TRUE(StoreErrors(world.log).empty());
+    EXPECT_EQ(world.progress().GetNextLevelIndex(), 9);
+    EXPECT_EQ(world.coinLabel(), "Coin: " + std::to_string(world.store().GetInt("CreditedInTheChild", -1)));
 }
 
 }  // namespace

@@ -22,6 +22,26 @@ bool IsDamage(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+PrefsFailure FailureOf(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_FULL:
+            return PrefsFailure::Full;
+        case SQLITE_IOERR:
+        case SQLITE_NOMEM:
+            return PrefsFailure::Io;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return PrefsFailure::Busy;
+        case SQLITE_CANTOPEN:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return PrefsFailure::Access;
+        default:
+            return PrefsFailure::Permanent;
+    }
+}
+
 std::string_view ColumnText(sqlite3_stmt* s, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
     return text ? std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(s, column)))
@@ -41,7 +61,8 @@ PrefsFile::~PrefsFile() {
 
 PrefsOpenResult PrefsFile::Fail(int rc, const std::string& what) const {
     std::string reason = what + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
-    return {IsDamage(rc) ? PrefsOpenError::Damaged : PrefsOpenError::Unavailable, reason};
+    if (IsDamage(rc)) return {PrefsOpenError::Damaged, reason};
+    return {PrefsOpenError::Unavailable, reason, FailureOf(rc)};
 }
 
 PrefsFile::Statement PrefsFile::Prepare(const char* sql, int& rc) const {
@@ -72,14 +93,18 @@ PrefsOpenResult PrefsFile::ReadRows(PrefsValues& values, bool& hasTable) {
     return hasTable ? Load(values) : PrefsOpenResult{};
 }
 
-PrefsOpenResult PrefsFile::Open(const std::string& path, PrefsValues& values) {
+PrefsOpenResult PrefsFile::Open(const std::string& path, PrefsValues& values, int busyTimeoutMs) {
     bool hasTable = false;
     if (auto r = Connect(path, path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         r.error != PrefsOpenError::None)
         return r;
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
     if (auto r = ReadRows(values, hasTable); r.error != PrefsOpenError::None) return r;
-    if (sqlite3_db_readonly(db_, "main") == 1) return {PrefsOpenError::Unavailable, "the file is read-only"};
-    return PrepareForWriting(!hasTable);
+    if (sqlite3_db_readonly(db_, "main") == 1)
+        return {PrefsOpenError::Unavailable, "the file is read-only", PrefsFailure::Access};
+    PrefsOpenResult r = PrepareForWriting(!hasTable);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    return r;
 }
 
 // "immutable" reads a log-mode file without the shared-memory file that a read-only directory cannot hold.
@@ -172,8 +197,10 @@ PrefsOpenResult PrefsFile::PrepareForWriting(bool createTable) {
     if (rc != SQLITE_OK || (rc = sqlite3_step(mode.get())) != SQLITE_ROW)
         return Fail(rc, "cannot switch to a write-ahead log");
     if (ColumnText(mode.get(), 0) != "wal")
-        return {PrefsOpenError::Unavailable, "cannot switch to a write-ahead log (mode stays " +
-                                                 std::string(ColumnText(mode.get(), 0)) + ")"};
+        return {
+            PrefsOpenError::Unavailable,
+            "cannot switch to a write-ahead log (mode stays " + std::string(ColumnText(mode.get(), 0)) + ")",
+            PrefsFailure::Permanent};
     mode.reset();
     // The syncer checkpoints; here a commit must stay a plain write.
     sqlite3_wal_autocheckpoint(db_, 0);

@@ -22,9 +22,22 @@ enum class PrefsOpenError {
     Unavailable,  // cannot be opened or written (permissions, a full disk): go on without it
 };
 
+// Why a file could not be used, as far as it decides whether trying again later can help: everything but
+// Permanent may pass (space frees up, a lock is released, a folder becomes writable or a directory goes).
+enum class PrefsFailure {
+    None,
+    Full,
+    Io,
+    Busy,       // busy or locked by another connection
+    Access,     // no permission, a read-only file or folder
+    InTheWay,   // a directory in the file's place, or a file in its folder's
+    Permanent,  // the file system or SQLite cannot do what the store needs
+};
+
 struct PrefsOpenResult {
     PrefsOpenError error = PrefsOpenError::None;
     std::string reason;
+    PrefsFailure failure = PrefsFailure::None;  // for Unavailable
 };
 
 class PrefsFile {
@@ -35,8 +48,9 @@ class PrefsFile {
     PrefsFile& operator=(const PrefsFile&) = delete;
 
     // Opens (creating an empty store when the file is new) and reads every row into `values`. After an
-    // Unavailable result `values` holds what could be read.
-    PrefsOpenResult Open(const std::string& path, PrefsValues& values);
+    // Unavailable result `values` holds what could be read. A lock held by another connection is waited for
+    // `busyTimeoutMs` at most while opening.
+    PrefsOpenResult Open(const std::string& path, PrefsValues& values, int busyTimeoutMs = 2000);
     // Reads every row of a file that cannot be opened for writing, without creating any file beside it.
     PrefsOpenResult Read(const std::string& path, PrefsValues& values);
     // One transaction: clears the table first when `clearAll`, then applies `changes`. All or nothing.

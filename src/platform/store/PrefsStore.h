@@ -13,12 +13,17 @@
 // checksummed.
 //
 // Failures never stop the game. A file that is not a database, is damaged or has a foreign schema is logged,
-// renamed to "<name>.damaged-<UTC time>" and replaced by an empty store; a file that cannot be written (a
-// directory in its place, no permission) is logged once and the store goes on in memory, with whatever it
-// could read. A failed Save (disk full) is logged once; its changes stay pending and the next Save tries
-// again.
+// renamed to "<name>.damaged-<UTC time>" and replaced by an empty store; a file that cannot be opened for
+// writing (a full disk, an I/O error, a lock, no permission, a directory in its place) is logged and the
+// store goes on in memory, with whatever it could read. While the reason may pass, Save tries the file again,
+// at most once per retry interval of real time; each kind of failure is logged once. Once the file opens,
+// every value in memory is written over what the file had (they are newer), keys deleted in memory are
+// deleted there, and the store carries on as a file store. A failed Save (disk full) is logged once; its
+// changes stay pending and the next Save tries again.
 //
 // Frame thread only.
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,11 +36,16 @@ namespace fl {
 
 class PrefsFile;
 class WalSyncer;
+struct PrefsOpenResult;
 
 struct PrefsSettings {
     std::string directory;  // the per-user data directory or --save-dir; created when missing
     std::string fileName = "prefs.db";
     bool inMemory = false;  // no file at all (tests, tools)
+    // How often a store that fell back to memory tries its file again, and the clock it measures that on
+    // (tests set their own).
+    std::chrono::milliseconds retryInterval{3000};
+    std::function<std::chrono::steady_clock::time_point()> clock = {};
 
     static PrefsSettings InMemory() {
         PrefsSettings s;
@@ -67,15 +77,22 @@ class PrefsStore : public EngineService {
     const std::string& path() const { return path_; }
 
   private:
-    void Open(const PrefsSettings& settings);
-    void OpenFile();
-    void FallBackToMemory(const std::string& reason);
+    PrefsOpenResult OpenFile(std::map<std::string, int, std::less<>>& values, int busyTimeoutMs);
+    void FallBackToMemory(const PrefsOpenResult& failed);
+    bool Reopen();
 
+    std::string directory_;
     std::string path_;
+    std::chrono::milliseconds retryInterval_{};
+    std::function<std::chrono::steady_clock::time_point()> clock_;
+    std::chrono::steady_clock::time_point nextRetry_{};
+    unsigned loggedFailures_ = 0;  // a bit per PrefsFailure
+    bool reopened_ = false;        // the file opened on a retry and is not yet written
     std::map<std::string, int, std::less<>> values_;
     std::map<std::string, std::optional<int>, std::less<>> pending_;  // nullopt: deleted
     bool clearPending_ = false;                                       // DeleteAll since the last Save
     bool writeFailureLogged_ = false;
+    bool retrying_ = false;  // fell back to memory for a reason that may pass
     std::unique_ptr<PrefsFile> file_;
     std::unique_ptr<WalSyncer> syncer_;
 };
