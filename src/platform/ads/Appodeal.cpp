@@ -354,26 +354,12 @@ void TestNetwork::Raise(float delay, std::function<void()> event, bool twice) {
 
 void TestNetwork::RaiseInterstitial(float delay, std::function<void(IInterstitialAdListener&)> event,
                                     bool twice) {
-    Raise(
-        delay,
-        [self = weak_from_this(), event] {
-            auto net = self.lock();
-            if (!net) return;
-            if (auto listener = net->interstitial_) event(*listener);
-        },
-        twice);
+    RaiseTo(&TestNetwork::interstitial_, delay, std::move(event), twice);
 }
 
 void TestNetwork::RaiseRewarded(float delay, std::function<void(IRewardedVideoAdListener&)> event,
                                 bool twice) {
-    Raise(
-        delay,
-        [self = weak_from_this(), event] {
-            auto net = self.lock();
-            if (!net) return;
-            if (auto listener = net->rewarded_) event(*listener);
-        },
-        twice);
+    RaiseTo(&TestNetwork::rewarded_, delay, std::move(event), twice);
 }
 
 }  // namespace fl::appodeal

@@ -77,6 +77,19 @@ class TestNetwork : public std::enable_shared_from_this<TestNetwork> {
     void RaiseInterstitial(float delay, std::function<void(IInterstitialAdListener&)> event,
                            bool twice = false);
     void RaiseRewarded(float delay, std::function<void(IRewardedVideoAdListener&)> event, bool twice = false);
+    // An event for the listener held in `slot` when it fires; nothing once the network or listener is gone.
+    template <class L>
+    void RaiseTo(std::shared_ptr<L> TestNetwork::*slot, float delay, std::function<void(L&)> event,
+                 bool twice) {
+        Raise(
+            delay,
+            [self = weak_from_this(), slot, event = std::move(event)] {
+                auto net = self.lock();
+                if (!net) return;
+                if (auto listener = (*net).*slot) event(*listener);
+            },
+            twice);
+    }
     void Raise(float delay, std::function<void()> event, bool twice = false);
 
     AdScheduler& scheduler_;
