@@ -73,7 +73,8 @@ TEST(AutoplayAim, TheChoiceMergesWhenItCanAndNeverRestsInTheDangerStrip) {
     EXPECT_GT(choice->outcome.end.z, bounds.dangerMaxZ + 0.5f);
     EXPECT_LT(glm::length(choice->outcome.end - glm::vec3(1, 0.45f, 5)), 2.5f);
 
-    // Two pieces of a tier that is never thrown, nearly touching on the line of fire: knock one into the other.
+    // Two pieces of a tier that is never thrown, nearly touching on the line of fire: knock one into the
+    // other.
     std::vector<PieceView> towers = {Piece(1, 3, {0, 0.7f, 3}, 0.7f), Piece(2, 3, {0, 0.7f, 4.6f}, 0.7f)};
     choice = ChooseThrow(model, bounds, 0, towers);
     ASSERT_TRUE(choice);

@@ -45,9 +45,10 @@ TEST(AutoplayReport, TotalsCountFinishedLevelsOnlyAndTheLastLineHasItsFixedForm)
     r.winPiecesRequired = 2;
     r.seconds = 300;
     r.swaps = 2;
-    EXPECT_EQ(FormatLevelLine(r),
-              "bot: LEVEL 3 (scene 4) lost on time: 40 throws, 30 merges, 1/2 win pieces, 300.0 s, power-ups: 0 "
-              "smash, 2 swap, 0 free drop");
+    EXPECT_EQ(
+        FormatLevelLine(r),
+        "bot: LEVEL 3 (scene 4) lost on time: 40 throws, 30 merges, 1/2 win pieces, 300.0 s, power-ups: 0 "
+        "smash, 2 swap, 0 free drop");
 }
 
 }  // namespace
