@@ -10,6 +10,9 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterEconomyTypes(registry);
     RegisterAdsTypes(registry);
     RegisterAudioGameTypes(registry);
+    RegisterLookTypes(registry);
+    RegisterHudTypes(registry);
+    RegisterSettingsTypes(registry);
 }
 
 }  // namespace fl

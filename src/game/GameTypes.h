@@ -16,6 +16,9 @@ void RegisterLevelsTypes(TypeRegistry& registry);
 void RegisterEconomyTypes(TypeRegistry& registry);
 void RegisterAdsTypes(TypeRegistry& registry);
 void RegisterAudioGameTypes(TypeRegistry& registry);
+void RegisterLookTypes(TypeRegistry& registry);      // how the world shows the play state
+void RegisterHudTypes(TypeRegistry& registry);       // the HUD and panels beyond their rules
+void RegisterSettingsTypes(TypeRegistry& registry);  // the player's own settings
 
 // All of the above.
 void RegisterGameTypes(TypeRegistry& registry);
