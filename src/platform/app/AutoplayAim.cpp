@@ -15,8 +15,8 @@ namespace {
 constexpr float kRestingSpeed = 0.6f;  // a piece slower than this is a target that stays where it is
 constexpr float kStepLength = 0.1f;    // of the model's path between contact checks
 constexpr float kNever = -1e9f;
-constexpr float kGraze = 0.03f;          // a path this close to a surface only grazes it (the floor it rolls on)
-constexpr float kOnTop = 0.95f;          // a surface this level (under 18 degrees) is one a piece rests on
+constexpr float kGraze = 0.03f;  // a path this close to a surface only grazes it (the floor it rolls on)
+constexpr float kOnTop = 0.95f;  // a surface this level (under 18 degrees) is one a piece rests on
 constexpr float kBlockedPenalty = 25.0f;  // below any clean throw's score
 
 std::string Where(const char* what, const glm::vec3& p) {

@@ -45,11 +45,11 @@ struct ThrowModel {
 // A fixed collider in world space: a box, or a capsule (a sphere when both ends coincide).
 struct Obstacle {
     bool box = false;
-    glm::vec3 centre{0.0f};                  // box
-    glm::quat rotation{1.0f, 0, 0, 0};       // box
-    glm::vec3 halfExtents{0.5f};             // box
-    glm::vec3 a{0.0f}, b{0.0f};              // capsule: the ends of its middle segment
-    float radius = 0.5f;                     // capsule
+    glm::vec3 centre{0.0f};             // box
+    glm::quat rotation{1.0f, 0, 0, 0};  // box
+    glm::vec3 halfExtents{0.5f};        // box
+    glm::vec3 a{0.0f}, b{0.0f};         // capsule: the ends of its middle segment
+    float radius = 0.5f;                // capsule
 };
 // The distance from `p` to the obstacle's surface (0 or less inside) and the surface's outward normal there.
 float SurfaceDistance(const Obstacle& o, const glm::vec3& p, glm::vec3* normal = nullptr);
