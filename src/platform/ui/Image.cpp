@@ -10,6 +10,7 @@ void Image::Describe(TypeBuilder<Image>& t) {
     t.Field("fillMethod", &Image::fillMethod_);
     t.Field("fillClockwise", &Image::fillClockwise_);
     t.Field("fillAmount", &Image::fillAmount_);
+    t.Field("sliceSize", &Image::sliceSize_);
 }
 
 // Data may hold any number; readers only ever see the clamped value.
@@ -21,8 +22,8 @@ void Image::SetFillAmount(float amount) {
 }
 
 const std::vector<std::pair<Image::Type, const char*>>& EnumNames<Image::Type>::Get() {
-    static const std::vector<std::pair<Image::Type, const char*>> names = {{Image::Type::Simple, "Simple"},
-                                                                           {Image::Type::Filled, "Filled"}};
+    static const std::vector<std::pair<Image::Type, const char*>> names = {
+        {Image::Type::Simple, "Simple"}, {Image::Type::Sliced, "Sliced"}, {Image::Type::Filled, "Filled"}};
     return names;
 }
 
