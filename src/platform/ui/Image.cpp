@@ -7,6 +7,8 @@ namespace fl {
 void Image::Describe(TypeBuilder<Image>& t) {
     t.Field("sprite", &Image::sprite_);
     t.Field("type", &Image::type_);
+    // An inline component's "type" names the component, so data written inline sets the image's as this.
+    t.Field("imageType", &Image::type_);
     t.Field("fillMethod", &Image::fillMethod_);
     t.Field("fillClockwise", &Image::fillClockwise_);
     t.Field("fillAmount", &Image::fillAmount_);
