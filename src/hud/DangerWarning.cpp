@@ -4,8 +4,6 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "flow/GameBoundary.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Label.h"
@@ -23,13 +21,11 @@ void DangerWarning::Describe(TypeBuilder<DangerWarning>& t) {
 }
 
 void DangerWarning::Start() {
-    boundary_.Reset(engine().FindObjectOfType<GameBoundary>(true));
     if (frame) frame->gameObject().SetActive(false);
 }
 
 void DangerWarning::Update() {
-    bool on = (boundary_ && boundary_->isCountdownRunning) ||
-              (countdownText && countdownText->gameObject().activeInHierarchy());
+    bool on = countdownText && countdownText->gameObject().activeInHierarchy();
     if (on != showing_) Show(on);
     if (!showing_) return;
     // Real time: the warning keeps beating over a paused game.

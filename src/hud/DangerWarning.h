@@ -1,8 +1,10 @@
 #pragma once
-// DangerWarning: the game-over countdown made visible. While the danger zone's countdown runs (or the
-// countdown label is up for any other reason, such as a piece stuck too high) a red frame glows on the edges
-// of the screen and the countdown label beats, both pulsing together; when the countdown stops they are gone.
-// The danger zone is found once, at Start, and kept.
+// DangerWarning: the game-over countdown made visible. While a countdown runs, a red frame glows on the edges
+// of the screen and the countdown label beats, both pulsing together; when it stops they are gone.
+//
+// The countdown label is the signal: the game manager shows it exactly while a countdown runs, whoever
+// started it (the danger zone, or a piece stuck too high). The danger zone's own isCountdownRunning is not:
+// a merge that rescues the level cancels the countdown through the manager and leaves that flag set.
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -10,7 +12,6 @@
 
 namespace fl {
 
-class GameBoundary;
 class Graphic;
 class Label;
 
@@ -19,7 +20,7 @@ class DangerWarning : public Component {
     static void Describe(TypeBuilder<DangerWarning>& t);
 
     Ref<Graphic> frame;        // the glow on the screen's edges; shown only while the warning is
-    Ref<Label> countdownText;  // beats while the warning shows
+    Ref<Label> countdownText;  // the game manager's countdown label; beats while the warning shows
     float pulsesPerSecond = 1.5f;
     float minAlpha = 0.35f;
     float maxAlpha = 0.95f;
@@ -33,7 +34,6 @@ class DangerWarning : public Component {
   private:
     void Show(bool on);
 
-    Ref<GameBoundary> boundary_;
     bool showing_ = false;
     float phase_ = 0.0f;  // seconds of real time since the warning came up
 };
