@@ -62,18 +62,14 @@ struct SdlWindow {
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        // A plain framebuffer: the renderer smooths edges in a multisampled target of its own
+        // (GlesBackend.h).
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        // Smooth edges where the driver offers them; a plain framebuffer otherwise.
-        for (int samples : {4, 0}) {
-            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-            window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      o.width, o.height, flags);
-            if (window) context = SDL_GL_CreateContext(window);
-            if (context) break;
-            if (window) SDL_DestroyWindow(window);
-            window = nullptr;
-        }
+        window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                  o.height, flags);
+        if (window) context = SDL_GL_CreateContext(window);
         if (!context) {
             error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
             return false;
