@@ -292,7 +292,7 @@ MeshPtr MakeRock(uint32_t seed) {
         h ^= h >> 15;
         h *= 0x2C1B3C6Du;
         h ^= h >> 12;
-        return 0.86f + 0.14f * static_cast<float>(h & 0xFFFF) / 65535.0f;
+        return 0.78f + 0.22f * static_cast<float>(h & 0xFFFF) / 65535.0f;
     };
     for (const auto& f : faces)
         AddFlatTriangle(*m, f[0] * lump(f[0]), f[1] * lump(f[1]), f[2] * lump(f[2]));
