@@ -130,7 +130,7 @@ AudioClip MakeWinFanfare() {
 // Eight bars at 100 beats a minute over I-vi-IV-V / I-vi-ii-V in C: a bass on the half notes, soft chord
 // plucks on the off-beats, a bell melody from the pentatonic scale. Rendered around the loop (wrap), so the
 // tails of the last bar ring on into the first.
-AudioClip MakeBackgroundTune() {
+AudioClip MakeBackgroundTune(std::stop_token stop) {
     constexpr double kEighth = 0.3;
     constexpr double kBar = 8 * kEighth;
     constexpr int kBars = 8;
@@ -173,6 +173,7 @@ AudioClip MakeBackgroundTune() {
         bass.decay = 0.5;
         bass.length = 4 * kEighth + 0.1;
         bass.release = 0.2;
+        if (stop.stop_requested()) return {};
         for (int half : {0, 4}) {
             bass.start = t0 + half * kEighth;
             AddNote(s, bass, true);
@@ -192,6 +193,7 @@ AudioClip MakeBackgroundTune() {
         }
     }
     for (const MelodyNote& m : melody) {
+        if (stop.stop_requested()) return {};
         Note bell;
         bell.partials = kBell;
         bell.start = m.bar * kBar + m.eighth * kEighth;
@@ -207,12 +209,24 @@ AudioClip MakeBackgroundTune() {
     return MakeClip(game_sounds::kBackgroundTune, std::move(s));
 }
 
+const ClipMaker& GameSoundMaker() {
+    static ClipMaker maker({
+        {game_sounds::kButtonClick, [](std::stop_token) { return MakeButtonClick(); }},
+        {game_sounds::kMergePop, [](std::stop_token) { return MakeMergePop(); }},
+        {game_sounds::kCoinTick, [](std::stop_token) { return MakeCoinTick(); }},
+        {game_sounds::kWinFanfare, [](std::stop_token) { return MakeWinFanfare(); }},
+        {game_sounds::kBackgroundTune, [](std::stop_token stop) { return MakeBackgroundTune(stop); }},
+    });
+    return maker;
+}
+
 const std::vector<ClipHandle>& GameSounds() {
     static const std::vector<ClipHandle> sounds = [] {
+        const ClipMaker& maker = GameSoundMaker();
+        maker.WaitAll();
         std::vector<ClipHandle> v;
-        for (AudioClip (*make)() : {+[] { return MakeMergePop(); }, &MakeButtonClick, &MakeCoinTick,
-                                    &MakeWinFanfare, &MakeBackgroundTune})
-            v.push_back(std::make_shared<const AudioClip>(make()));
+        for (size_t i = 0; i < maker.size(); ++i)
+            v.push_back(maker.Clip(i));
         return v;
     }();
     return sounds;

@@ -27,7 +27,12 @@ const NullAudio::Voice* MusicVoice(NullAudio& audio) {
     return nullptr;
 }
 
-class SoundManagerTest : public LevelTestWorld {};
+// The synthesised clips are in the library from the first frame, as every run after the first moment sees
+// them; the wait for them is tested on its own.
+class SoundManagerTest : public LevelTestWorld {
+  protected:
+    SoundManagerTest() { AudioService::Of(engine)->WaitForClips(); }
+};
 
 TEST_F(SoundManagerTest, EffectsAreLookedUpByExactNameFirstEntryWinningAndOverlap) {
     ASSERT_TRUE(Load("Level", Manager(kBackgroundTune)));
