@@ -1,5 +1,8 @@
 #include "audio/SoundManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -58,6 +61,14 @@ void SoundManager::PlaySound(std::string_view soundName, float pitch) {
         return;
     }
     Log::Warning("SoundManager: Sound '" + std::string(soundName) + "' not found!");
+}
+
+float SoundManager::MergePitch(int tiersAbove) {
+    // The middle of the usual six tiers plays the pop as made: the top's is four semitones above it, the
+    // lowest merge's four below; a longer chain bottoms out four semitones further down.
+    constexpr int kMiddle = 2;
+    const int steps = kMiddle - std::clamp(tiersAbove, 0, 2 * kMiddle + 2);
+    return std::exp2(static_cast<float>(2 * steps) / 12.0f);
 }
 
 void SoundManager::PlayMusic(const std::string& clip) {
