@@ -1,8 +1,15 @@
 #include "game/GameTypes.h"
+#include "hud/DangerWarning.h"
+#include "hud/PanelPopIn.h"
+#include "hud/TierChain.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace fl {
 
-void RegisterHudTypes(TypeRegistry& /*registry*/) {}
+void RegisterHudTypes(TypeRegistry& registry) {
+    registry.Register<PanelPopIn>("PanelPopIn");
+    registry.Register<DangerWarning>("DangerWarning");
+    registry.Register<TierChain>("TierChain");
+}
 
 }  // namespace fl

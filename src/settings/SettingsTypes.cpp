@@ -1,8 +1,11 @@
 #include "game/GameTypes.h"
 #include "platform/core/TypeRegistry.h"
+#include "settings/SettingsPanel.h"
 
 namespace fl {
 
-void RegisterSettingsTypes(TypeRegistry& /*registry*/) {}
+void RegisterSettingsTypes(TypeRegistry& registry) {
+    registry.Register<SettingsPanel>("SettingsPanel");
+}
 
 }  // namespace fl

@@ -16,6 +16,7 @@
 #include "platform/app/HeadlessRunner.h"
 #include "platform/app/ScriptRunner.h"
 #include "platform/app/SetUp.h"
+#include "platform/app/StartupTrace.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/DataLoader.h"
@@ -80,6 +81,7 @@ bool ReadScript(const std::string& path, Script& script, std::string& why) {
 }  // namespace
 
 int RunApp(const RunOptions& options) {
+    StartupTrace trace(options.verboseStartup);
     // Recording starts before anything can log, so a script's expect-log sees the first scene's lines.
     LogCapture log;
     if (!options.logFile.empty()) {
@@ -93,6 +95,7 @@ int RunApp(const RunOptions& options) {
     AppSettings app;
     app.seed = options.seed;
     app.saveDir = options.saveDir;
+    app.trace = &trace;
     if (Status s = SetUpEngine(engine, app); !s.ok()) return BadData(s.message());
 
     // The bot reads the log from the first scene on too; its own lines are the run's console output, the
@@ -112,6 +115,7 @@ int RunApp(const RunOptions& options) {
     int scene = SceneIndex(engine, options.scene, why);
     if (!why.empty()) return BadData(why);
     if (Status s = engine.LoadSceneNow(scene); !s.ok()) return BadData(s.message());
+    trace.Mark("first scene loaded");
 
     std::unique_ptr<ScriptRunner> runner;
     if (!options.script.empty()) {
@@ -140,6 +144,7 @@ int RunApp(const RunOptions& options) {
         if (options.stats)
             stats.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
         if (bot) bot->AfterFrame();
+        if (options.headless) trace.FirstFrameShown(std::cerr);
     };
 
     int64_t frames = options.frames.value_or(-1);
@@ -161,6 +166,7 @@ int RunApp(const RunOptions& options) {
         window.screenshotPath = options.screenshot;
         if (runner) hooks.frameStep = [](float) { return kFrameStep; };
         if (runner || bot) window.input = &input;
+        window.trace = &trace;
         code = RunWindow(engine, window, hooks);
     }
     std::signal(SIGINT, previous);

@@ -36,6 +36,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         ->needs(autoplay);
     app.add_flag("--verbose", o.verbose, "Autoplay: print every throw, where it was aimed and where it ended")
         ->needs(autoplay);
+    app.add_flag("--verbose-startup", o.verboseStartup,
+                 "Print how long each step of start-up took, up to the first frame, to stderr");
 
     try {
         app.parse(argc, argv);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/app/StartupTrace.h"
 #include "platform/app/demo/DemoTypes.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/Engine.h"
@@ -35,6 +36,9 @@ std::string DefaultDataDir() {
 }
 
 Status SetUpEngine(Engine& engine, const AppSettings& settings) {
+    auto mark = [&](const char* step) {
+        if (settings.trace) settings.trace->Mark(step);
+    };
     TypeRegistry& registry = TypeRegistry::Global();
     RegisterCoreTypes(registry);
     RegisterPhysicsTypes(registry);
@@ -42,6 +46,7 @@ Status SetUpEngine(Engine& engine, const AppSettings& settings) {
     RegisterRenderTypes(registry);
     RegisterAudioTypes(registry);
     RegisterDemoTypes(registry);
+    mark("component types registered");
 
     // Services in frame order within each phase: physics, tweens, UI, the ads' pointer, stored settings.
     engine.AddService<PhysicsWorld>();
@@ -52,8 +57,10 @@ Status SetUpEngine(Engine& engine, const AppSettings& settings) {
     PrefsSettings prefs;
     prefs.directory = settings.saveDir.empty() ? PerUserFolder() : settings.saveDir;
     engine.AddService<PrefsStore>(prefs);
+    mark("services up to the stored settings");
     // The null audio back end; the window swaps in the device when it has one.
     engine.AddService<AudioService>(engine);
+    mark("audio service");
 
     DataLoaderSettings data;
     data.dataDir = settings.dataDir.empty() ? DefaultDataDir() : settings.dataDir;
@@ -63,6 +70,7 @@ Status SetUpEngine(Engine& engine, const AppSettings& settings) {
         if (Status s = LoadPhysicsSettings(physicsFile); !s.ok()) return s;
     Status list = engine.AddService<DataLoader>(engine, data).LoadSceneList();
     engine.Seed(settings.seed);
+    mark("physics settings and the scene list");
     return list;
 }
 

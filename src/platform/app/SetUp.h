@@ -9,11 +9,13 @@
 namespace fl {
 
 class Engine;
+class StartupTrace;
 
 struct AppSettings {
     uint32_t seed = 1;
     std::string saveDir;  // empty: the per-user folder
     std::string dataDir;  // empty: DefaultDataDir()
+    StartupTrace* trace = nullptr;
 };
 
 Status SetUpEngine(Engine& engine, const AppSettings& settings = {});

@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <future>
+#include <iostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "platform/ads/AdsService.h"
 #include "platform/ads/AppodealTestNetwork.h"
 #include "platform/app/SetUp.h"
+#include "platform/app/StartupTrace.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/SdlAudio.h"
 #include "platform/core/Engine.h"
@@ -41,12 +44,16 @@ struct SdlWindow {
         if (videoStarted) SDL_Quit();
     }
 
-    bool Open(const WindowOptions& o, std::string& error) {
+    bool StartVideo(std::string& error) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = std::string("SDL video did not start: ") + SDL_GetError();
             return false;
         }
         videoStarted = true;
+        return true;
+    }
+
+    bool Open(const WindowOptions& o, std::string& error) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -55,18 +62,14 @@ struct SdlWindow {
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        // A plain framebuffer: the renderer smooths edges in a multisampled target of its own
+        // (GlesBackend.h).
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        // Smooth edges where the driver offers them; a plain framebuffer otherwise.
-        for (int samples : {4, 0}) {
-            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-            window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      o.width, o.height, flags);
-            if (window) context = SDL_GL_CreateContext(window);
-            if (context) break;
-            if (window) SDL_DestroyWindow(window);
-            window = nullptr;
-        }
+        window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                  o.height, flags);
+        if (window) context = SDL_GL_CreateContext(window);
         if (!context) {
             error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
             return false;
@@ -157,17 +160,32 @@ bool WriteWindowScreenshot(const std::string& path, std::string* error) {
 }
 
 int RunWindow(Engine& engine, const WindowOptions& options, const FrameHooks& hooks) {
+    StartupTrace noTrace;
+    StartupTrace& trace = options.trace ? *options.trace : noTrace;
     SdlWindow sdl;
     std::string error;
+    if (!sdl.StartVideo(error)) {
+        Log::Error("Window: " + error);
+        return 1;
+    }
+    trace.Mark("SDL video");
+    // Without a sound card, finding that out takes SDL about 100 ms of probing drivers; it overlaps with
+    // making the GL context. SDL's audio may start on another thread once video and events have started.
+    // Declared after `sdl`, so a device still opening is waited for and closed before SDL quits.
+    AudioService* audio = AudioService::Of(engine);
+    std::future<std::unique_ptr<AudioBackend>> audioDevice;
+    if (audio) audioDevice = std::async(std::launch::async, [] { return OpenSdlAudio(); });
     if (!sdl.Open(options, error)) {
         Log::Error("Window: " + error);
         return 1;
     }
+    trace.Mark("window and GL context");
     std::unique_ptr<RenderBackend> gles = MakeGlesBackend({}, &error);
     if (!gles) {
         Log::Error("Window: the renderer did not start: " + error);
         return 1;
     }
+    trace.Mark("GLES renderer (shaders, shadow map)");
     RenderService* render = engine.GetService<RenderService>();
     if (!render) {
         RenderSettings settings;
@@ -176,8 +194,9 @@ int RunWindow(Engine& engine, const WindowOptions& options, const FrameHooks& ho
     }
     render->SetBackend(std::move(gles));
     openWindowRenderer = render;
-    AudioService* audio = AudioService::Of(engine);
-    if (audio) audio->SetBackend(OpenSdlAudio());
+    trace.Mark("render service (fonts, sprites)");
+    if (audioDevice.valid()) audio->SetBackend(audioDevice.get());
+    trace.Mark("audio device (the wait for its thread)");
 
     ManualAdClose manualAdClose(engine);
 
@@ -211,11 +230,14 @@ int RunWindow(Engine& engine, const WindowOptions& options, const FrameHooks& ho
         engine.Frame(hooks.frameStep ? hooks.frameStep(measured) : measured);
         if (hooks.afterFrame) hooks.afterFrame(engine);
         ++frames;
+        if (frames == 1) trace.Mark("first frame built and drawn");
         if (engine.quitRequested() || (options.frames >= 0 && frames >= options.frames)) running = false;
         // The last frame is read before the swap: the back buffer holds it only until then.
         if (!running && !options.screenshotPath.empty()) break;
         SDL_GL_SwapWindow(sdl.window);
+        trace.FirstFrameShown(std::cerr);
     }
+    trace.FirstFrameShown(std::cerr);  // a run that ended before its first swap
     if (!options.screenshotPath.empty()) {
         // After the last frame the back buffer still holds it; closed early, the state is drawn once more.
         bool drawn = frames > 0 && !running && (engine.quitRequested() || frames == options.frames);

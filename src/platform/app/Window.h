@@ -10,15 +10,17 @@ namespace fl {
 
 class Engine;
 class InputSource;
+class StartupTrace;
 
 struct WindowOptions {
     int width = 540;
     int height = 960;
     std::string title = "Flingdom";
     bool vsync = true;
-    int64_t frames = -1;           // stop after this many frames (-1: until closed or quit)
-    std::string screenshotPath;    // write a PNG of the last frame before closing
-    InputSource* input = nullptr;  // drives the pointer instead of the mouse and touch (playtest scripts)
+    int64_t frames = -1;            // stop after this many frames (-1: until closed or quit)
+    std::string screenshotPath;     // write a PNG of the last frame before closing
+    InputSource* input = nullptr;   // drives the pointer instead of the mouse and touch (playtest scripts)
+    StartupTrace* trace = nullptr;  // told of each start-up step and of the first frame shown
 };
 
 struct FrameHooks {

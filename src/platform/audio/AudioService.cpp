@@ -12,13 +12,55 @@ namespace fl {
 
 AudioService::AudioService(Engine& engine, AudioServiceSettings settings)
     : engine_(engine), backend_(std::make_unique<NullAudio>()) {
-    if (settings.addGameSounds)
-        for (const ClipHandle& clip : GameSounds())
-            if (Status s = clips_.Add(clip); !s) Log::Error(s.message());
+    if (settings.addGameSounds) Expect(GameSoundMaker());
+    if (!settings.madeClips.empty()) {
+        ownMaker_ = std::make_unique<ClipMaker>(std::move(settings.madeClips));
+        Expect(*ownMaker_);
+    }
+    // Clips an earlier engine of this process already waited for are there from the first frame.
+    TakeFinishedClips();
     SetMasterVolume(settings.masterVolume);
 }
 
 AudioService::~AudioService() = default;
+
+void AudioService::Expect(const ClipMaker& maker) {
+    for (size_t i = 0; i < maker.size(); ++i)
+        pending_.push_back({&maker, i});
+}
+
+bool AudioService::Pending(std::string_view name) const {
+    return std::any_of(pending_.begin(), pending_.end(),
+                       [name](const PendingClip& p) { return p.maker->name(p.index) == name; });
+}
+
+void AudioService::WaitForClips() {
+    for (const PendingClip& p : pending_)
+        p.maker->WaitAll();
+    TakeFinishedClips();
+}
+
+void AudioService::NotifyWhenMade(AudioSource& source) {
+    waiting_.emplace_back(&source);
+}
+
+void AudioService::TakeFinishedClips() {
+    bool joined = false;
+    std::erase_if(pending_, [&](const PendingClip& p) {
+        if (!p.maker->Finished(p.index)) return false;
+        ClipHandle clip = p.maker->Clip(p.index);
+        Status s = clip ? clips_.Add(clip) : Status::Fail(p.maker->Error(p.index));
+        if (!s) Log::Error(s.message());
+        joined = true;
+        return true;
+    });
+    if (!joined || waiting_.empty()) return;
+    // A source may ask again while told (its clip is not among these): it goes on the fresh list.
+    std::vector<Ref<AudioSource>> told = std::move(waiting_);
+    waiting_.clear();
+    for (const Ref<AudioSource>& source : told)
+        if (source) source->ClipMade();
+}
 
 void AudioService::SetBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullAudio>();
@@ -37,6 +79,7 @@ void AudioService::SetMasterVolume(float volume) {
 }
 
 void AudioService::OnInput() {
+    if (!pending_.empty()) TakeFinishedClips();
     backend_->Advance(engine_.time().unscaledDeltaTime);
 }
 

@@ -41,12 +41,25 @@ void AudioSource::SetMute(bool mute) {
 void AudioSource::Play() {
     Stop();
     if (clip_.empty()) return;
+    AudioService* service = AudioService::Of(engine());
+    if (service && service->Pending(clip_)) {
+        waitingForClip_ = true;
+        service->NotifyWhenMade(*this);
+        return;
+    }
     ClipHandle clip = Resolve(clip_);
     if (AudioBackend* b = Backend(); b && clip)
         main_ = b->Play(clip, {.volume = VoiceVolume(1.0f), .pitch = pitch_, .loop = loop_});
 }
 
+void AudioSource::ClipMade() {
+    if (!waitingForClip_) return;
+    // Disabling stops the source (and the wait with it), so a source told here is still meant to play.
+    Play();
+}
+
 void AudioSource::Stop() {
+    waitingForClip_ = false;
     if (AudioBackend* b = Backend()) b->Stop(main_);
     main_ = 0;
 }
@@ -64,16 +77,18 @@ bool AudioSource::isPlaying() const {
     return b && main_ != 0 && b->State(main_) == VoiceState::Playing;
 }
 
-void AudioSource::PlayOneShot(std::string_view clipName, float volumeScale) {
-    if (ClipHandle clip = Resolve(clipName)) PlayOneShot(clip, volumeScale);
+void AudioSource::PlayOneShot(std::string_view clipName, float volumeScale, float pitchScale) {
+    if (ClipHandle clip = Resolve(clipName)) PlayOneShot(clip, volumeScale, pitchScale);
 }
 
-void AudioSource::PlayOneShot(const ClipHandle& clip, float volumeScale) {
+void AudioSource::PlayOneShot(const ClipHandle& clip, float volumeScale, float pitchScale) {
     AudioBackend* b = Backend();
     if (!b || !clip) return;
     std::erase_if(oneShots_, [b](const Voice& v) { return b->State(v.id) == VoiceState::Stopped; });
     volumeScale = std::max(0.0f, volumeScale);
-    VoiceId id = b->Play(clip, {.volume = VoiceVolume(volumeScale), .pitch = pitch_});
+    if (!(pitchScale > 0.0f)) pitchScale = 1.0f;  // NaN too
+    const float pitch = std::clamp(pitch_ * pitchScale, kMinPitch, kMaxPitch);
+    VoiceId id = b->Play(clip, {.volume = VoiceVolume(volumeScale), .pitch = pitch});
     if (id != 0) oneShots_.push_back({id, volumeScale});
 }
 
@@ -109,7 +124,7 @@ ClipHandle AudioSource::Resolve(std::string_view clipName) const {
         return nullptr;
     }
     ClipHandle clip = service->clips().Find(clipName);
-    if (!clip)
+    if (!clip && !service->Pending(clipName))
         Log::Warning("AudioSource on \"" + gameObject().name() + "\": no audio clip named \"" +
                      std::string(clipName) + "\"");
     return clip;
@@ -131,6 +146,7 @@ void AudioSource::StopAll() {
             b->Stop(v.id);
     }
     main_ = 0;
+    waitingForClip_ = false;
     oneShots_.clear();
 }
 

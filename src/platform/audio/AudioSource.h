@@ -6,6 +6,9 @@
 // playOnAwake starts the main voice each time the source becomes active and enabled. Disabling or destroying
 // the source stops all of its voices. `loop` and `pitch` take effect at the next Play; volume and mute act at
 // once on everything the source is playing.
+//
+// A clip still being made (see AudioService.h): Play waits for it and starts the main voice when it joins
+// the library, as it would have a moment earlier; a one-shot of it is skipped without a word.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -39,16 +42,22 @@ class AudioSource : public Component {
 
     // Starts the clip from its beginning, restarting it if it plays. Without a clip, nothing plays.
     void Play();
+    // Play is waiting for its clip to be made.
+    bool waitingForClip() const { return waitingForClip_; }
     void Stop();
     void Pause();
     void UnPause();
     // The main voice is sounding (not paused, not finished); one-shots do not count.
     bool isPlaying() const;
-    // Plays `clip` once over whatever sounds, at the source's volume times `volumeScale`.
-    void PlayOneShot(std::string_view clipName, float volumeScale = 1.0f);
-    void PlayOneShot(const ClipHandle& clip, float volumeScale = 1.0f);
+    // Plays `clip` once over whatever sounds, at the source's volume times `volumeScale` and its pitch times
+    // `pitchScale`.
+    void PlayOneShot(std::string_view clipName, float volumeScale = 1.0f, float pitchScale = 1.0f);
+    void PlayOneShot(const ClipHandle& clip, float volumeScale = 1.0f, float pitchScale = 1.0f);
     // One-shots of this source still sounding.
     int oneShotCount() const;
+
+    // From the service: clips have joined its library; a waiting Play starts if its clip is among them.
+    void ClipMade();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -60,6 +69,7 @@ class AudioSource : public Component {
         float volumeScale = 1.0f;
     };
     AudioBackend* Backend() const;
+    // The clip, or nullptr (with a warning unless it is still being made).
     ClipHandle Resolve(std::string_view clipName) const;
     float VoiceVolume(float volumeScale) const {
         return mute_ ? 0.0f : std::min(1.0f, volume_ * volumeScale);
@@ -75,6 +85,7 @@ class AudioSource : public Component {
     bool mute_ = false;
 
     VoiceId main_ = 0;
+    bool waitingForClip_ = false;
     std::vector<Voice> oneShots_;  // may hold finished voices until the next PlayOneShot prunes them
 };
 

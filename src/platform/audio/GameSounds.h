@@ -1,11 +1,13 @@
 #pragma once
-// The game's sounds, made by our own synthesiser when first asked for (nothing is downloaded or shipped):
-// every one-shot starts and ends in silence, and the tune is whole bars rendered around a loop, so it plays
-// on with no seam. Levels are modest (peaks well below full scale) so overlapping effects do not clip.
+// The game's sounds, made by our own synthesiser (nothing is downloaded or shipped): every one-shot starts
+// and ends in silence, and the tune is whole bars rendered around a loop, so it plays on with no seam.
+// Levels are modest (peaks well below full scale) so overlapping effects do not clip.
+#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "platform/audio/AudioClipLibrary.h"
+#include "platform/audio/ClipMaker.h"
 
 namespace fl {
 
@@ -23,9 +25,14 @@ AudioClip MakeMergePop(float pitch = 1.0f, std::string name = game_sounds::kMerg
 AudioClip MakeButtonClick();
 AudioClip MakeCoinTick();
 AudioClip MakeWinFanfare();
-AudioClip MakeBackgroundTune();
+// The longest to make by far; with a stop requested it gives up between notes.
+AudioClip MakeBackgroundTune(std::stop_token stop = {});
 
-// The five sounds above under their names, made once per process and shared by every engine.
+// The five sounds above under their names, made once per process on a worker thread (started by the first
+// call) and shared by every engine: the effects first, as they are short and a press may want one at once,
+// then the tune.
+const ClipMaker& GameSoundMaker();
+// All five, waiting for them to be made. For tests and tools; the game takes them from GameSoundMaker.
 const std::vector<ClipHandle>& GameSounds();
 
 }  // namespace fl

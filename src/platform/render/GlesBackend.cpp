@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -86,6 +87,8 @@ class GlesBackend : public RenderBackend {
     void MeshPass(RenderFrame& f);
     void EffectPass(RenderFrame& f);
     void UiPass(RenderFrame& f);
+    GLuint PictureTarget(int width, int height);
+    void ResolvePicture();
 
     GlesSettings settings_;
     GLuint meshProgram_ = 0, shadowProgram_ = 0, effectProgram_ = 0, uiProgram_ = 0;
@@ -95,6 +98,13 @@ class GlesBackend : public RenderBackend {
     GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
     GLuint whiteTexture_ = 0;
+    // The multisampled target the passes draw into (pictureFbo_), or the window's framebuffer (0) without
+    // one.
+    GLuint pictureFbo_ = 0, pictureColor_ = 0, pictureDepth_ = 0;
+    GLuint drawTarget_ = 0;
+    int pictureWidth_ = 0, pictureHeight_ = 0;
+    bool pictureFailed_ = false;
+    bool pictureResolved_ = false;  // once; a driver that cannot resolve it is known after the first try
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<const TextureImage*, GpuTexture> textures_;
     int width_ = 0, height_ = 0;
@@ -113,6 +123,9 @@ GlesBackend::~GlesBackend() {
     GLuint vaos[] = {effectVao_, uiVao_};
     glDeleteVertexArrays(2, vaos);
     glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteFramebuffers(1, &pictureFbo_);
+    GLuint renderbuffers[] = {pictureColor_, pictureDepth_};
+    glDeleteRenderbuffers(2, renderbuffers);
     GLuint tex[] = {shadowMap_, whiteTexture_};
     glDeleteTextures(2, tex);
     for (GLuint p : {meshProgram_, shadowProgram_, effectProgram_, uiProgram_})
@@ -278,7 +291,7 @@ void GlesBackend::ShadowPass(RenderFrame& f) {
         DrawBatches(f.shadowCasters, f, false);
         glCullFace(GL_BACK);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawTarget_);
     glViewport(0, 0, f.screenWidth, f.screenHeight);
 }
 
@@ -368,7 +381,8 @@ void GlesBackend::Draw(RenderFrame& f) {
     width_ = f.screenWidth;
     height_ = f.screenHeight;
     glm::vec4 clear = f.view.hasCamera ? f.view.clearColor : glm::vec4(0.05f, 0.05f, 0.08f, 1.0f);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    drawTarget_ = PictureTarget(f.screenWidth, f.screenHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawTarget_);
     glViewport(0, 0, f.screenWidth, f.screenHeight);
     glDepthMask(GL_TRUE);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
@@ -384,6 +398,7 @@ void GlesBackend::Draw(RenderFrame& f) {
         EffectPass(f);
     }
     UiPass(f);
+    ResolvePicture();
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -391,6 +406,65 @@ void GlesBackend::Draw(RenderFrame& f) {
         if (!reported) Log::Error("Renderer: GL error " + std::to_string(e));
         reported = true;
     }
+}
+
+// Made on the first frame and again when the window's size changes. A target the driver refuses (too many
+// samples, a format it cannot blit) is reported once and the picture goes straight to the window from then
+// on.
+GLuint GlesBackend::PictureTarget(int width, int height) {
+    if (settings_.samples <= 1 || pictureFailed_ || width <= 0 || height <= 0) return 0;
+    if (pictureFbo_ && width == pictureWidth_ && height == pictureHeight_) return pictureFbo_;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    GLsizei samples = std::min<GLsizei>(settings_.samples, maxSamples);
+    // A multisampled blit needs the same colour format on both sides: the window's has alpha or not.
+    GLint alphaBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
+                                          &alphaBits);
+    if (!pictureFbo_) {
+        glGenFramebuffers(1, &pictureFbo_);
+        glGenRenderbuffers(1, &pictureColor_);
+        glGenRenderbuffers(1, &pictureDepth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, pictureColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, alphaBits > 0 ? GL_RGBA8 : GL_RGB8, width,
+                                     height);
+    glBindRenderbuffer(GL_RENDERBUFFER, pictureDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, pictureColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, pictureDepth_);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (samples <= 1 || !complete || glGetError() != GL_NO_ERROR) {
+        Log::Warning("Renderer: no multisampled target (" + std::to_string(samples) +
+                     " samples); drawing without smoothing edges");
+        pictureFailed_ = true;
+        return 0;
+    }
+    pictureWidth_ = width;
+    pictureHeight_ = height;
+    return pictureFbo_;
+}
+
+void GlesBackend::ResolvePicture() {
+    if (drawTarget_ == 0) return;
+    // An error of the passes would be taken for the blit's; it comes back next frame and is reported then.
+    if (!pictureResolved_) glGetError();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawTarget_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, pictureWidth_, pictureHeight_, 0, 0, pictureWidth_, pictureHeight_,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!pictureResolved_ && glGetError() != GL_NO_ERROR) {
+        Log::Warning(
+            "Renderer: the multisampled picture cannot be copied to the window; drawing without "
+            "smoothing edges");
+        pictureFailed_ = true;
+    }
+    pictureResolved_ = true;
 }
 
 bool GlesBackend::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {

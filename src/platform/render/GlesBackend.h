@@ -10,6 +10,11 @@ namespace fl {
 
 struct GlesSettings {
     int shadowMapSize = 2048;
+    // Samples per pixel of the picture (smooth edges); 0 or 1: none. The picture is drawn into a multisampled
+    // target of the renderer's own and resolved into the window's plain framebuffer at the end of the frame:
+    // a software GL makes a multisampled window slowly (Mesa's llvmpipe takes about 150 ms more to start),
+    // an offscreen target costs it little, and with a GPU either is free.
+    int samples = 4;
 };
 
 // nullptr, with the reason in `error`, when the context lacks what the renderer needs (shaders that do not

@@ -23,25 +23,26 @@ void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
 }
 
 const MeshPtr& MeshRenderer::mesh() {
-    if (!resolved_ || resolvedName_ != meshName_) {
+    const std::string& name = meshName_.name;
+    if (!resolved_ || resolvedName_ != name) {
         resolved_ = true;
-        resolvedName_ = meshName_;
-        mesh_ = meshName_.empty() ? nullptr : FindMesh(meshName_);
-        if (!mesh_ && !meshName_.empty())
-            Log::Warning("MeshRenderer on '" + gameObject().name() + "': unknown mesh '" + meshName_ + "'");
+        resolvedName_ = name;
+        mesh_ = name.empty() ? nullptr : FindMesh(name);
+        if (!mesh_ && !name.empty())
+            Log::Warning("MeshRenderer on '" + gameObject().name() + "': unknown mesh '" + name + "'");
     }
     return mesh_;
 }
 
 void MeshRenderer::SetMesh(std::string name) {
-    meshName_ = std::move(name);
+    meshName_.name = std::move(name);
     resolved_ = false;
 }
 
 void MeshRenderer::SetMesh(MeshPtr mesh) {
     mesh_ = std::move(mesh);
-    meshName_ = mesh_ ? mesh_->name : std::string();
-    resolvedName_ = meshName_;
+    meshName_.name = mesh_ ? mesh_->name : std::string();
+    resolvedName_ = meshName_.name;
     resolved_ = true;
 }
 

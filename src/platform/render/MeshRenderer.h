@@ -1,9 +1,10 @@
 #pragma once
-// MeshRenderer: draws a shared mesh, named in data ("sphere", or a mesh registered by game code), with its
-// material.
+// MeshRenderer: draws a shared mesh, named in data ("sphere", a mesh registered by game code, or one the data
+// composes: MeshDefinition.h), with its material.
 #include <string>
 
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshDefinition.h"
 #include "platform/render/Renderer.h"
 
 namespace fl {
@@ -14,7 +15,7 @@ class MeshRenderer : public Renderer {
 
     bool castShadows = true;
 
-    const std::string& meshName() const { return meshName_; }
+    const std::string& meshName() const { return meshName_.name; }
     // The mesh to draw; nullptr when the name is unknown (reported once, when it is first looked up).
     const MeshPtr& mesh();
     void SetMesh(std::string name);
@@ -25,7 +26,7 @@ class MeshRenderer : public Renderer {
     ~MeshRenderer() override;
 
   private:
-    std::string meshName_;
+    MeshName meshName_;
     MeshPtr mesh_;
     std::string resolvedName_;  // the name mesh_ was looked up for
     bool resolved_ = false;

@@ -1,10 +1,15 @@
 #include "platform/render/Primitives.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
 namespace fl {
@@ -43,6 +48,20 @@ void AddCap(Mesh& m, float y, float facing, int segments) {
         else
             m.indices.insert(m.indices.end(), {centre, p, p + 1});
     }
+}
+
+// A flat-shaded triangle: its own three vertices with the face's normal.
+void AddFlatTriangle(Mesh& m, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+    glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
+    uint32_t i = AddVertex(m, a, n);
+    AddVertex(m, b, n);
+    AddVertex(m, c, n);
+    m.indices.insert(m.indices.end(), {i, i + 1, i + 2});
+}
+
+void AddFlatQuad(Mesh& m, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d) {
+    AddFlatTriangle(m, a, b, c);
+    AddFlatTriangle(m, a, c, d);
 }
 
 }  // namespace
@@ -157,6 +176,142 @@ MeshPtr MakePlane() {
     return m;
 }
 
+MeshPtr MakeWedge() {
+    auto m = NewMesh("wedge");
+    const glm::vec3 bl(-0.5f, -0.5f, -0.5f), br(0.5f, -0.5f, -0.5f), tf(0, 0.5f, -0.5f);
+    const glm::vec3 blb(-0.5f, -0.5f, 0.5f), brb(0.5f, -0.5f, 0.5f), tb(0, 0.5f, 0.5f);
+    AddFlatTriangle(*m, bl, tf, br);    // front gable (-z)
+    AddFlatTriangle(*m, brb, tb, blb);  // back gable (+z)
+    AddFlatQuad(*m, bl, blb, tb, tf);   // left slope
+    AddFlatQuad(*m, br, tf, tb, brb);   // right slope
+    AddFlatQuad(*m, bl, br, brb, blb);  // floor
+    m->RecalculateBounds();
+    return m;
+}
+
+MeshPtr MakePyramid() {
+    auto m = NewMesh("pyramid");
+    const glm::vec3 apex(0, 0.5f, 0);
+    const glm::vec3 c[4] = {
+        {-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, 0.5f}, {-0.5f, -0.5f, 0.5f}};
+    for (int i = 0; i < 4; ++i)
+        AddFlatTriangle(*m, c[i], apex, c[(i + 1) % 4]);
+    AddFlatQuad(*m, c[0], c[1], c[2], c[3]);
+    m->RecalculateBounds();
+    return m;
+}
+
+MeshPtr MakeDome(int segments, int rings) {
+    auto m = NewMesh("dome");
+    // Half an ellipsoid of radius 0.5 and height 1: its normals are the sphere's, stretched back.
+    for (int r = 0; r <= rings; ++r) {
+        float polar = glm::half_pi<float>() * static_cast<float>(r) / static_cast<float>(rings);
+        for (int s = 0; s <= segments; ++s) {
+            float a = kTau * static_cast<float>(s) / static_cast<float>(segments);
+            glm::vec3 unit(std::sin(polar) * std::cos(a), std::cos(polar), std::sin(polar) * std::sin(a));
+            glm::vec3 p(unit.x * 0.5f, unit.y - 0.5f, unit.z * 0.5f);
+            AddVertex(*m, p, glm::normalize(glm::vec3(unit.x, unit.y * 0.5f, unit.z)));
+        }
+    }
+    auto row = static_cast<uint32_t>(segments + 1);
+    for (uint32_t r = 0; r < static_cast<uint32_t>(rings); ++r)
+        for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
+            uint32_t a = r * row + s;
+            AddQuad(*m, a, a + 1, a + row + 1, a + row);
+        }
+    AddCap(*m, -0.5f, -1.0f, segments);
+    m->RecalculateBounds();
+    return m;
+}
+
+MeshPtr MakeRoundedBox(float radius, int steps) {
+    auto m = NewMesh("roundedBox");
+    float r = glm::clamp(radius, 0.001f, 0.5f);
+    float inner = 0.5f - r;
+    steps = std::max(steps, 1);
+    // Grid lines across a face, bunched at the edges so that the rounding turns in equal angles: a point
+    // pushed out from the inner box lands on the edge's arc at the angle whose tangent its offset gives.
+    std::vector<float> lines;
+    for (int j = steps; j >= 0; --j)
+        lines.push_back(-inner - r * std::tan(glm::quarter_pi<float>() * static_cast<float>(j) /
+                                              static_cast<float>(steps)));
+    for (int j = 0; j <= steps; ++j)
+        lines.push_back(inner + r * std::tan(glm::quarter_pi<float>() * static_cast<float>(j) /
+                                             static_cast<float>(steps)));
+    const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    auto count = static_cast<uint32_t>(lines.size());
+    for (const glm::vec3& n : normals) {
+        glm::vec3 u = std::fabs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+        glm::vec3 v = glm::cross(n, u);
+        auto first = static_cast<uint32_t>(m->vertices.size());
+        for (float a : lines)
+            for (float b : lines) {
+                glm::vec3 p = n * 0.5f + u * a + v * b;
+                glm::vec3 core = glm::clamp(p, glm::vec3(-inner), glm::vec3(inner));
+                glm::vec3 out = glm::normalize(p - core);
+                AddVertex(*m, core + out * r, out);
+            }
+        for (uint32_t i = 0; i + 1 < count; ++i)
+            for (uint32_t j = 0; j + 1 < count; ++j) {
+                uint32_t a = first + i * count + j;
+                AddQuad(*m, a, a + count, a + count + 1, a + 1);
+            }
+    }
+    m->RecalculateBounds();
+    return m;
+}
+
+MeshPtr MakeRock(uint32_t seed) {
+    auto m = NewMesh("rock");
+    // An octahedron split twice (a rounded ball of 128 faces), each corner pushed in or out by a hash of its
+    // direction, so the lumps are the same wherever a corner is shared and on every run.
+    std::vector<std::array<glm::vec3, 3>> faces;
+    const glm::vec3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+    const glm::vec3 top[4][2] = {{x, z}, {z, -x}, {-x, -z}, {-z, x}};
+    for (const auto& e : top) {
+        faces.push_back({e[0], y, e[1]});
+        faces.push_back({e[1], -y, e[0]});
+    }
+    for (int level = 0; level < 2; ++level) {
+        std::vector<std::array<glm::vec3, 3>> split;
+        for (const auto& f : faces) {
+            glm::vec3 ab = glm::normalize(f[0] + f[1]), bc = glm::normalize(f[1] + f[2]),
+                      ca = glm::normalize(f[2] + f[0]);
+            split.push_back({f[0], ab, ca});
+            split.push_back({ab, f[1], bc});
+            split.push_back({ca, bc, f[2]});
+            split.push_back({ab, bc, ca});
+        }
+        faces = std::move(split);
+    }
+    auto lump = [seed](const glm::vec3& d) {
+        auto q = [](float f) {
+            return static_cast<uint32_t>(static_cast<int32_t>(std::lround(f * 1000.0f)));
+        };
+        uint32_t h = seed * 0x9E3779B9u ^ q(d.x) * 0x85EBCA6Bu ^ q(d.y) * 0xC2B2AE35u ^ q(d.z) * 0x27D4EB2Fu;
+        h ^= h >> 15;
+        h *= 0x2C1B3C6Du;
+        h ^= h >> 12;
+        return 0.78f + 0.22f * static_cast<float>(h & 0xFFFF) / 65535.0f;
+    };
+    for (const auto& f : faces)
+        AddFlatTriangle(*m, f[0] * lump(f[0]), f[1] * lump(f[1]), f[2] * lump(f[2]));
+    // Scaled back into the unit cube, so that it fills it as the other shapes do.
+    m->RecalculateBounds();
+    glm::vec3 size = m->bounds().max - m->bounds().min, mid = m->bounds().center();
+    for (Vertex& v : m->vertices)
+        v.position = (v.position - mid) / size;
+    for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {
+        Vertex& a = m->vertices[m->indices[i]];
+        Vertex& b = m->vertices[m->indices[i + 1]];
+        Vertex& c = m->vertices[m->indices[i + 2]];
+        a.normal = b.normal = c.normal =
+            glm::normalize(glm::cross(b.position - a.position, c.position - a.position));
+    }
+    m->RecalculateBounds();
+    return m;
+}
+
 namespace {
 struct MeshTable {
     std::mutex mutex;
@@ -185,8 +340,25 @@ MeshPtr FindMesh(std::string_view name) {
         made = MakeTorus();
     else if (name == "plane")
         made = MakePlane();
+    else if (name == "wedge")
+        made = MakeWedge();
+    else if (name == "pyramid")
+        made = MakePyramid();
+    else if (name == "dome")
+        made = MakeDome();
+    else if (name == "roundedBox")
+        made = MakeRoundedBox();
+    else if (name == "rock")
+        made = MakeRock();
     if (made) t.meshes.emplace(std::string(name), made);
     return made;
+}
+
+bool IsPrimitiveName(std::string_view name) {
+    for (std::string_view p : {"box", "cube", "sphere", "cylinder", "cone", "torus", "plane", "wedge",
+                               "pyramid", "dome", "roundedBox", "rock"})
+        if (name == p) return true;
+    return false;
 }
 
 void RegisterMesh(std::string name, MeshPtr mesh) {

@@ -70,6 +70,7 @@ struct TextureImage {
     int height = 0;
     const uint8_t* pixels = nullptr;  // width * height * (4 for Rgba, 1 for Alpha) bytes
     uint64_t version = 0;
+    int sliceBorder = 0;  // texels at each edge that a sliced image keeps unstretched
 };
 
 // Triangles [firstIndex, firstIndex + indexCount) of the UI, drawn from one texture (-1: plain colour).

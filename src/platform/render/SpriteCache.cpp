@@ -4,6 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/core/Log.h"
 
@@ -17,19 +23,69 @@ namespace {
 
 constexpr int kDrawnSize = 128;
 
-// A white disc (or ring) whose alpha falls off over about one pixel at its edges.
-std::vector<uint8_t> DrawDisc(float innerFraction) {
-    std::vector<uint8_t> px(static_cast<size_t>(kDrawnSize * kDrawnSize * 4), 255);
-    float r = kDrawnSize * 0.5f;
-    for (int y = 0; y < kDrawnSize; ++y)
-        for (int x = 0; x < kDrawnSize; ++x) {
-            float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
-            float outer = std::clamp(r - d, 0.0f, 1.0f);
-            float inner = innerFraction > 0 ? std::clamp(d - r * innerFraction, 0.0f, 1.0f) : 1.0f;
-            px[static_cast<size_t>((y * kDrawnSize + x) * 4 + 3)] =
-                static_cast<uint8_t>(255.0f * outer * inner);
-        }
-    return px;
+// Signed distance from a rounded box centred at the origin (negative inside).
+float RoundedBoxDistance(glm::vec2 p, glm::vec2 halfSize, float radius) {
+    glm::vec2 q = glm::abs(p) - halfSize + glm::vec2(radius);
+    return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+struct Drawn {
+    int width = kDrawnSize, height = kDrawnSize;
+    int sliceBorder = 0;
+    // Colour at a texel's centre, measured from the image's centre in texels.
+    std::function<glm::vec4(glm::vec2)> shade;
+};
+
+// Every shape is white (tinted by the image's colour) except the coin, which carries its own colours.
+bool DrawnSprite(const std::string& name, Drawn& d) {
+    const float half = kDrawnSize * 0.5f;
+    auto white = [](float alpha) { return glm::vec4(1.0f, 1.0f, 1.0f, std::clamp(alpha, 0.0f, 1.0f)); };
+    if (name == "circle" || name == "ring") {
+        float inner = name == "ring" ? 0.7f * half : 0.0f;
+        d.shade = [=](glm::vec2 p) {
+            float r = glm::length(p);
+            return white(std::clamp(half - r, 0.0f, 1.0f) *
+                         (inner > 0 ? std::clamp(r - inner, 0.0f, 1.0f) : 1.0f));
+        };
+    } else if (name == "rounded") {
+        // A 40-texel radius, sliced just outside it: the middle texels are solid.
+        d.sliceBorder = 48;
+        d.shade = [=](glm::vec2 p) {
+            return white(0.5f - RoundedBoxDistance(p, glm::vec2(half - 1.0f), 40.0f));
+        };
+    } else if (name == "shadow") {
+        // The same rounded box, 24 texels in from the edge, blurred over the 24 texels outside it.
+        d.sliceBorder = 60;
+        d.shade = [=](glm::vec2 p) {
+            float t =
+                std::clamp(RoundedBoxDistance(p, glm::vec2(half - 24.0f), 28.0f) / 24.0f + 0.5f, 0.0f, 1.0f);
+            return white(1.0f - t * t * (3.0f - 2.0f * t));
+        };
+    } else if (name == "edge_glow") {
+        d.sliceBorder = 62;
+        d.shade = [=](glm::vec2 p) {
+            float edge = half - std::max(std::fabs(p.x), std::fabs(p.y));  // texels in from the nearest edge
+            float t = std::clamp(1.0f - edge / 60.0f, 0.0f, 1.0f);
+            return white(t * t);
+        };
+    } else if (name == "coin") {
+        d.shade = [=](glm::vec2 p) {
+            float r = glm::length(p) / half;
+            glm::vec3 gold(1.0f, 0.8f, 0.22f), rim(0.85f, 0.55f, 0.1f), face(1.0f, 0.88f, 0.4f);
+            glm::vec3 c = r > 0.82f ? rim : (r > 0.7f ? gold : face);
+            // Light from the top-left: a sheen on the face, a darker lower rim.
+            float light = glm::dot(p / half, glm::normalize(glm::vec2(-0.6f, -0.8f)));
+            c *= 0.9f + 0.18f * light;
+            if (r < 0.45f && std::fabs(p.x) < half * 0.09f) c = rim;  // the mark in the middle
+            return glm::vec4(glm::min(c, glm::vec3(1.0f)), std::clamp((1.0f - r) * half, 0.0f, 1.0f));
+        };
+    } else if (name == "gradient") {
+        d.width = 4;
+        d.shade = [=](glm::vec2 p) { return white(0.5f - p.y / kDrawnSize); };
+    } else {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -42,9 +98,18 @@ const TextureImage* SpriteCache::Get(const std::string& name) {
 
 std::unique_ptr<SpriteCache::Entry> SpriteCache::Load(const std::string& name) const {
     auto e = std::make_unique<Entry>();
-    if (name == "circle" || name == "ring") {
-        e->pixels = DrawDisc(name == "ring" ? 0.7f : 0.0f);
-        e->image = {TextureKind::Rgba, kDrawnSize, kDrawnSize, e->pixels.data(), 1};
+    if (Drawn d; DrawnSprite(name, d)) {
+        e->pixels.resize(static_cast<size_t>(d.width * d.height * 4));
+        for (int y = 0; y < d.height; ++y)
+            for (int x = 0; x < d.width; ++x) {
+                glm::vec2 p(static_cast<float>(x) + 0.5f - d.width * 0.5f,
+                            static_cast<float>(y) + 0.5f - d.height * 0.5f);
+                glm::vec4 c = d.shade(p) * 255.0f + 0.5f;
+                uint8_t* px = &e->pixels[static_cast<size_t>((y * d.width + x) * 4)];
+                for (int k = 0; k < 4; ++k)
+                    px[k] = static_cast<uint8_t>(std::clamp(c[k], 0.0f, 255.0f));
+            }
+        e->image = {TextureKind::Rgba, d.width, d.height, e->pixels.data(), 1, d.sliceBorder};
         return e;
     }
     if (name.find("..") != std::string::npos || folder_.empty()) {
@@ -71,7 +136,7 @@ std::unique_ptr<SpriteCache::Entry> SpriteCache::Load(const std::string& name) c
     }
     e->pixels.assign(decoded, decoded + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     stbi_image_free(decoded);
-    e->image = {TextureKind::Rgba, w, h, e->pixels.data(), 1};
+    e->image = {TextureKind::Rgba, w, h, e->pixels.data(), 1, 0};
     return e;
 }
 

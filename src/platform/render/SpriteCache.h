@@ -1,8 +1,15 @@
 #pragma once
 // Sprites by name for UI images: PNG files in the sprite folder (<folder>/<name>.png, read through SDL's file
-// layer so it works from an Android package too), and a few drawn in code that need no file: "circle" (a
-// disc with a soft edge) and "ring". Each is decoded once; a name that cannot be found or decoded is reported
-// once and then drawn as plain colour.
+// layer so it works from an Android package too), and a few drawn in code that need no file:
+//
+//   circle, ring   a disc with a soft edge, and a ring
+//   rounded        a rounded rectangle, sliced so its corners keep their radius at any size
+//   shadow         a soft-edged rounded rectangle to lay under panels and buttons, sliced
+//   edge_glow      a frame that is opaque at the edges and fades to nothing inwards, sliced
+//   coin           a gold coin with a rim and a highlight, in its own colours (draw it white)
+//   gradient       opaque at the top fading to clear at the bottom, for skies and sheens
+//
+// Each is made once; a name that cannot be found or decoded is reported once and then drawn as plain colour.
 #include <map>
 #include <memory>
 #include <string>

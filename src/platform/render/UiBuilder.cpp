@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
 #include "platform/core/Engine.h"
@@ -13,24 +15,49 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Shadow.h"
+#include "platform/ui/UiSystem.h"
 
 namespace fl {
 namespace {
 
 constexpr int kRadialSteps = 48;
 
-// A point of the rectangle from fractions (0..1) across and up, in screen pixels.
-struct Corners {
-    glm::vec2 bl, tl, tr, br;
-    glm::vec2 At(float u, float v) const { return bl + (br - bl) * u + (tl - bl) * v; }
-};
-
-Corners ScreenCorners(const RectTransform& rt) {
+UiBuilder::Corners ScreenCorners(const RectTransform& rt) {
     std::array<glm::vec3, 4> c = rt.GetWorldCorners();
     return {glm::vec2(c[0]), glm::vec2(c[1]), glm::vec2(c[2]), glm::vec2(c[3])};
 }
 
+// An image that shows the state of a control on its object.
+glm::vec4 StateTint(const Image& image, glm::vec4 color) {
+    const Selectable* s = image.gameObject().GetComponent<Selectable>();
+    if (!s || (s->targetGraphic() && s->targetGraphic().get() != &image)) return color;
+    glm::vec3 rgb(color);
+    if (!s->IsInteractable()) {
+        float grey = glm::dot(rgb, glm::vec3(0.3f, 0.59f, 0.11f));
+        rgb = glm::mix(rgb, glm::vec3(grey), 0.7f) * 0.8f;
+    } else if (s->isPressed()) {
+        rgb *= 0.78f;
+    }
+    return glm::vec4(rgb, color.a);
+}
+
+const Shadow* ShadowOf(const Graphic& g) {
+    const Shadow* shadow = g.gameObject().GetComponent<Shadow>();
+    return shadow && shadow->isActiveAndEnabled() && shadow->color.a > 0.0f ? shadow : nullptr;
+}
+
+// The shadow sprite's blurred box lies this far in from its edges, as a share of its slice border.
+constexpr float kShadowInset = 24.0f / 60.0f;
+
 }  // namespace
+
+UiBuilder::Corners UiBuilder::Corners::Moved(glm::vec2 size, float margin, glm::vec2 offset) const {
+    glm::vec2 lo = (offset - margin) / glm::max(size, glm::vec2(1e-4f));
+    glm::vec2 hi = glm::vec2(1.0f) + (offset + margin) / glm::max(size, glm::vec2(1e-4f));
+    return {At(lo.x, lo.y), At(lo.x, hi.y), At(hi.x, hi.y), At(hi.x, lo.y)};
+}
 
 uint32_t UiBuilder::Begin(RenderFrame& f, int texture) {
     if (f.uiBatches.empty() || f.uiBatches.back().texture != texture)
@@ -48,12 +75,9 @@ int UiBuilder::TextureIndex(RenderFrame& f, const TextureImage* image) {
 void UiBuilder::Build(Engine& engine, RenderFrame& f) {
     ++frame_;
     laidOut_ = 0;
-    TextureIndex(f, &fonts_.atlas());  // texture 0: the glyph atlas
-    std::vector<Canvas*> canvases = engine.FindObjectsOfType<Canvas>();
-    std::erase_if(canvases, [](Canvas* c) { return !c->isActiveAndEnabled() || !c->isRootCanvas(); });
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
-    for (Canvas* c : canvases)
+    TextureIndex(f, &fonts_.atlas());                     // texture 0: the glyph atlas
+    UiSystem::TopCanvasesInDrawOrder(engine, canvases_);  // drawn in the order the pointer sees them
+    for (Canvas* c : canvases_)
         Visit(c->transform(), f);
     // Forget labels that were not drawn for a while.
     if (labels_.size() > 64)
@@ -77,40 +101,90 @@ void UiBuilder::DrawGraphic(const Graphic& g, float alpha, RenderFrame& f) {
     glm::vec4 color = g.color();
     float groupAlpha = color.a > 0.0f ? alpha / color.a : 0.0f;
     color.a = alpha;
+    const Shadow* shadow = ShadowOf(g);
     if (auto* label = dynamic_cast<const Label*>(&g)) {
-        DrawLabel(*label, groupAlpha, f);
+        DrawLabel(*label, groupAlpha, shadow, f);
         ++f.stats.labels;
         return;
     }
     if (auto* image = dynamic_cast<const Image*>(&g)) {
-        DrawImage(*image, color, f);
+        DrawImage(*image, color, shadow, f);
         return;
     }
-    Corners k = ScreenCorners(*g.rectTransform());
-    uint32_t base = Begin(f, 0);
-    glm::vec2 uv = fonts_.solidUv();
-    for (glm::vec2 p : {k.bl, k.tl, k.tr, k.br})
-        f.uiVertices.push_back({p, uv, color});
-    f.uiIndices.insert(f.uiIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    f.uiBatches.back().indexCount += 6;
+    DrawGrid(ScreenCorners(*g.rectTransform()), g.rectTransform()->rect().size, nullptr, 0.0f, color, f);
 }
 
-void UiBuilder::DrawImage(const Image& image, const glm::vec4& color, RenderFrame& f) {
+void UiBuilder::DrawGrid(const Corners& k, glm::vec2 size, const TextureImage* sprite, float border,
+                         const glm::vec4& color, RenderFrame& f) {
+    glm::vec2 solid = fonts_.solidUv();
+    uint32_t base = Begin(f, sprite ? TextureIndex(f, sprite) : 0);
+    // Stops across and up, as fractions of the rectangle and of the texture; the middle pair is left out
+    // when there is no border.
+    std::array<float, 4> u{0, 0, 1, 1}, v{0, 0, 1, 1}, tu{0, 0, 1, 1}, tv{0, 0, 1, 1};
+    int n = 2;
+    if (sprite && border > 0.0f && sprite->sliceBorder > 0 && size.x > 0.0f && size.y > 0.0f) {
+        border = std::min(border, 0.5f * std::min(size.x, size.y));
+        u = {0, border / size.x, 1 - border / size.x, 1};
+        v = {0, border / size.y, 1 - border / size.y, 1};
+        float bu = static_cast<float>(sprite->sliceBorder) / static_cast<float>(std::max(1, sprite->width));
+        float bv = static_cast<float>(sprite->sliceBorder) / static_cast<float>(std::max(1, sprite->height));
+        tu = {0, bu, 1 - bu, 1};
+        tv = {0, bv, 1 - bv, 1};
+        n = 4;
+    } else {
+        u = {0, 1, 0, 0};
+        v = u;
+        tu = u;
+        tv = u;
+    }
+    // Texture v runs down the image (row 0 at the top).
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            f.uiVertices.push_back(
+                {k.At(u[i], v[j]), sprite ? glm::vec2(tu[i], 1.0f - tv[j]) : solid, color});
+    auto at = [&](int i, int j) { return base + static_cast<uint32_t>(j * n + i); };
+    for (int j = 0; j + 1 < n; ++j)
+        for (int i = 0; i + 1 < n; ++i)
+            f.uiIndices.insert(f.uiIndices.end(), {at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i, j),
+                                                   at(i + 1, j + 1), at(i + 1, j)});
+    f.uiBatches.back().indexCount += static_cast<uint32_t>((n - 1) * (n - 1) * 6);
+}
+
+void UiBuilder::DrawImage(const Image& image, glm::vec4 color, const Shadow* shadow, RenderFrame& f) {
     const TextureImage* sprite = image.sprite().empty() ? nullptr : sprites_.Get(image.sprite());
     int texture = sprite ? TextureIndex(f, sprite) : 0;
     glm::vec2 solid = fonts_.solidUv();
     Corners k = ScreenCorners(*image.rectTransform());
+    glm::vec2 size = image.rectTransform()->rect().size;
+    float border = 0.0f;
+    if (image.type() == Image::Type::Sliced && sprite)
+        border = image.sliceSize() > 0.0f ? image.sliceSize() : static_cast<float>(sprite->sliceBorder);
+    if (shadow) {
+        glm::vec4 shade = shadow->color;
+        shade.a *= color.a;
+        if (shadow->softness > 0.0f) {
+            float blurBorder = shadow->softness / kShadowInset;
+            DrawGrid(k.Moved(size, shadow->softness, shadow->offset), size + 2.0f * shadow->softness,
+                     sprites_.Get("shadow"), std::max(blurBorder, border + shadow->softness), shade, f);
+        } else {
+            DrawGrid(k.Moved(size, 0.0f, shadow->offset), size, sprite, border, shade, f);
+        }
+    }
+    color = StateTint(image, color);
+    float fill = image.type() == Image::Type::Filled ? image.fillAmount() : 1.0f;
+    if (fill <= 0.0f) return;
+    if (image.type() != Image::Type::Filled) {
+        DrawGrid(k, size, sprite, border, color, f);
+        return;
+    }
     // Texture v runs down the image (row 0 at the top).
     auto vertex = [&](float u, float v) {
         glm::vec2 uv = sprite ? glm::vec2(u, 1.0f - v) : solid;
         f.uiVertices.push_back({k.At(u, v), uv, color});
     };
-    float fill = image.type() == Image::Type::Filled ? image.fillAmount() : 1.0f;
-    if (fill <= 0.0f) return;
     uint32_t base = Begin(f, texture);
     uint32_t added = 0;
-    if (image.type() == Image::Type::Filled && image.fillMethod() == Image::FillMethod::Radial360 &&
-        fill < 1.0f) {
+    if (image.fillMethod() == Image::FillMethod::Radial360 && fill < 1.0f) {
         // A fan from the centre, starting at the top and turning clockwise (or not) by fill x 360 degrees.
         vertex(0.5f, 0.5f);
         int steps = std::max(1, static_cast<int>(std::ceil(kRadialSteps * fill)));
@@ -126,11 +200,8 @@ void UiBuilder::DrawImage(const Image& image, const glm::vec4& color, RenderFram
         }
         added = static_cast<uint32_t>(steps) * 3;
     } else {
-        float u1 = 1.0f, v1 = 1.0f;
-        if (image.type() == Image::Type::Filled) {
-            if (image.fillMethod() == Image::FillMethod::Horizontal) u1 = fill;
-            if (image.fillMethod() == Image::FillMethod::Vertical) v1 = fill;
-        }
+        float u1 = image.fillMethod() == Image::FillMethod::Horizontal ? fill : 1.0f;
+        float v1 = image.fillMethod() == Image::FillMethod::Vertical ? fill : 1.0f;
         vertex(0, 0);
         vertex(0, v1);
         vertex(u1, v1);
@@ -141,7 +212,7 @@ void UiBuilder::DrawImage(const Image& image, const glm::vec4& color, RenderFram
     f.uiBatches.back().indexCount += added;
 }
 
-void UiBuilder::DrawLabel(const Label& label, float groupAlpha, RenderFrame& f) {
+void UiBuilder::DrawLabel(const Label& label, float groupAlpha, const Shadow* shadow, RenderFrame& f) {
     const RectTransform& rt = *label.rectTransform();
     glm::mat4 toWorld = rt.localToWorldMatrix();
     float scale = glm::length(glm::vec3(toWorld[0]));
@@ -177,23 +248,28 @@ void UiBuilder::DrawLabel(const Label& label, float groupAlpha, RenderFrame& f) 
         c.epoch = fonts_.atlasEpoch();  // rasterising may have started the atlas over
     }
     if (c.quads.empty()) return;
-    uint32_t base = Begin(f, 0);
     glm::vec2 topLeft(rect.min.x, rect.max().y);
-    auto place = [&](float x, float y) {
-        glm::vec4 w = toWorld * glm::vec4(topLeft.x + x, topLeft.y - y, 0.0f, 1.0f);
-        return glm::vec2(w);
+    // Label space runs down from the box's top-left; a shadow's offset runs up.
+    auto emit = [&](glm::vec2 offset, const glm::vec4* tint) {
+        uint32_t base = Begin(f, 0);
+        auto place = [&](float x, float y) {
+            glm::vec4 w = toWorld * glm::vec4(topLeft.x + x + offset.x, topLeft.y - y + offset.y, 0.0f, 1.0f);
+            return glm::vec2(w);
+        };
+        for (const GlyphQuad& q : c.quads) {
+            glm::vec4 col = tint ? glm::vec4(glm::vec3(*tint), tint->a * q.color.a) : q.color;
+            col.a *= groupAlpha;
+            f.uiVertices.push_back({place(q.min.x, q.max.y), {q.uvMin.x, q.uvMax.y}, col});
+            f.uiVertices.push_back({place(q.min.x, q.min.y), {q.uvMin.x, q.uvMin.y}, col});
+            f.uiVertices.push_back({place(q.max.x, q.min.y), {q.uvMax.x, q.uvMin.y}, col});
+            f.uiVertices.push_back({place(q.max.x, q.max.y), {q.uvMax.x, q.uvMax.y}, col});
+            f.uiIndices.insert(f.uiIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            base += 4;
+        }
+        f.uiBatches.back().indexCount += static_cast<uint32_t>(c.quads.size() * 6);
     };
-    for (const GlyphQuad& q : c.quads) {
-        glm::vec4 col = q.color;
-        col.a *= groupAlpha;
-        f.uiVertices.push_back({place(q.min.x, q.max.y), {q.uvMin.x, q.uvMax.y}, col});
-        f.uiVertices.push_back({place(q.min.x, q.min.y), {q.uvMin.x, q.uvMin.y}, col});
-        f.uiVertices.push_back({place(q.max.x, q.min.y), {q.uvMax.x, q.uvMin.y}, col});
-        f.uiVertices.push_back({place(q.max.x, q.max.y), {q.uvMax.x, q.uvMax.y}, col});
-        f.uiIndices.insert(f.uiIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-        base += 4;
-    }
-    f.uiBatches.back().indexCount += static_cast<uint32_t>(c.quads.size() * 6);
+    if (shadow) emit(shadow->offset, &shadow->color);
+    emit(glm::vec2(0.0f), nullptr);
 }
 
 }  // namespace fl

@@ -4,6 +4,10 @@
 // later siblings over earlier ones. Under an overlay canvas world space is screen pixels, so a graphic's
 // world corners are where it is drawn.
 //
+// An image on the same object as a control shows the control's state: darker while pressed, greyed while it
+// cannot be used (unless the control names another graphic as its target). A Shadow on a graphic's object is
+// drawn just before the graphic.
+//
 // Plain rectangles and text share the glyph atlas (it has a solid patch), so a panel of labels is one batch.
 // A label's glyphs are kept, in its own space, until anything that shapes them changes (text, size, colour,
 // box, alignment, wrapping, the pixel size it is drawn at, or the atlas starting over): a still label costs
@@ -19,12 +23,14 @@
 
 namespace fl {
 
+class Canvas;
 class Engine;
 class Transform;
 class Graphic;
 class Image;
 class Label;
 class SpriteCache;
+class Shadow;
 
 class UiBuilder {
   public:
@@ -33,6 +39,14 @@ class UiBuilder {
     void Build(Engine& engine, RenderFrame& frame);
     // Labels laid out again (not taken from the cache) by the last Build.
     int labelsLaidOut() const { return laidOut_; }
+
+    // A point of a rectangle from fractions across and up (outside [0, 1] too), in screen pixels.
+    struct Corners {
+        glm::vec2 bl, tl, tr, br;
+        glm::vec2 At(float u, float v) const { return bl + (br - bl) * u + (tl - bl) * v; }
+        // The rectangle of `size` units grown by `margin` and moved by `offset` units.
+        Corners Moved(glm::vec2 size, float margin, glm::vec2 offset) const;
+    };
 
   private:
     struct GlyphQuad {
@@ -55,8 +69,12 @@ class UiBuilder {
 
     void Visit(const Transform& t, RenderFrame& f);
     void DrawGraphic(const Graphic& g, float alpha, RenderFrame& f);
-    void DrawImage(const Image& image, const glm::vec4& color, RenderFrame& f);
-    void DrawLabel(const Label& label, float groupAlpha, RenderFrame& f);
+    void DrawImage(const Image& image, glm::vec4 color, const Shadow* shadow, RenderFrame& f);
+    void DrawLabel(const Label& label, float groupAlpha, const Shadow* shadow, RenderFrame& f);
+    // The sprite (or plain colour) over the quadrilateral `corners` of a `size`-unit rectangle, in nine
+    // slices when `border` (units) is above 0 and the sprite has a slice border.
+    void DrawGrid(const Corners& corners, glm::vec2 size, const TextureImage* sprite, float border,
+                  const glm::vec4& color, RenderFrame& f);
     // Starts a batch for `texture` unless the last one already uses it; returns the first new vertex index.
     uint32_t Begin(RenderFrame& f, int texture);
     int TextureIndex(RenderFrame& f, const TextureImage* image);
@@ -65,6 +83,7 @@ class UiBuilder {
     SpriteCache& sprites_;
     std::unordered_map<uint64_t, CachedLabel> labels_;  // by the label's instance id
     uint64_t frame_ = 0;
+    std::vector<Canvas*> canvases_;  // this frame's, kept to spare an allocation
     int laidOut_ = 0;
 };
 

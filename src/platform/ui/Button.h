@@ -2,6 +2,8 @@
 // Button: runs its click handlers when it is clicked (Selectable.h says what a click is): first the calls
 // bound in scene data ("onClick", see core/PersistentCall.h), then the handlers added at run time.
 // RemoveAllListeners removes only the latter, so designers' bindings survive code that rebinds a button.
+// One click observer for the whole process hears every click first (the click sound), so no button needs a
+// binding of its own for what every press shares.
 #include <vector>
 
 #include "platform/core/PersistentCall.h"
@@ -16,7 +18,12 @@ class Button : public Selectable {
 
     UiEvent<>& onClick() { return onClick_; }
 
+    // A plain function, so it holds nothing that could outlive an engine; nullptr for none.
+    using ClickObserver = void (*)(Button&);
+    static void SetClickObserver(ClickObserver observer) { clickObserver_ = observer; }
+
     void OnPointerClick() override {
+        if (clickObserver_) clickObserver_(*this);
         // Copied: a bound call may destroy this button.
         std::vector<PersistentCall> calls = boundCalls;
         UiEvent<> handlers = onClick_;
@@ -29,6 +36,7 @@ class Button : public Selectable {
 
   private:
     UiEvent<> onClick_;
+    inline static ClickObserver clickObserver_ = nullptr;
 };
 
 }  // namespace fl

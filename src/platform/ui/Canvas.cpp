@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/LiveList.h"
 #include "platform/core/Log.h"
 #include "platform/ui/RectTransform.h"
 
@@ -40,6 +41,18 @@ void Canvas::SetReferenceResolution(const glm::vec2& r) {
 void Canvas::Awake() {
     if (!rectTransform())
         Log::Error("Canvas '" + gameObject().name() + "' has no RectTransform (give its object a \"rect\")");
+}
+
+// The UI system and the renderer find the canvases through the live list instead of searching the scene.
+void Canvas::OnEnable() {
+    LiveList<Canvas>::Add(this);
+    UpdateLayout();
+}
+void Canvas::OnDisable() {
+    LiveList<Canvas>::Remove(this);
+}
+Canvas::~Canvas() {
+    LiveList<Canvas>::Remove(this);
 }
 
 void Canvas::UpdateLayout() {

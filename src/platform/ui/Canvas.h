@@ -44,8 +44,10 @@ class Canvas : public Component {
     // frame; call it directly after changing layout values outside the frame.
     void UpdateLayout();
 
+    ~Canvas() override;
     void Awake() override;
-    void OnEnable() override { UpdateLayout(); }
+    void OnEnable() override;
+    void OnDisable() override;
 
   private:
     int sortingOrder_ = 0;

@@ -7,9 +7,12 @@ namespace fl {
 void Image::Describe(TypeBuilder<Image>& t) {
     t.Field("sprite", &Image::sprite_);
     t.Field("type", &Image::type_);
+    // An inline component's "type" names the component, so data written inline sets the image's as this.
+    t.Field("imageType", &Image::type_);
     t.Field("fillMethod", &Image::fillMethod_);
     t.Field("fillClockwise", &Image::fillClockwise_);
     t.Field("fillAmount", &Image::fillAmount_);
+    t.Field("sliceSize", &Image::sliceSize_);
 }
 
 // Data may hold any number; readers only ever see the clamped value.
@@ -21,8 +24,8 @@ void Image::SetFillAmount(float amount) {
 }
 
 const std::vector<std::pair<Image::Type, const char*>>& EnumNames<Image::Type>::Get() {
-    static const std::vector<std::pair<Image::Type, const char*>> names = {{Image::Type::Simple, "Simple"},
-                                                                           {Image::Type::Filled, "Filled"}};
+    static const std::vector<std::pair<Image::Type, const char*>> names = {
+        {Image::Type::Simple, "Simple"}, {Image::Type::Sliced, "Sliced"}, {Image::Type::Filled, "Filled"}};
     return names;
 }
 

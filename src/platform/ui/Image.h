@@ -1,7 +1,10 @@
 #pragma once
-// Image: a sprite drawn over its rectangle, whole (Simple) or in part (Filled). A filled image shows the
-// fraction fillAmount of itself: Horizontal from the left edge, Vertical from the bottom edge, Radial360 as a
-// pie from the top, clockwise or not. The pointer hits the whole rectangle whatever the fill.
+// Image: a sprite drawn over its rectangle, whole (Simple), as nine slices (Sliced) or in part (Filled).
+// A sliced image keeps the sprite's border (its corners) at sliceSize units whatever the rectangle's size,
+// and stretches only the edges and middle between them, so a rounded panel keeps its radius; the border
+// shrinks to fit a rectangle smaller than twice its size. A filled image shows the fraction fillAmount of
+// itself: Horizontal from the left edge, Vertical from the bottom edge, Radial360 as a pie from the top,
+// clockwise or not. The pointer hits the whole rectangle whatever the fill.
 #include <string>
 
 #include "platform/ui/Graphic.h"
@@ -10,7 +13,7 @@ namespace fl {
 
 class Image : public Graphic {
   public:
-    enum class Type { Simple, Filled };
+    enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
     static void Describe(TypeBuilder<Image>& t);
@@ -23,6 +26,9 @@ class Image : public Graphic {
     void SetFillMethod(FillMethod m) { fillMethod_ = m; }
     bool fillClockwise() const { return fillClockwise_; }
     void SetFillClockwise(bool on) { fillClockwise_ = on; }
+    // Units the sprite's border is drawn at; 0 draws it at one unit per texel.
+    float sliceSize() const { return sliceSize_; }
+    void SetSliceSize(float units) { sliceSize_ = units; }
     // Always within [0, 1].
     float fillAmount() const;
     void SetFillAmount(float amount);
@@ -33,6 +39,7 @@ class Image : public Graphic {
     FillMethod fillMethod_ = FillMethod::Horizontal;
     bool fillClockwise_ = true;
     float fillAmount_ = 1.0f;
+    float sliceSize_ = 0.0f;
 };
 
 template <>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/LiveList.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
@@ -12,14 +13,6 @@
 
 namespace fl {
 namespace {
-
-std::vector<Canvas*> TopCanvasesInDrawOrder(const Engine& engine) {
-    std::vector<Canvas*> canvases = engine.FindObjectsOfType<Canvas>();
-    std::erase_if(canvases, [](Canvas* c) { return !c->isActiveAndEnabled() || !c->isRootCanvas(); });
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
-    return canvases;
-}
 
 // Depth first in draw order; the last hit found is the topmost.
 void FindTopHit(const Transform& t, const glm::vec2& screen, Graphic*& hit) {
@@ -38,14 +31,27 @@ void FindTopHit(const Transform& t, const glm::vec2& screen, Graphic*& hit) {
 
 }  // namespace
 
+void UiSystem::TopCanvasesInDrawOrder(const Engine& engine, std::vector<Canvas*>& out) {
+    out.clear();
+    // A canvas destroyed this frame is still on the list until the frame's end, but no longer drawn or hit.
+    for (Canvas* c : LiveList<Canvas>::Items())
+        if (&c->engine() == &engine && !c->destroyQueued() && !c->gameObject().destroyQueued() &&
+            c->isRootCanvas())
+            out.push_back(c);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+}
+
 void UiSystem::UpdateLayout() {
-    for (Canvas* c : TopCanvasesInDrawOrder(engine_))
+    TopCanvasesInDrawOrder(engine_, layoutCanvases_);
+    for (Canvas* c : layoutCanvases_)
         c->UpdateLayout();
 }
 
 Graphic* UiSystem::Raycast(const glm::vec2& screen) const {
+    TopCanvasesInDrawOrder(engine_, raycastCanvases_);
     Graphic* hit = nullptr;
-    for (Canvas* c : TopCanvasesInDrawOrder(engine_))
+    for (Canvas* c : raycastCanvases_)
         FindTopHit(c->transform(), screen, hit);
     return hit;
 }

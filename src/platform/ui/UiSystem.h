@@ -3,8 +3,11 @@
 //
 // Raycast: the graphics under a screen point that can be hit (active, enabled, raycastTarget on, under a
 // canvas, and no canvas group above them blocking raycasts) are ordered as they are drawn: canvases by
-// sortingOrder (equal orders in scene order), and within a canvas parents before children and later siblings
-// over earlier ones. The topmost one is hit; nothing below it is.
+// sortingOrder (equal orders in the order the canvases were enabled), and within a canvas parents before
+// children and later siblings over earlier ones. The topmost one is hit; nothing below it is.
+//
+// The canvases come from the live list the canvases keep themselves on, so a frame costs the same whatever
+// else the scene holds.
 //
 // Dispatch: the control that a hit reaches is the nearest active and enabled Selectable at or above the hit
 // graphic. A press goes to that control if it is interactable; while the pointer stays down it gets drags;
@@ -13,12 +16,14 @@
 // happens, which is how panels keep the pointer from what lies behind them.
 #include <glm/vec2.hpp>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
 
 namespace fl {
 
+class Canvas;
 class Graphic;
 class Selectable;
 
@@ -35,6 +40,8 @@ class UiSystem : public EngineService {
 
     // Lays out every active top canvas for the current screen size.
     void UpdateLayout();
+    // The active top canvases of `engine` in draw order, into `out` (cleared first).
+    static void TopCanvasesInDrawOrder(const Engine& engine, std::vector<Canvas*>& out);
 
     void OnInput() override { UpdateLayout(); }
     void OnLateFrame() override;
@@ -44,6 +51,9 @@ class UiSystem : public EngineService {
 
     Engine& engine_;
     Ref<Selectable> pressed_;
+    // Scratch lists, kept to spare an allocation each frame.
+    std::vector<Canvas*> layoutCanvases_;
+    mutable std::vector<Canvas*> raycastCanvases_;
 };
 
 }  // namespace fl

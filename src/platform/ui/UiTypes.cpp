@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Shadow.h"
 #include "platform/ui/Slider.h"
 
 namespace fl {
@@ -22,6 +23,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
     registry.Register<Selectable>("Selectable");
     registry.Register<Button, Selectable>("Button");
     registry.Register<Slider, Selectable>("Slider");
+    registry.Register<Shadow>("Shadow");
 }
 
 }  // namespace fl

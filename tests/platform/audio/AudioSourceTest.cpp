@@ -27,7 +27,8 @@ AudioClip Silent(std::string name, double seconds) {
 class AudioSourceTest : public ::testing::Test {
   protected:
     AudioSourceTest()
-        : audio(engine.AddService<AudioService>(engine, AudioServiceSettings{.addGameSounds = false})) {
+        : audio(engine.AddService<AudioService>(
+              engine, AudioServiceSettings{.addGameSounds = false, .madeClips = {}})) {
         EXPECT_TRUE(audio.clips().Add(Silent("blip", 0.5)).ok());
         EXPECT_TRUE(audio.clips().Add(Silent("tune", 1.0)).ok());
         Log::SetConsoleEnabled(false);

@@ -18,9 +18,17 @@ struct Shape {
 // each triangle wound counter-clockwise seen from outside (its face normal agrees with its vertex normals).
 TEST(Primitives, AreClosedOutwardFacingAndFitTheUnitCube) {
     const Shape shapes[] = {
-        {"box", [] { return MakeBox(); }, 0.5f},           {"sphere", [] { return MakeSphere(); }, 0.5f},
-        {"cylinder", [] { return MakeCylinder(); }, 0.5f}, {"cone", [] { return MakeCone(); }, 0.5f},
-        {"torus", [] { return MakeTorus(); }, 0.15f},      {"plane", [] { return MakePlane(); }, 0.0f},
+        {"box", [] { return MakeBox(); }, 0.5f},
+        {"sphere", [] { return MakeSphere(); }, 0.5f},
+        {"cylinder", [] { return MakeCylinder(); }, 0.5f},
+        {"cone", [] { return MakeCone(); }, 0.5f},
+        {"torus", [] { return MakeTorus(); }, 0.15f},
+        {"plane", [] { return MakePlane(); }, 0.0f},
+        {"wedge", [] { return MakeWedge(); }, 0.5f},
+        {"pyramid", [] { return MakePyramid(); }, 0.5f},
+        {"dome", [] { return MakeDome(); }, 0.5f},
+        {"roundedBox", [] { return MakeRoundedBox(); }, 0.5f},
+        {"rock", [] { return MakeRock(); }, 0.5f},
     };
     for (const Shape& s : shapes) {
         SCOPED_TRACE(s.name);

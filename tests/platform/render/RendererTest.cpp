@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
 #include "platform/render/RenderTypes.h"
 
 namespace fl::test {
@@ -85,6 +86,57 @@ TEST(Material, DataDefinitionsAreSharedByNameAndCheckedForConflicts) {
     EXPECT_EQ(
         ReadMaterial(*r, R"({"name": "Glass", "color": [1, 1, 1, 0.5], "renderQueue": 3000, "lit": false})"),
         "");
+}
+
+std::string ReadMesh(MeshRenderer& r, const char* json) {
+    RegisterRenderTypes(TypeRegistry::Global());
+    NoReferences ctx;
+    return TypeRegistry::Global()
+        .Find("MeshRenderer")
+        ->FindField("mesh")
+        ->read(r, nlohmann::json::parse(json), ctx);
+}
+
+TEST(MeshRenderer, ComposesADataDefinedMeshOnceAndSharesItByName) {
+    Engine engine;
+    auto* a = engine.CreateObject("A")->AddComponent<MeshRenderer>();
+    auto* b = engine.CreateObject("B")->AddComponent<MeshRenderer>();
+    const char* hut = R"({"name": "TestHut", "parts": [
+        {"mesh": "box", "color": [1, 0, 0, 1]},
+        {"mesh": "cone", "position": [0, 1, 0], "rotation": [0, 0, 90], "scale": [2, 1, 1]}]})";
+    ASSERT_EQ(ReadMesh(*a, hut), "");
+    ASSERT_EQ(ReadMesh(*b, hut), "") << "the same definition again is a repeat, not a clash";
+    ASSERT_NE(a->mesh(), nullptr);
+    EXPECT_EQ(a->mesh(), b->mesh());
+    EXPECT_EQ(a->mesh(), FindMesh("TestHut"));
+    const Mesh& m = *a->mesh();
+    EXPECT_EQ(m.vertices.size(), FindMesh("box")->vertices.size() + FindMesh("cone")->vertices.size());
+    EXPECT_EQ(m.vertices.front().color, glm::vec4(1, 0, 0, 1));
+    // Scaled, then turned, then placed: stretched to 2 along x and turned a quarter about z, the cone stands
+    // 2 tall around its place (y 0 .. 2) and half a unit wide.
+    EXPECT_NEAR(m.bounds().max.y, 2.0f, 1e-4f);
+    EXPECT_NEAR(m.bounds().min.x, -0.5f, 1e-4f);
+
+    const std::pair<const char*, const char*> errors[] = {
+        {R"({"name": "TestHut", "parts": [{"mesh": "sphere"}]})", "mesh \"TestHut\" is already defined"},
+        {R"({"name": "sphere", "parts": [{"mesh": "box"}]})", "name: \"sphere\" is a built-in mesh"},
+        {R"({"name": "TestBad", "parts": [{"mesh": "box"}, {"mesh": "teapot"}]})",
+         "parts[1].mesh: unknown mesh \"teapot\""},
+        {R"({"name": "TestBad", "parts": [{"mesh": "box", "shine": 1}]})",
+         "parts[0].shine: unknown part field"},
+        {R"({"name": "TestBad", "parts": [{"position": [0, 0, 0]}]})", "parts[0].mesh: missing"},
+        {R"({"name": "TestBad", "parts": []})", "parts: expected a list of parts"},
+        {R"({"parts": [{"mesh": "box"}]})", "name: missing"},
+        {R"({"name": "TestBad"})", "parts: missing"},
+        {"7", "expected a mesh name or definition"},
+    };
+    for (const auto& [json, expected] : errors) {
+        SCOPED_TRACE(json);
+        std::string error = ReadMesh(*a, json);
+        EXPECT_EQ(error.rfind(expected, 0), 0u) << error;
+    }
+    EXPECT_EQ(FindMesh("TestBad"), nullptr) << "a failed definition registers nothing";
+    EXPECT_EQ(a->meshName(), "TestHut");
 }
 
 TEST(MeshRenderer, ResolvesItsMeshByNameAndReportsAnUnknownOne) {

@@ -4,11 +4,13 @@
 #include "platform/render/FontCache.h"
 #include "platform/render/SpriteCache.h"
 #include "platform/render/UiBuilder.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Shadow.h"
 
 namespace fl::test {
 namespace {
@@ -188,6 +190,106 @@ TEST(UiBuilder, CanvasesDrawInSortingOrder) {
     ASSERT_EQ(f.uiVertices.size(), 8u);
     EXPECT_EQ(f.uiVertices[0].color, glm::vec4(1, 0, 0, 1));
     EXPECT_EQ(f.uiVertices[4].color, glm::vec4(0, 0, 1, 1));
+}
+
+TEST(UiBuilder, SlicedImagesKeepTheirCornersAtAnySize) {
+    UiScene s;
+    auto* panel = s.Add<Image>("Panel", {400, 100});
+    panel->SetSprite("rounded");
+    panel->SetType(Image::Type::Sliced);
+    panel->SetSliceSize(40);
+    RenderFrame f = s.Build();
+    ASSERT_EQ(f.uiVertices.size(), 16u) << "a 4 x 4 grid";
+    const TextureImage* sprite = f.textures[f.uiBatches[0].texture];
+    float bu = static_cast<float>(sprite->sliceBorder) / static_cast<float>(sprite->width);
+    // Half-size screen: the 40-unit corner is 20 pixels wide and tall whatever the panel's size.
+    EXPECT_FLOAT_EQ(f.uiVertices[1].position.x - f.uiVertices[0].position.x, 20);
+    EXPECT_FLOAT_EQ(f.uiVertices[3].position.x - f.uiVertices[2].position.x, 20);
+    EXPECT_FLOAT_EQ(f.uiVertices[4].position.y - f.uiVertices[0].position.y, 20);
+    EXPECT_FLOAT_EQ(f.uiVertices[1].uv.x, bu);
+    EXPECT_FLOAT_EQ(f.uiVertices[2].uv.x, 1 - bu);
+    // Smaller than two borders: the corners meet in the middle instead of overlapping.
+    static_cast<RectTransform&>(panel->transform()).SetSizeDelta({60, 200});
+    f = s.Build();
+    EXPECT_FLOAT_EQ(f.uiVertices[1].position.x, f.uiVertices[2].position.x);
+    EXPECT_FLOAT_EQ(f.uiVertices[4].position.y - f.uiVertices[0].position.y, 15);
+    // A sprite with no border, or none at all, is one quad.
+    panel->SetSprite("circle");
+    EXPECT_EQ(s.Build().uiVertices.size(), 4u);
+    panel->SetSprite("");
+    EXPECT_EQ(s.Build().uiVertices.size(), 4u);
+}
+
+TEST(UiBuilder, DrawnSpritesHaveTheirShapes) {
+    SpriteCache sprites;
+    auto alpha = [&](const char* name, float u, float v) {
+        const TextureImage* t = sprites.Get(name);
+        int x = std::min(t->width - 1, static_cast<int>(u * static_cast<float>(t->width)));
+        int y = std::min(t->height - 1, static_cast<int>(v * static_cast<float>(t->height)));
+        return t->pixels[static_cast<size_t>((y * t->width + x) * 4 + 3)];
+    };
+    struct Case {
+        const char* name;
+        float u, v;
+        bool opaque;
+    } cases[] = {
+        {"rounded", 0.5f, 0.5f, true},   {"rounded", 0.0f, 0.0f, false},  {"rounded", 0.5f, 0.02f, true},
+        {"shadow", 0.5f, 0.5f, true},    {"shadow", 0.0f, 0.5f, false},   {"edge_glow", 0.5f, 0.5f, false},
+        {"edge_glow", 0.0f, 0.5f, true}, {"coin", 0.5f, 0.5f, true},      {"coin", 0.0f, 0.0f, false},
+        {"gradient", 0.5f, 0.0f, true},  {"gradient", 0.5f, 1.0f, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(alpha(c.name, c.u, c.v) > 200, c.opaque) << c.name << " at " << c.u << ", " << c.v;
+    EXPECT_GT(sprites.Get("rounded")->sliceBorder, 0);
+    EXPECT_EQ(sprites.Get("circle")->sliceBorder, 0);
+}
+
+TEST(UiBuilder, ShadowsDrawFirstAndOffset) {
+    UiScene s;
+    auto* label = s.Add<Label>("Text", {300, 100});
+    label->SetText("Hi");
+    auto* shadow = label->gameObject().AddComponent<Shadow>();
+    shadow->offset = {4, -8};
+    RenderFrame f = s.Build();
+    ASSERT_EQ(f.uiVertices.size(), 16u) << "each glyph twice";
+    EXPECT_EQ(glm::vec3(f.uiVertices[0].color), glm::vec3(0)) << "the shadow comes first";
+    EXPECT_EQ(f.uiVertices[8].color, glm::vec4(1));
+    EXPECT_FLOAT_EQ(f.uiVertices[0].position.x - f.uiVertices[8].position.x, 2);
+    EXPECT_FLOAT_EQ(f.uiVertices[0].position.y - f.uiVertices[8].position.y, -4);
+
+    // A soft shadow under an image: the blurred box, larger than the image, then the image.
+    label->gameObject().SetActive(false);
+    auto* panel = s.Add<Image>("Panel", {200, 200});
+    panel->SetColor({1, 1, 1, 0.5f});
+    Shadow* soft = panel->gameObject().AddComponent<Shadow>();
+    soft->offset = {0, 0};
+    soft->softness = 20;
+    f = s.Build();
+    ASSERT_EQ(f.uiBatches.size(), 2u);
+    size_t shadowVertices = f.uiVertices.size() - 4;
+    EXPECT_FLOAT_EQ(MaxCorner(f, 0, shadowVertices).x - MinCorner(f, 0, shadowVertices).x, 120);
+    EXPECT_FLOAT_EQ(f.uiVertices[0].color.a, 0.35f * 0.5f) << "the shadow fades with its graphic";
+}
+
+TEST(UiBuilder, ButtonImagesShowPressedAndUnusable) {
+    UiScene s;
+    auto* image = s.Add<Image>("Button", {100, 100});
+    image->SetColor({1, 0.5f, 0, 1});
+    auto* button = image->gameObject().AddComponent<Button>();
+    glm::vec4 normal = s.Build().uiVertices[0].color;
+    EXPECT_EQ(normal, image->color());
+    button->OnPointerDown({0, 0});
+    glm::vec4 pressed = s.Build().uiVertices[0].color;
+    EXPECT_LT(pressed.r, normal.r);
+    EXPECT_EQ(pressed.a, 1);
+    button->OnPointerUp({0, 0});
+    button->SetInteractable(false);
+    glm::vec4 off = s.Build().uiVertices[0].color;
+    EXPECT_LT(off.r - off.b, normal.r - normal.b) << "greyed";
+    // A button that shows itself through another graphic leaves this image alone.
+    auto* other = s.Add<Graphic>("Other", {10, 10});
+    button->SetTargetGraphic(other);
+    EXPECT_EQ(s.Build().uiVertices[0].color, image->color());
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+#include "settings/SettingsPanel.h"
+
+#include <string>
+
+#include "audio/SoundManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "settings/AudioSettings.h"
+
+namespace fl {
+
+namespace {
+
+void ShowSwitch(const Ref<Button>& button, const Ref<Label>& text, const char* what, bool on,
+                const glm::vec4& onColor, const glm::vec4& offColor) {
+    if (text) text->SetText(std::string(what) + (on ? ": On" : ": Off"));
+    if (!button) return;
+    if (Image* image = button->gameObject().GetComponent<Image>()) image->SetColor(on ? onColor : offColor);
+}
+
+void Wire(const Ref<Button>& button, SettingsPanel& panel, void (SettingsPanel::*action)()) {
+    if (!button) return;
+    Ref<SettingsPanel> self(&panel);
+    button->onClick().AddListener([self, action] {
+        if (self) (self.get()->*action)();
+    });
+}
+
+}  // namespace
+
+void SettingsPanel::Describe(TypeBuilder<SettingsPanel>& t) {
+    t.Method("Open", &SettingsPanel::Open);
+    t.Method("Close", &SettingsPanel::Close);
+    t.Method("ToggleMusic", &SettingsPanel::ToggleMusic);
+    t.Method("ToggleSound", &SettingsPanel::ToggleSound);
+    t.Field("openButton", &SettingsPanel::openButton);
+    t.Field("panel", &SettingsPanel::panel);
+    t.Field("closeButton", &SettingsPanel::closeButton);
+    t.Field("musicButton", &SettingsPanel::musicButton);
+    t.Field("musicText", &SettingsPanel::musicText);
+    t.Field("soundButton", &SettingsPanel::soundButton);
+    t.Field("soundText", &SettingsPanel::soundText);
+    t.Field("onColor", &SettingsPanel::onColor);
+    t.Field("offColor", &SettingsPanel::offColor);
+}
+
+void SettingsPanel::Start() {
+    Wire(openButton, *this, &SettingsPanel::Open);
+    Wire(closeButton, *this, &SettingsPanel::Close);
+    Wire(musicButton, *this, &SettingsPanel::ToggleMusic);
+    Wire(soundButton, *this, &SettingsPanel::ToggleSound);
+    Show();
+}
+
+void SettingsPanel::OnDisable() {
+    Close();
+}
+
+void SettingsPanel::Open() {
+    Show();
+    if (panel) panel->SetActive(true);
+}
+
+void SettingsPanel::Close() {
+    if (panel) panel->SetActive(false);
+}
+
+void SettingsPanel::ToggleMusic() {
+    const bool on = !AudioSettings::MusicOn();
+    AudioSettings::SetMusicOn(on);
+    if (SoundManager::Instance) SoundManager::Instance->SetMusicOn(on);
+    Show();
+}
+
+void SettingsPanel::ToggleSound() {
+    const bool on = !AudioSettings::SoundOn();
+    AudioSettings::SetSoundOn(on);
+    if (SoundManager::Instance) SoundManager::Instance->SetSoundOn(on);
+    Show();
+}
+
+void SettingsPanel::Show() {
+    ShowSwitch(musicButton, musicText, "Music", AudioSettings::MusicOn(), onColor, offColor);
+    ShowSwitch(soundButton, soundText, "Sound", AudioSettings::SoundOn(), onColor, offColor);
+}
+
+}  // namespace fl

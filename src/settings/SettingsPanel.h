@@ -1,0 +1,46 @@
+#pragma once
+// SettingsPanel: the player's settings behind a gear button: "Music" and "Sound", each on or off. A toggle
+// applies at once through the sound manager (when there is one) and is stored (AudioSettings.h), so the
+// choice holds for the rest of the run and after a restart. The panel shows the stored state each time it
+// opens, so a menu panel and a pause panel never disagree. The buttons are wired here, not in scene data.
+#include <glm/vec4.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace fl {
+
+class Button;
+class GameObject;
+class Label;
+
+class SettingsPanel : public Component {
+  public:
+    static void Describe(TypeBuilder<SettingsPanel>& t);
+
+    Ref<Button> openButton;  // the gear
+    Ref<GameObject> panel;   // shown by the gear, hidden by the close button
+    Ref<Button> closeButton;
+    Ref<Button> musicButton;
+    Ref<Label> musicText;
+    Ref<Button> soundButton;
+    Ref<Label> soundText;
+    // The toggle buttons' image colour for on and off, so the state reads without the words.
+    glm::vec4 onColor{0.22f, 0.72f, 0.38f, 1.0f};
+    glm::vec4 offColor{0.56f, 0.57f, 0.64f, 1.0f};
+
+    void Start() override;
+    // A hidden settings control leaves its panel closed: the pause panel reopens on the gear.
+    void OnDisable() override;
+
+    void Open();
+    void Close();
+    void ToggleMusic();
+    void ToggleSound();
+
+  private:
+    void Show();
+};
+
+}  // namespace fl
