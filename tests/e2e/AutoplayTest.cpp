@@ -26,7 +26,7 @@ TEST(Autoplay, PlaysTwoLevelsFromTheSplashThroughTheAgePromptAndSummarises) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::vector<std::string> lines = BotLines(run.output);
     ASSERT_EQ(lines.size(), 3u) << run.output;
-    EXPECT_EQ(lines[0].rfind("bot: LEVEL 1 - First Throws (scene 2) ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].rfind("bot: LEVEL 1 (scene 2) ", 0), 0u) << lines[0];
     for (int i : {0, 1}) {
         bool ended =
             lines[i].find(") won: ") != std::string::npos || lines[i].find(") lost on ") != std::string::npos;

@@ -44,7 +44,7 @@ TEST(Levels, ThrowsOnEveryStageComeToRestOnTheBoard) {
         ASSERT_TRUE(world.LoadScene(level + 1));
         EXPECT_TRUE(world.Shown("Canvas/ObjectivePanel"));
         EXPECT_EQ(world.Text("Canvas/ObjectivePanel/Box/ObjectiveText")
-                      .rfind("<color=#1E90FF>LEVEL " + std::to_string(level) + " ", 0),
+                      .rfind("<color=#1E90FF>LEVEL " + std::to_string(level) + "</color>", 0),
                   0u);
         ASSERT_TRUE(world.Click("Canvas/ObjectivePanel/Box/CloseButton"));
         for (const Pull& p : pulls) {
