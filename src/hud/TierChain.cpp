@@ -1,6 +1,8 @@
 #include "hud/TierChain.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <set>
 
 #include "launch/BallSpawner.h"
@@ -16,17 +18,32 @@
 namespace fl {
 namespace {
 
-// The colour a piece is known by: its most saturated part (a roof or a flag rather than a door).
+// The colour a piece is known by: of the colours its meshes show (vertex colour times material), the one
+// that covers most of it, favouring saturated ones (a straw roof over a brown wall, not a tiny door).
 glm::vec4 SignatureColor(const GameObject& piece) {
-    glm::vec4 best(0.8f, 0.8f, 0.8f, 1.0f);
-    float bestSaturation = -1.0f;
+    std::map<std::array<int, 3>, std::pair<glm::vec3, int>> counts;  // by colour rounded to 1/32
     for (MeshRenderer* r : piece.GetComponentsInChildren<MeshRenderer>(true)) {
-        if (!r->sharedMaterial()) continue;
-        glm::vec4 c = r->sharedMaterial()->color();
+        glm::vec3 tint = r->sharedMaterial() ? glm::vec3(r->sharedMaterial()->color()) : glm::vec3(1.0f);
+        const MeshPtr& mesh = r->mesh();
+        if (!mesh) continue;
+        for (const Vertex& v : mesh->vertices) {
+            glm::vec3 c = glm::vec3(v.color) * tint;
+            std::array<int, 3> key{static_cast<int>(c.r * 32), static_cast<int>(c.g * 32),
+                                   static_cast<int>(c.b * 32)};
+            auto& [colour, n] = counts[key];
+            colour = c;
+            ++n;
+        }
+    }
+    glm::vec4 best(0.8f, 0.8f, 0.8f, 1.0f);
+    float bestScore = 0.0f;
+    for (const auto& [key, entry] : counts) {
+        glm::vec3 c = entry.first;
         float saturation = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
-        if (saturation > bestSaturation) {
-            bestSaturation = saturation;
-            best = glm::vec4(glm::vec3(c), 1.0f);
+        float score = static_cast<float>(entry.second) * (0.2f + saturation);
+        if (score > bestScore) {
+            bestScore = score;
+            best = glm::vec4(c, 1.0f);
         }
     }
     return best;
