@@ -50,7 +50,11 @@ void SoundManager::Start() {
 }
 
 void SoundManager::OnAnyButtonClick(Button&) {
-    if (Instance) Instance->PlaySound("Click");
+    // A list without a "Click" entry is a designer's choice of silent buttons, not a fault to report.
+    if (!Instance) return;
+    const std::vector<Sound>& sounds = Instance->soundClips;
+    if (std::any_of(sounds.begin(), sounds.end(), [](const Sound& s) { return s.name == "Click"; }))
+        Instance->PlaySound("Click");
 }
 
 void SoundManager::PlaySound(std::string_view soundName, float pitch) {

@@ -160,6 +160,20 @@ TEST_F(SoundManagerTest, MusicOffStopsTheTuneAndOnStartsItAgainSoundOffSilencesE
     EXPECT_EQ(audio().CountOf(kMergePop), 2);
 }
 
+TEST_F(SoundManagerTest, ButtonsStaySilentWithoutAWordWhenTheListHasNoClick) {
+    std::string scene = Manager(kBackgroundTune);
+    scene.pop_back();  // the closing bracket: a canvas with a button joins the manager
+    scene += R"(, {"name": "Canvas", "rect": {"sizeDelta": [1080, 1920]}, "components": [{"type": "Canvas"}],
+        "children": [{"name": "Button", "rect": {"sizeDelta": [400, 200]},
+                      "components": [{"type": "Image"}, {"type": "Button"}]}]}])";
+    ASSERT_TRUE(Load("Level", scene));
+    log.Clear();
+    const uint64_t started = audio().startedCount();
+    ASSERT_TRUE(Click("Canvas/Button"));
+    EXPECT_EQ(audio().startedCount(), started);
+    EXPECT_TRUE(log.Texts().empty());
+}
+
 TEST(SoundManagerSwitches, AreReadFromStoredSettingsAndABadValueReadsAsOn) {
     struct Case {
         std::optional<int> stored;  // the same for both keys; none: never set
