@@ -166,6 +166,8 @@ void BuildScene(Engine& engine, RenderFrame& f) {
     v.viewProjection = v.projection * v.view;
     v.cameraPosition = cam->transform().position();
     v.clearColor = cam->backgroundColor;
+    v.fogStart = cam->fogStart;
+    v.fogEnd = cam->fogEnd;
 
     Light* light = Light::main();
     if (light) {
