@@ -1,13 +1,18 @@
 #include "hud/TierChain.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <set>
+
+#include <glm/geometric.hpp>
 
 #include "launch/BallSpawner.h"
 #include "levels/LevelBallPrefabs.h"
 #include "merge/MergeOnContact.h"
 #include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -16,17 +21,32 @@
 namespace fl {
 namespace {
 
-// The colour a piece is known by: its most saturated part (a roof or a flag rather than a door).
+// The colour a piece is known by: the one that covers the most of it, weighted by how saturated it is (a roof
+// or a flag rather than a door, or a small gold knob). A look's colours are its material's, times its mesh's
+// vertex colours when the mesh is composed from tinted parts.
 glm::vec4 SignatureColor(const GameObject& piece) {
-    glm::vec4 best(0.8f, 0.8f, 0.8f, 1.0f);
-    float bestSaturation = -1.0f;
+    std::map<std::array<float, 3>, float> area;
     for (MeshRenderer* r : piece.GetComponentsInChildren<MeshRenderer>(true)) {
-        if (!r->sharedMaterial()) continue;
-        glm::vec4 c = r->sharedMaterial()->color();
-        float saturation = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
-        if (saturation > bestSaturation) {
-            bestSaturation = saturation;
-            best = glm::vec4(glm::vec3(c), 1.0f);
+        MeshPtr mesh = FindMesh(r->meshName());
+        if (!mesh) continue;
+        glm::vec4 tint = r->sharedMaterial() ? r->sharedMaterial()->color() : glm::vec4(1.0f);
+        glm::vec3 scale = r->transform().lossyScale();
+        for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+            const Vertex& a = mesh->vertices[mesh->indices[i]];
+            const Vertex& b = mesh->vertices[mesh->indices[i + 1]];
+            const Vertex& c = mesh->vertices[mesh->indices[i + 2]];
+            glm::vec3 rgb = glm::vec3(a.color * tint);
+            area[{rgb.r, rgb.g, rgb.b}] +=
+                glm::length(glm::cross((b.position - a.position) * scale, (c.position - a.position) * scale));
+        }
+    }
+    glm::vec4 best(0.8f, 0.8f, 0.8f, 1.0f);
+    float bestScore = -1.0f;
+    for (const auto& [c, covered] : area) {
+        float saturation = std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]});
+        if (covered * saturation > bestScore) {
+            bestScore = covered * saturation;
+            best = glm::vec4(c[0], c[1], c[2], 1.0f);
         }
     }
     return best;
