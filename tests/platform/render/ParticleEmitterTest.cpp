@@ -124,6 +124,7 @@ TEST(ParticleEmitter, DragSlowsAndPaperSpinsWithoutDisturbingOtherSequences) {
     ParticleEmitter* paper = MakeEmitter(engine, {});
     paper->paper = true;
     paper->spin = 360;
+    paper->Clear();  // its burst on enable came before it had spin
     paper->Play();
     std::vector<float> before;
     for (const Particle& p : paper->particles()) {
