@@ -1,8 +1,9 @@
-// Start-up and memory, timed on the real binary as whole processes: from process start to its exit after the
-// first frame of the menu (`--scene 1 --frames 1`; an upper bound of the time to that frame, as it includes
-// shutting down), headless and in a window under Xvfb (started here on a display of its own, when Xvfb is
-// installed). Peak resident memory is the binary's own --stats figure after the bot has played Level 1.
-// Targets: under 300 ms to the menu in the window; under 80 MB during a level.
+// Start-up and memory, timed on the real binary as whole processes, headless and in a window under Xvfb
+// (started here on a display of its own, when Xvfb is installed): from the spawn to the first frame of the
+// menu on screen (`--scene 1 --frames 1 --verbose-startup`: the run prints the steady-clock moment of its
+// first frame, which the same clock's reading at the spawn is taken from), and to the process's exit after
+// that frame (which adds shutting down). Peak resident memory is the binary's own --stats figure after the
+// bot has played Level 1. Targets: under 300 ms to the menu in the window; under 80 MB during a level.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,8 +15,12 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "GameBench.h"
@@ -27,8 +32,24 @@ namespace {
 
 constexpr int kRuns = 10;
 
-// Runs the command line and waits; its wall time in seconds, or a negative value when it failed.
-double Timed(const std::vector<std::string>& args) {
+struct StartTimes {
+    double firstFrame = -1;  // seconds from the spawn; negative when the run failed
+    double exit = -1;
+};
+
+// The steady-clock reading of the run's first frame, from its --verbose-startup lines; nullopt if none.
+std::optional<Clock::time_point> FirstFrameAt(const std::string& stderrFile) {
+    std::ifstream in(stderrFile);
+    const std::string marker = "start-up: first frame at steady clock ";
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(marker, 0) == 0)
+            return Clock::time_point(Clock::duration(std::stoll(line.substr(marker.size()))));
+    return std::nullopt;
+}
+
+// Runs the command line (with --verbose-startup added) and waits.
+StartTimes Timed(std::vector<std::string> args, const std::string& stderrFile) {
+    args.push_back("--verbose-startup");
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -36,27 +57,38 @@ double Timed(const std::vector<std::string>& args) {
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     Clock::time_point start = Clock::now();
     pid_t pid;
     int spawned = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&quiet);
-    if (spawned != 0) return -1;
+    if (spawned != 0) return {};
     int status = 0;
     waitpid(pid, &status, 0);
-    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+    Clock::time_point end = Clock::now();
+    std::optional<Clock::time_point> frame = FirstFrameAt(stderrFile);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !frame) return {};
+    return {std::chrono::duration<double>(*frame - start).count(),
+            std::chrono::duration<double>(end - start).count()};
 }
 
-std::string MedianOf(const std::vector<std::string>& args) {
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        double t = Timed(args);
-        if (t < 0) return "failed";
-        times.push_back(t);
-    }
+std::string Median(std::vector<double> times) {
     std::sort(times.begin(), times.end());
     return "median " + Ms(times[times.size() / 2]) + ", best " + Ms(times.front());
+}
+
+// The first-frame and exit figures of kRuns runs.
+std::pair<std::string, std::string> MedianOf(const std::vector<std::string>& args, const std::string& save) {
+    std::vector<double> frame, exit;
+    const std::string stderrFile = save + "-stderr.txt";
+    for (int i = 0; i < kRuns; ++i) {
+        StartTimes t = Timed(args, stderrFile);
+        if (t.firstFrame < 0) return {"failed (see " + stderrFile + ")", "failed"};
+        frame.push_back(t.firstFrame);
+        exit.push_back(t.exit);
+    }
+    std::filesystem::remove(stderrFile);
+    return {Median(frame), Median(exit)};
 }
 
 // An X server of our own for the window runs; stopped by its process id when done.
@@ -114,18 +146,22 @@ std::vector<Row> Startup() {
         (std::filesystem::temp_directory_path() / ("flingdom-bench-start-" + std::to_string(getpid())))
             .string();
     const std::string flingdom = FL_FLINGDOM;
-    rows.push_back({"start-up to the menu's first frame, headless",
-                    MedianOf({flingdom, "--headless", "--scene", "1", "--frames", "1", "--save-dir", save}),
-                    "", "flingdom --headless --scene 1 --frames 1"});
+    auto [headlessFrame, headlessExit] =
+        MedianOf({flingdom, "--headless", "--scene", "1", "--frames", "1", "--save-dir", save}, save);
+    rows.push_back({"start-up to the menu's first frame, headless", headlessFrame, "",
+                    "flingdom --headless --scene 1 --frames 1 --verbose-startup"});
+    rows.push_back({"  to the exit after that frame", headlessExit, "", ""});
     {
         Xvfb x;
-        std::string value = "Xvfb not installed";
+        std::string frame = "Xvfb not installed", exit;
         if (x.pid > 0) {
             setenv("DISPLAY", x.display.c_str(), 1);
-            value = MedianOf({flingdom, "--scene", "1", "--frames", "1", "--save-dir", save});
+            std::tie(frame, exit) =
+                MedianOf({flingdom, "--scene", "1", "--frames", "1", "--save-dir", save}, save);
         }
-        rows.push_back({"start-up to the menu's first frame, window (Xvfb)", value, "< 300 ms",
-                        "flingdom --scene 1 --frames 1 (DISPLAY on Xvfb)"});
+        rows.push_back({"start-up to the menu's first frame, window (Xvfb)", frame, "< 300 ms",
+                        "flingdom --scene 1 --frames 1 --verbose-startup (DISPLAY on Xvfb)"});
+        rows.push_back({"  to the exit after that frame", exit, "", ""});
     }
     rows.push_back({"peak resident memory, the bot playing Level 1", PeakMemory(save), "< 80 MB",
                     "flingdom --headless --autoplay --levels 1 --scene 2 --stats"});

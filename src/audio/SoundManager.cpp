@@ -1,5 +1,8 @@
 #include "audio/SoundManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -47,7 +50,11 @@ void SoundManager::Start() {
 }
 
 void SoundManager::OnAnyButtonClick(Button&) {
-    if (Instance) Instance->PlaySound("Click");
+    // A list without a "Click" entry is a designer's choice of silent buttons, not a fault to report.
+    if (!Instance) return;
+    const std::vector<Sound>& sounds = Instance->soundClips;
+    if (std::any_of(sounds.begin(), sounds.end(), [](const Sound& s) { return s.name == "Click"; }))
+        Instance->PlaySound("Click");
 }
 
 void SoundManager::PlaySound(std::string_view soundName, float pitch) {
@@ -58,6 +65,14 @@ void SoundManager::PlaySound(std::string_view soundName, float pitch) {
         return;
     }
     Log::Warning("SoundManager: Sound '" + std::string(soundName) + "' not found!");
+}
+
+float SoundManager::MergePitch(int tiersAbove) {
+    // The middle of the usual six tiers plays the pop as made: the top's is four semitones above it, the
+    // lowest merge's four below; a longer chain bottoms out four semitones further down.
+    constexpr int kMiddle = 2;
+    const int steps = kMiddle - std::clamp(tiersAbove, 0, 2 * kMiddle + 2);
+    return std::exp2(static_cast<float>(2 * steps) / 12.0f);
 }
 
 void SoundManager::PlayMusic(const std::string& clip) {

@@ -37,6 +37,9 @@ class SoundManager : public Component {
 
     // `pitch` raises (above 1) or lowers the effect, its length with it.
     void PlaySound(std::string_view soundName, float pitch = 1.0f);
+    // The merge pop's pitch for a piece `tiersAbove` tiers below the top: two semitones a tier, rising to
+    // the top tier's, so the last merge rings out highest and shortest.
+    static float MergePitch(int tiersAbove);
     void PlayMusic(const std::string& clip);
     void StopMusic();
 

@@ -7,12 +7,14 @@
 #include "economy/CoinWinEffect.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "ads/MultipleAdsManager.h"
+#include "audio/SoundManager.h"
 #include "economy/ScoreManager.h"
 #include "flow/GameManager.h"
 #include "levels/LevelProgressManager.h"
@@ -87,6 +89,7 @@ void CoinWinEffect::Describe(TypeBuilder<CoinWinEffect>& t) {
 
 void CoinWinEffect::TriggerCoinFlyWhenAllComplete(const glm::vec3& mergeWorldPosition, int scoreValue) {
     if (_isCoinEffectRunning) return;
+    if (SoundManager::Instance) SoundManager::Instance->PlaySound("Win");
     if (GameManager::Instance) GameManager::Instance->StopTimer();
     _worldMergePosition = mergeWorldPosition;
     _scoreToAdd = scoreValue;
@@ -188,7 +191,10 @@ Routine CoinWinEffect::AnimateCoinsRoutine() {
             coin->SetLocalScale(glm::vec3(1.0f));
             coin->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         });
-        flight.OnComplete([coin, remainingScore, scorePerCoin] {
+        // Each landing ticks half a semitone above the one before: the count climbs as it sounds.
+        const float tickPitch = std::exp2(static_cast<float>(i) / 24.0f);
+        flight.OnComplete([coin, remainingScore, scorePerCoin, tickPitch] {
+            if (SoundManager::Instance) SoundManager::Instance->PlaySound("Coin", tickPitch);
             if (ScoreManager::Instance && *remainingScore > 0) {
                 int amount = std::min(scorePerCoin, *remainingScore);
                 ScoreManager::Instance->AddScore(amount);

@@ -5,14 +5,11 @@
 #include <map>
 #include <set>
 
-#include <glm/geometric.hpp>
-
 #include "launch/BallSpawner.h"
 #include "levels/LevelBallPrefabs.h"
 #include "merge/MergeOnContact.h"
 #include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/Primitives.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -21,32 +18,32 @@
 namespace fl {
 namespace {
 
-// The colour a piece is known by: the one that covers the most of it, weighted by how saturated it is (a roof
-// or a flag rather than a door, or a small gold knob). A look's colours are its material's, times its mesh's
-// vertex colours when the mesh is composed from tinted parts.
+// The colour a piece is known by: of the colours its meshes show (vertex colour times material), the one
+// that covers most of it, favouring saturated ones (a straw roof over a brown wall, not a tiny door).
 glm::vec4 SignatureColor(const GameObject& piece) {
-    std::map<std::array<float, 3>, float> area;
+    std::map<std::array<int, 3>, std::pair<glm::vec3, int>> counts;  // by colour rounded to 1/32
     for (MeshRenderer* r : piece.GetComponentsInChildren<MeshRenderer>(true)) {
-        MeshPtr mesh = FindMesh(r->meshName());
+        glm::vec3 tint = r->sharedMaterial() ? glm::vec3(r->sharedMaterial()->color()) : glm::vec3(1.0f);
+        const MeshPtr& mesh = r->mesh();
         if (!mesh) continue;
-        glm::vec4 tint = r->sharedMaterial() ? r->sharedMaterial()->color() : glm::vec4(1.0f);
-        glm::vec3 scale = r->transform().lossyScale();
-        for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
-            const Vertex& a = mesh->vertices[mesh->indices[i]];
-            const Vertex& b = mesh->vertices[mesh->indices[i + 1]];
-            const Vertex& c = mesh->vertices[mesh->indices[i + 2]];
-            glm::vec3 rgb = glm::vec3(a.color * tint);
-            area[{rgb.r, rgb.g, rgb.b}] +=
-                glm::length(glm::cross((b.position - a.position) * scale, (c.position - a.position) * scale));
+        for (const Vertex& v : mesh->vertices) {
+            glm::vec3 c = glm::vec3(v.color) * tint;
+            std::array<int, 3> key{static_cast<int>(c.r * 32), static_cast<int>(c.g * 32),
+                                   static_cast<int>(c.b * 32)};
+            auto& [colour, n] = counts[key];
+            colour = c;
+            ++n;
         }
     }
     glm::vec4 best(0.8f, 0.8f, 0.8f, 1.0f);
-    float bestScore = -1.0f;
-    for (const auto& [c, covered] : area) {
-        float saturation = std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]});
-        if (covered * saturation > bestScore) {
-            bestScore = covered * saturation;
-            best = glm::vec4(c[0], c[1], c[2], 1.0f);
+    float bestScore = 0.0f;
+    for (const auto& [key, entry] : counts) {
+        glm::vec3 c = entry.first;
+        float saturation = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+        float score = static_cast<float>(entry.second) * (0.2f + saturation);
+        if (score > bestScore) {
+            bestScore = score;
+            best = glm::vec4(c, 1.0f);
         }
     }
     return best;

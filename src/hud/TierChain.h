@@ -3,8 +3,9 @@
 // Castle) on the objective panel, so a new player sees what to build. The chain is read from the level, not
 // written down: the launchable pieces (the level's LevelBallPrefabs, else the slingshot's queue) and each
 // piece's nextPrefab, from the launchable piece with the longest chain. Each tier is a chip in the piece's
-// own colour (its most saturated material) with its name under it; the last, the goal, is larger and ringed.
-// Built once, at Start, under this object, centred in its rectangle and shrunk to fit its width.
+// own colour (what most of it shows, saturated colours first) with its name under it; the last, the goal, is
+// larger and ringed. Built once, at Start, under this object, centred in its rectangle and shrunk to fit its
+// width.
 #include <string>
 #include <vector>
 

@@ -76,6 +76,18 @@ std::string MergeOnContact::TierName(std::string_view objectName) {
     return std::string(Trim(name));
 }
 
+int MergeOnContact::TiersAboveResult() const {
+    // Bounded, so that a chain a designer closed into a loop still ends.
+    constexpr int kLongestChain = 32;
+    int above = 0;
+    const MergeOnContact* tier = nextPrefab ? nextPrefab->GetComponent<MergeOnContact>() : nullptr;
+    while (tier && tier->nextPrefab && above < kLongestChain) {
+        ++above;
+        tier = tier->nextPrefab->GetComponent<MergeOnContact>();
+    }
+    return above;
+}
+
 void MergeOnContact::Awake() {
     // Looked up here too, so a piece that touches another before its first frame still has its body.
     rb = GetComponent<Rigidbody>();
@@ -158,7 +170,8 @@ Routine MergeOnContact::CheckIfStuckRoutine() {
 Routine MergeOnContact::MergeSequence(Ref<MergeOnContact> other, glm::vec3 mergePoint) {
     Freeze(rb.get());
     if (other) Freeze(other->rb.get());
-    if (SoundManager::Instance) SoundManager::Instance->PlaySound("Merge");
+    if (SoundManager::Instance)
+        SoundManager::Instance->PlaySound("Merge", SoundManager::MergePitch(TiersAboveResult()));
     if (mergeVFX) {
         GameObject* effect =
             Instantiate(*mergeVFX, mergePoint + glm::vec3(0.0f, 0.5f, 0.0f), glm::quat(1, 0, 0, 0));

@@ -60,6 +60,9 @@ class MergeOnContact : public Component {
     Routine CheckIfStuckRoutine();
     Routine MergeSequence(Ref<MergeOnContact> other, glm::vec3 mergePoint);
     void CleanupOriginalPiece(GameObject* piece);
+    // How many tiers lie above the piece this one merges into (0 when that is the top tier, or this piece
+    // has no next tier).
+    int TiersAboveResult() const;
     Routine EnableColliderAfterDelay(Ref<Collider> col);
 };
 

@@ -127,13 +127,15 @@ AudioClip MakeWinFanfare() {
     return FinishOneShot(game_sounds::kWinFanfare, std::move(s), 0.55f);
 }
 
-// Eight bars at 100 beats a minute over I-vi-IV-V / I-vi-ii-V in C: a bass on the half notes, soft chord
-// plucks on the off-beats, a bell melody from the pentatonic scale. Rendered around the loop (wrap), so the
+// Sixteen bars at 100 beats a minute, about 38 s before it comes round: an A part over I-vi-IV-V /
+// I-vi-ii-V in C and a B part over IV-V-iii-vi / IV-V-I-V that leads home, so a player hears it whole a
+// few times a level rather than one phrase over and over. A bass on the half notes, soft chord plucks on
+// the off-beats, a bell melody mostly from the pentatonic scale. Rendered around the loop (wrap), so the
 // tails of the last bar ring on into the first.
 AudioClip MakeBackgroundTune(std::stop_token stop) {
     constexpr double kEighth = 0.3;
     constexpr double kBar = 8 * kEighth;
-    constexpr int kBars = 8;
+    constexpr int kBars = 16;
     std::vector<float> s = synth::Silence(kBar * kBars);
 
     struct Chord {
@@ -147,19 +149,35 @@ AudioClip MakeBackgroundTune(std::stop_token stop) {
                                               {48, {60, 64, 67}},
                                               {45, {57, 60, 64}},
                                               {50, {57, 62, 65}},
+                                              {43, {59, 62, 67}},
+                                              {41, {57, 60, 65}},
+                                              {43, {59, 62, 67}},
+                                              {40, {59, 64, 67}},
+                                              {45, {57, 60, 64}},
+                                              {41, {57, 60, 65}},
+                                              {43, {59, 62, 67}},
+                                              {48, {60, 64, 67}},
                                               {43, {59, 62, 67}}}};
     struct MelodyNote {
         int bar, eighth, midi, eighths;
     };
     const MelodyNote melody[] = {
-        {0, 0, 76, 2}, {0, 2, 79, 2}, {0, 4, 81, 1}, {0, 5, 79, 1}, {0, 6, 76, 2},  //
-        {1, 0, 72, 2}, {1, 2, 76, 2}, {1, 4, 74, 3},                                //
-        {2, 0, 72, 1}, {2, 1, 74, 1}, {2, 2, 76, 2}, {2, 4, 79, 2}, {2, 6, 81, 2},  //
-        {3, 0, 79, 3}, {3, 3, 76, 1}, {3, 4, 74, 4},                                //
-        {4, 0, 76, 2}, {4, 2, 79, 2}, {4, 4, 84, 2}, {4, 6, 81, 2},                 //
-        {5, 0, 79, 2}, {5, 2, 76, 2}, {5, 4, 81, 1}, {5, 5, 79, 1}, {5, 6, 76, 2},  //
-        {6, 0, 74, 2}, {6, 2, 76, 2}, {6, 4, 79, 2}, {6, 6, 76, 2},                 //
-        {7, 0, 74, 3}, {7, 3, 76, 1}, {7, 4, 74, 4},
+        {0, 0, 76, 2},  {0, 2, 79, 2},  {0, 4, 81, 1},  {0, 5, 79, 1},  {0, 6, 76, 2},  //
+        {1, 0, 72, 2},  {1, 2, 76, 2},  {1, 4, 74, 3},                                  //
+        {2, 0, 72, 1},  {2, 1, 74, 1},  {2, 2, 76, 2},  {2, 4, 79, 2},  {2, 6, 81, 2},  //
+        {3, 0, 79, 3},  {3, 3, 76, 1},  {3, 4, 74, 4},                                  //
+        {4, 0, 76, 2},  {4, 2, 79, 2},  {4, 4, 84, 2},  {4, 6, 81, 2},                  //
+        {5, 0, 79, 2},  {5, 2, 76, 2},  {5, 4, 81, 1},  {5, 5, 79, 1},  {5, 6, 76, 2},  //
+        {6, 0, 74, 2},  {6, 2, 76, 2},  {6, 4, 79, 2},  {6, 6, 76, 2},                  //
+        {7, 0, 74, 3},  {7, 3, 76, 1},  {7, 4, 74, 4},                                  //
+        {8, 0, 72, 2},  {8, 2, 77, 2},  {8, 4, 81, 4},                                  //
+        {9, 0, 79, 3},  {9, 3, 77, 1},  {9, 4, 74, 4},                                  //
+        {10, 0, 76, 2}, {10, 2, 79, 2}, {10, 4, 83, 2}, {10, 6, 79, 2},                 //
+        {11, 0, 81, 4}, {11, 4, 76, 2}, {11, 6, 72, 2},                                 //
+        {12, 0, 77, 2}, {12, 2, 81, 2}, {12, 4, 84, 2}, {12, 6, 81, 2},                 //
+        {13, 0, 79, 2}, {13, 2, 74, 2}, {13, 4, 71, 2}, {13, 6, 74, 2},                 //
+        {14, 0, 76, 3}, {14, 3, 74, 1}, {14, 4, 72, 4},                                 //
+        {15, 0, 74, 2}, {15, 2, 71, 2}, {15, 4, 74, 4},
     };
 
     for (int bar = 0; bar < kBars; ++bar) {
@@ -185,7 +203,8 @@ AudioClip MakeBackgroundTune(std::stop_token stop) {
         pluck.decay = 0.22;
         pluck.length = 0.55;
         pluck.release = 0.15;
-        const std::array<int, 4> pattern = {1, 2, 0, 2};  // third, fifth, root, fifth
+        // The A part's plucks climb and fall back; the B part's walk up through the chord.
+        const std::array<int, 4> pattern = bar < kBars / 2 ? std::array{1, 2, 0, 2} : std::array{0, 1, 2, 1};
         for (size_t k = 0; k < pattern.size(); ++k) {
             pluck.start = t0 + (2.0 * static_cast<double>(k) + 1.0) * kEighth;
             pluck.frequency = MidiToFrequency(chord.tones[static_cast<size_t>(pattern[k])]);

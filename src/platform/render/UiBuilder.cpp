@@ -17,6 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Shadow.h"
+#include "platform/ui/UiSystem.h"
 
 namespace fl {
 namespace {
@@ -74,12 +75,9 @@ int UiBuilder::TextureIndex(RenderFrame& f, const TextureImage* image) {
 void UiBuilder::Build(Engine& engine, RenderFrame& f) {
     ++frame_;
     laidOut_ = 0;
-    TextureIndex(f, &fonts_.atlas());  // texture 0: the glyph atlas
-    std::vector<Canvas*> canvases = engine.FindObjectsOfType<Canvas>();
-    std::erase_if(canvases, [](Canvas* c) { return !c->isActiveAndEnabled() || !c->isRootCanvas(); });
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
-    for (Canvas* c : canvases)
+    TextureIndex(f, &fonts_.atlas());                     // texture 0: the glyph atlas
+    UiSystem::TopCanvasesInDrawOrder(engine, canvases_);  // drawn in the order the pointer sees them
+    for (Canvas* c : canvases_)
         Visit(c->transform(), f);
     // Forget labels that were not drawn for a while.
     if (labels_.size() > 64)

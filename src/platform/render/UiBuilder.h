@@ -23,6 +23,7 @@
 
 namespace fl {
 
+class Canvas;
 class Engine;
 class Transform;
 class Graphic;
@@ -82,6 +83,7 @@ class UiBuilder {
     SpriteCache& sprites_;
     std::unordered_map<uint64_t, CachedLabel> labels_;  // by the label's instance id
     uint64_t frame_ = 0;
+    std::vector<Canvas*> canvases_;  // this frame's, kept to spare an allocation
     int laidOut_ = 0;
 };
 

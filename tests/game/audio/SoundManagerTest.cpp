@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <optional>
+
 #include "audio/SoundManager.h"
 #include "game/levels/LevelTestWorld.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/GameSounds.h"
+#include "platform/store/Prefs.h"
+#include "settings/AudioSettings.h"
 
 namespace fl::test {
 namespace {
@@ -125,6 +129,77 @@ TEST_F(SoundManagerTest, MissingMusicIsReportedAndEffectsStillPlay) {
     EXPECT_EQ(MusicVoice(audio()), nullptr);
     SoundManager::Instance->PlaySound("Merge");
     EXPECT_EQ(audio().CountOf(kMergePop), 1);
+}
+
+TEST_F(SoundManagerTest, MusicOffStopsTheTuneAndOnStartsItAgainSoundOffSilencesEveryEffect) {
+    ASSERT_TRUE(Load("Level", Manager(kBackgroundTune)));
+    ASSERT_TRUE(SoundManager::Instance);
+    SoundManager& sound = *SoundManager::Instance;
+    sound.PlaySound("Merge");
+    Seconds(0.1f);
+
+    sound.SetSoundOn(false);
+    ASSERT_EQ(audio().CountOf(kMergePop), 1);
+    EXPECT_EQ(audio().voices().front().clip->name, kBackgroundTune);
+    for (const NullAudio::Voice& v : audio().voices())
+        EXPECT_EQ(v.settings.volume, v.settings.loop ? 1.0f : 0.0f) << v.clip->name;  // the sounding pop too
+    const uint64_t started = audio().startedCount();
+    sound.PlaySound("Merge");
+    EXPECT_EQ(audio().startedCount(), started);
+
+    sound.SetMusicOn(false);
+    EXPECT_EQ(MusicVoice(audio()), nullptr);
+    sound.PlayMusic(kBackgroundTune);  // a binding asking for music does not override the player
+    EXPECT_EQ(MusicVoice(audio()), nullptr);
+    sound.SetMusicOn(true);
+    const NullAudio::Voice* music = MusicVoice(audio());
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->position, 0.0);
+    sound.SetSoundOn(true);
+    sound.PlaySound("Merge");
+    EXPECT_EQ(audio().CountOf(kMergePop), 2);
+}
+
+TEST_F(SoundManagerTest, ButtonsStaySilentWithoutAWordWhenTheListHasNoClick) {
+    std::string scene = Manager(kBackgroundTune);
+    scene.pop_back();  // the closing bracket: a canvas with a button joins the manager
+    scene += R"(, {"name": "Canvas", "rect": {"sizeDelta": [1080, 1920]}, "components": [{"type": "Canvas"}],
+        "children": [{"name": "Button", "rect": {"sizeDelta": [400, 200]},
+                      "components": [{"type": "Image"}, {"type": "Button"}]}]}])";
+    ASSERT_TRUE(Load("Level", scene));
+    log.Clear();
+    const uint64_t started = audio().startedCount();
+    ASSERT_TRUE(Click("Canvas/Button"));
+    EXPECT_EQ(audio().startedCount(), started);
+    EXPECT_TRUE(log.Texts().empty());
+}
+
+TEST(SoundManagerSwitches, AreReadFromStoredSettingsAndABadValueReadsAsOn) {
+    struct Case {
+        std::optional<int> stored;  // the same for both keys; none: never set
+        bool on;
+        bool warned;
+    };
+    for (const Case& c : {Case{std::nullopt, true, false}, Case{0, false, false}, Case{1, true, false},
+                          Case{7, true, true}, Case{-1, true, true}}) {
+        SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
+        LevelWorld world;
+        AudioService::Of(world.engine)->WaitForClips();
+        if (c.stored) {
+            Prefs::SetInt(AudioSettings::MusicOnKey, *c.stored);
+            Prefs::SetInt(AudioSettings::SoundOnKey, *c.stored);
+        }
+        ASSERT_TRUE(world.Load("Level", Manager(kBackgroundTune)));
+        ASSERT_TRUE(SoundManager::Instance);
+        EXPECT_EQ(SoundManager::Instance->musicOn(), c.on);
+        EXPECT_EQ(SoundManager::Instance->soundOn(), c.on);
+        EXPECT_EQ(MusicVoice(world.audio()) != nullptr, c.on);
+        SoundManager::Instance->PlaySound("Merge");
+        EXPECT_EQ(world.audio().CountOf(kMergePop), c.on ? 1 : 0);
+        const std::string warning = "Stored setting MusicOn is " + std::to_string(c.stored.value_or(0)) +
+                                    ", not 1 or 0; it is read as 1 (on).";
+        EXPECT_EQ(world.log.Contains(LogLevel::Warning, warning), c.warned);
+    }
 }
 
 TEST(SoundFieldTest, ReadsNameAndClipAndNamesWhatIsWrong) {

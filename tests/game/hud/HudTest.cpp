@@ -23,6 +23,12 @@ namespace {
 constexpr const char* kGlow = "Canvas/HUD/DangerWarning/Glow";
 constexpr const char* kCountdown = "Canvas/HUD/CountdownText";
 
+bool InBackdrop(const Transform& t) {
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        if (p->gameObject().name() == "Background") return true;
+    return false;
+}
+
 class HudTest : public GameWorldTest {
   protected:
     void StartLevel1() {
@@ -143,8 +149,8 @@ TEST(TierChainRead, FollowsTheLongestChainAndStopsAtALoop) {
     EXPECT_TRUE(ReadTierChain({}).empty());
 }
 
-// Every drawn rectangle stays on screen, and the HUD's controls never overlap, at a phone's shape and at
-// square and landscape desktop windows.
+// Every drawn rectangle stays on screen (the backdrop's scenery may run off it), and the HUD's controls never
+// overlap, at a phone's shape and at square and landscape desktop windows.
 TEST(HudLayout, StaysOnScreenWithoutOverlapsAtEveryWindowShape) {
     for (glm::ivec2 screen :
          {glm::ivec2(1080, 1920), glm::ivec2(540, 960), glm::ivec2(960, 960), glm::ivec2(1280, 720)}) {
@@ -159,7 +165,7 @@ TEST(HudLayout, StaysOnScreenWithoutOverlapsAtEveryWindowShape) {
         };
         auto allOnScreen = [&] {
             for (Graphic* g : world.FindComponents<Graphic>()) {
-                if (!g->rectTransform() || g->visibleAlpha() <= 0.0f) continue;
+                if (!g->rectTransform() || g->visibleAlpha() <= 0.0f || InBackdrop(g->transform())) continue;
                 std::array<glm::vec3, 4> c = g->rectTransform()->GetWorldCorners();
                 std::string name = g->gameObject().name();
                 EXPECT_GE(c[0].x, -0.5f) << name;
