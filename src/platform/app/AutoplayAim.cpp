@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 #include <glm/vec2.hpp>
@@ -14,6 +15,9 @@ namespace {
 constexpr float kRestingSpeed = 0.6f;  // a piece slower than this is a target that stays where it is
 constexpr float kStepLength = 0.1f;    // of the model's path between contact checks
 constexpr float kNever = -1e9f;
+constexpr float kGraze = 0.03f;  // a path this close to a surface only grazes it (the floor it rolls on)
+constexpr float kOnTop = 0.95f;  // a surface this level (under 18 degrees) is one a piece rests on
+constexpr float kBlockedPenalty = 25.0f;  // below any clean throw's score
 
 std::string Where(const char* what, const glm::vec3& p) {
     char buf[96];
@@ -24,6 +28,13 @@ std::string Where(const char* what, const glm::vec3& p) {
 const PieceView* Touched(const glm::vec3& at, float radius, const std::vector<PieceView>& board) {
     for (const PieceView& o : board)
         if (!o.merging && glm::length(at - o.position) < radius + o.radius) return &o;
+    return nullptr;
+}
+
+// The obstacle the path at `at` runs into, if any; `normal` is its surface's there.
+const Obstacle* Blocking(const BoardBounds& b, const glm::vec3& at, float radius, glm::vec3& normal) {
+    for (const Obstacle& o : b.obstacles)
+        if (SurfaceDistance(o, at, &normal) < radius - kGraze) return &o;
     return nullptr;
 }
 
@@ -84,6 +95,7 @@ float Score(const ThrowModel& m, const BoardBounds& b, int rank, const ThrowOutc
     const PieceView* touched = nullptr;
     for (const PieceView& p : board)
         if (p.id == o.touches) touched = &p;
+    if (o.blocked) return PlaceScore(b, o.end, m.radius, rank, board) - kBlockedPenalty;
     if (!touched) return PlaceScore(b, o.end, m.radius, rank, board);
     if (touched->rank == rank && touched->rank >= 0 && !touched->kinematic &&
         glm::length(touched->velocity) < kRestingSpeed) {
@@ -100,6 +112,37 @@ float Score(const ThrowModel& m, const BoardBounds& b, int rank, const ThrowOutc
 }
 
 }  // namespace
+
+float SurfaceDistance(const Obstacle& o, const glm::vec3& p, glm::vec3* normal) {
+    glm::vec3 n{0.0f, 1.0f, 0.0f};
+    float distance;
+    if (o.box) {
+        glm::vec3 local = glm::inverse(o.rotation) * (p - o.centre);
+        glm::vec3 outside = glm::max(glm::abs(local) - o.halfExtents, glm::vec3(0.0f));
+        if (glm::length(outside) > 0.0f) {
+            distance = glm::length(outside);
+            n = glm::sign(local) * outside / distance;
+        } else {
+            // Inside: out through the nearest face.
+            glm::vec3 depth = o.halfExtents - glm::abs(local);
+            int axis = depth.x < depth.y ? (depth.x < depth.z ? 0 : 2) : (depth.y < depth.z ? 1 : 2);
+            distance = -depth[axis];
+            n = glm::vec3(0.0f);
+            n[axis] = local[axis] < 0.0f ? -1.0f : 1.0f;
+        }
+        n = o.rotation * n;
+    } else {
+        glm::vec3 segment = o.b - o.a;
+        float length2 = glm::dot(segment, segment);
+        float t = length2 > 0.0f ? std::clamp(glm::dot(p - o.a, segment) / length2, 0.0f, 1.0f) : 0.0f;
+        glm::vec3 apart = p - (o.a + segment * t);
+        float length = glm::length(apart);
+        if (length > 1e-5f) n = apart / length;
+        distance = length - o.radius;
+    }
+    if (normal) *normal = n;
+    return distance;
+}
 
 std::optional<glm::vec3> PullToward(const ThrowModel& model, const glm::vec3& target) {
     float drop = model.rest.y - target.y;
@@ -143,6 +186,13 @@ ThrowOutcome PredictThrow(const ThrowModel& model, const BoardBounds& bounds, co
             out.end = IntoBounds(bounds, at, r);
             return out;
         }
+        glm::vec3 normal;
+        if (Blocking(bounds, at, r, normal)) {
+            if (normal.y >= kOnTop) break;  // came down on top of it: the slide goes on from here
+            out.blocked = true;
+            out.end = at;
+            return out;
+        }
     }
     // The slide.
     out.landed = true;
@@ -157,6 +207,11 @@ ThrowOutcome PredictThrow(const ThrowModel& model, const BoardBounds& bounds, co
         }
         if (OutOfBounds(bounds, at, r)) {
             at = IntoBounds(bounds, at, r);
+            break;
+        }
+        glm::vec3 normal;
+        if (Blocking(bounds, at, r, normal) && normal.y < kOnTop) {
+            out.blocked = true;
             break;
         }
     }

@@ -13,11 +13,17 @@
 // is the rougher half of the model), better still next to a piece of the tier that merge makes; otherwise a
 // resting place clear of other pieces, beside a piece of the next tier up, towards the back of the board;
 // never a resting place in the danger strip in front of the slingshot.
+//
+// Obstacles: the stage's fixed colliders (a rock, posts, a ramp, inner walls) are shapes the model's path
+// meets. Coming down on top of one is a landing at that height; meeting one from the side is a bounce the
+// model cannot follow, so such a throw scores below every clean one and is chosen only when nothing else is
+// left.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/app/AutoplayView.h"
@@ -36,11 +42,26 @@ struct ThrowModel {
     float slidePerSpeed = 1.0f;   // units of slide per unit of landing speed above that
 };
 
+// A fixed collider in world space: a box, or a capsule (a sphere when both ends coincide).
+struct Obstacle {
+    bool box = false;
+    glm::vec3 centre{0.0f};             // box
+    glm::quat rotation{1.0f, 0, 0, 0};  // box
+    glm::vec3 halfExtents{0.5f};        // box
+    glm::vec3 a{0.0f}, b{0.0f};         // capsule: the ends of its middle segment
+    float radius = 0.5f;                // capsule
+};
+// The distance from `p` to the obstacle's surface (0 or less inside) and the surface's outward normal there.
+float SurfaceDistance(const Obstacle& o, const glm::vec3& p, glm::vec3* normal = nullptr);
+
 // The play area the bot aims into (world units; the floor's top is y = 0).
 struct BoardBounds {
     float minX = -4.5f, maxX = 4.5f;
     float maxZ = 8.5f;
     float dangerMaxZ = -3.5f;  // the strip in front of the slingshot that starts the countdown
+    // Every fixed collider of the stage. The floor and the outer walls may be among them: a path inside the
+    // bounds above only grazes those, which does not count as meeting them.
+    std::vector<Obstacle> obstacles;
 };
 
 // The pull that brings the piece's centre over `target` when it has come down to the target's height; none
@@ -51,7 +72,8 @@ std::optional<glm::vec3> PullToward(const ThrowModel& model, const glm::vec3& ta
 struct ThrowOutcome {
     uint64_t touches = 0;  // the piece touched first; 0 when none
     glm::vec3 end{0.0f};   // where the thrown piece's centre is at that touch, or where it stops
-    bool landed = false;   // it came down on the floor before touching anything
+    bool landed = false;   // it came down on the floor (or on top of an obstacle) before touching anything
+    bool blocked = false;  // it met an obstacle from the side: where it goes from there is anyone's guess
     float slack = 0.0f;    // a touch while sliding: how much further the slide would have gone
     glm::vec3 direction{0.0f, 0.0f, 1.0f};  // of the throw, level
 };

@@ -12,7 +12,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/AdLayout.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -73,8 +76,43 @@ std::optional<glm::vec2> VisiblePoint(const PieceView& piece, uint32_t layers) {
     return std::nullopt;
 }
 
-bool HasPartnerThrow(const LevelView& level, const PieceView& piece) {
-    auto choice = ChooseThrow(ModelFor(level.slingshot, piece), BoardBounds{}, piece.rank, level.board);
+// The stage's fixed, solid colliders in world space, for the throw model. Read once a level: they never move.
+std::vector<Obstacle> StageObstacles(const Scene& scene) {
+    std::vector<Collider*> colliders;
+    scene.CollectObjectsOfType(colliders);
+    std::vector<Obstacle> out;
+    for (const Collider* c : colliders) {
+        if (!c->isActiveAndEnabled() || c->isTrigger() || c->attachedRigidbody()) continue;
+        const Transform& t = c->gameObject().transform();
+        glm::vec3 scale = glm::abs(t.lossyScale());
+        Obstacle o;
+        ColliderShape shape = c->shape();
+        glm::vec3 centre = t.TransformPoint(c->center());
+        if (shape.kind == ColliderShape::Kind::Box) {
+            o.box = true;
+            o.centre = centre;
+            o.rotation = t.rotation();
+            o.halfExtents = 0.5f * shape.size * scale;
+        } else if (shape.kind == ColliderShape::Kind::Sphere) {
+            o.a = o.b = centre;
+            o.radius = shape.radius * std::max({scale.x, scale.y, scale.z});
+        } else {
+            int axis = std::clamp(shape.direction, 0, 2);
+            o.radius = shape.radius * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+            float half = std::max(0.0f, 0.5f * shape.height * scale[axis] - o.radius);
+            glm::vec3 along(0.0f);
+            along[axis] = 1.0f;
+            along = t.rotation() * along;
+            o.a = centre - along * half;
+            o.b = centre + along * half;
+        }
+        out.push_back(o);
+    }
+    return out;
+}
+
+bool HasPartnerThrow(const LevelView& level, const BoardBounds& bounds, const PieceView& piece) {
+    auto choice = ChooseThrow(ModelFor(level.slingshot, piece), bounds, piece.rank, level.board);
     return choice && choice->targetId != 0;
 }
 
@@ -154,6 +192,8 @@ void AutoplayBot::BeginLevel(const LevelView& level) {
     noPieceSince_ = gameTime();
     skipRequested_ = false;
     recovering_ = false;
+    bounds_ = BoardBounds{};
+    bounds_.obstacles = StageObstacles(engine_.activeScene());
 }
 
 void AutoplayBot::EndLevel(LevelOutcome outcome) {
@@ -306,7 +346,7 @@ void AutoplayBot::ActInLevel(const LevelView& level) {
         // Smash mode has no way out but a strike: when the chosen piece is hidden, any piece in sight will
         // do.
         std::vector<PieceView> candidates;
-        if (auto target = ChooseSmashTarget(BoardBounds{}, level.board, kStuckHeight, false))
+        if (auto target = ChooseSmashTarget(bounds_, level.board, kStuckHeight, false))
             candidates.push_back(*target);
         candidates.insert(candidates.end(), level.board.begin(), level.board.end());
         for (const PieceView& piece : candidates)
@@ -372,7 +412,7 @@ bool AutoplayBot::UsePowerUp(const LevelView& level) {
         lastPowerUp_ = gameTime();
         return true;
     };
-    BoardBounds bounds;
+    const BoardBounds& bounds = bounds_;
     bool danger =
         level.gameOver || std::any_of(level.board.begin(), level.board.end(), [&](const PieceView& p) {
             bool slow = glm::length(p.velocity) < 0.5f;
@@ -387,8 +427,8 @@ bool AutoplayBot::UsePowerUp(const LevelView& level) {
         (level.freeDrop > 0 || level.coins >= kPowerUpCost + kSkipCost))
         return press(level.freeDropButton, r.freeDrops);
 
-    if (!level.current || !level.next || HasPartnerThrow(level, *level.current)) return false;
-    bool nextHasPartner = HasPartnerThrow(level, *level.next);
+    if (!level.current || !level.next || HasPartnerThrow(level, bounds_, *level.current)) return false;
+    bool nextHasPartner = HasPartnerThrow(level, bounds_, *level.next);
     if (level.current->rank != level.next->rank && nextHasPartner &&
         (level.freeSwap > 0 || level.coins >= kPowerUpCost + kSkipCost))
         return press(level.swapButton, r.swaps);
@@ -404,7 +444,7 @@ void AutoplayBot::Throw(const LevelView& level) {
     if (!level.current || !level.slingshot.holding || level.slingshot.dragging) return;
     const PieceView& piece = *level.current;
     ThrowModel model = ModelFor(level.slingshot, piece);
-    std::optional<ThrowChoice> choice = ChooseThrow(model, BoardBounds{}, piece.rank, level.board);
+    std::optional<ThrowChoice> choice = ChooseThrow(model, bounds_, piece.rank, level.board);
     // With nowhere better, a middling throw up the middle.
     glm::vec3 pull = choice ? choice->pull : glm::vec3(0.0f, 0.0f, -1.0f);
 

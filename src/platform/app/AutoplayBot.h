@@ -14,6 +14,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/app/AutoplayAim.h"
 #include "platform/app/AutoplayReport.h"
 #include "platform/app/AutoplayView.h"
 #include "platform/core/Log.h"
@@ -89,6 +90,7 @@ class AutoplayBot {
     int lostInARow_ = 0;
     std::set<uint64_t> queuePieces_;  // every piece that was ever in a queue slot: not a merge's product
     std::set<uint64_t> seenPieces_;
+    BoardBounds bounds_;  // the level's play area and its stage's obstacles
 
     Phase phase_ = Phase::Idle;
     double phaseSince_ = 0.0;

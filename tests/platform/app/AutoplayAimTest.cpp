@@ -81,6 +81,65 @@ TEST(AutoplayAim, TheChoiceMergesWhenItCanAndNeverRestsInTheDangerStrip) {
     EXPECT_EQ(choice->outcome.touches, 1u);
 }
 
+Obstacle Rock(glm::vec3 centre, float radius) {
+    Obstacle o;
+    o.a = o.b = centre;
+    o.radius = radius;
+    return o;
+}
+
+Obstacle Box(glm::vec3 centre, glm::vec3 half) {
+    Obstacle o;
+    o.box = true;
+    o.centre = centre;
+    o.halfExtents = half;
+    return o;
+}
+
+TEST(AutoplayAim, ObstaclesBlockFromTheSideCarryFromAboveAndTheFloorAndWallsOnlyGraze) {
+    ThrowModel model = NoSlide();
+    BoardBounds bounds;
+    // The board itself as colliders: a path inside the bounds rolls on the floor and skims the walls.
+    bounds.obstacles = {Box({0, -0.5f, -1.25f}, {5, 0.5f, 10.25f}),
+                        Box({-4.75f, 3.25f, -1.25f}, {0.25f, 3.25f, 10.25f}),
+                        Box({0, 3.25f, 8.75f}, {5, 3.25f, 0.25f})};
+    glm::vec3 target(0, 0.35f, 2);
+    glm::vec3 pull = *PullToward(model, target);
+    ThrowOutcome clear = PredictThrow(model, bounds, pull, {});
+    EXPECT_FALSE(clear.blocked);
+    EXPECT_LT(glm::length(clear.end - target), 0.15f);
+
+    // A boulder in the way: met from the side, and the piece behind it is not reached.
+    bounds.obstacles.push_back(Rock({0, 0.1f, 1.3f}, 1.1f));
+    ThrowOutcome rock = PredictThrow(model, bounds, pull, {Piece(1, 0, target)});
+    EXPECT_TRUE(rock.blocked);
+    EXPECT_EQ(rock.touches, 0u);
+    EXPECT_LT(rock.end.z, 1.3f);
+
+    // A flat terrace under the landing point is landed on, at its height.
+    bounds.obstacles.back() = Box({0, 0.5f, 2}, {4.5f, 0.5f, 1.5f});
+    ThrowOutcome terrace = PredictThrow(model, bounds, pull, {});
+    EXPECT_FALSE(terrace.blocked);
+    EXPECT_TRUE(terrace.landed);
+    EXPECT_NEAR(terrace.end.y, 1.35f, 0.1f);
+}
+
+TEST(AutoplayAim, TheChoiceBanksAroundAnObstacleToReachAPartner) {
+    ThrowModel model;
+    BoardBounds bounds;
+    // A partner straight behind a boulder, another off to the side in the open.
+    bounds.obstacles = {Rock({0, 0.1f, 1.5f}, 1.1f)};
+    std::vector<PieceView> board = {Piece(1, 0, {0, 0.35f, 4}), Piece(2, 0, {-2.5f, 0.35f, 3})};
+    auto choice = ChooseThrow(model, bounds, 0, board);
+    ASSERT_TRUE(choice);
+    EXPECT_FALSE(choice->outcome.blocked);
+    EXPECT_NE(choice->targetId, 0u);
+    // Without the partner in the open, no throw through the boulder is taken for a merge.
+    auto alone = ChooseThrow(model, bounds, 0, {board[0]});
+    ASSERT_TRUE(alone);
+    EXPECT_FALSE(alone->outcome.blocked);
+}
+
 TEST(AutoplayAim, TheHammerRescuesFromTheStripFirstThenFromTheTopThenClearsALonePiece) {
     BoardBounds bounds;
     std::vector<PieceView> board = {Piece(1, 0, {0, 0.35f, 3}), Piece(2, 0, {1, 0.35f, 3}),
