@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <map>
 #include <set>
+
+#include <glm/common.hpp>
 
 #include "launch/BallSpawner.h"
 #include "levels/LevelBallPrefabs.h"
@@ -55,6 +58,13 @@ RectTransform& Rect(GameObject& go) {
 
 }  // namespace
 
+std::string TierIconSprite(const std::string& tierName) {
+    std::string sprite = "tier_";
+    for (char c : tierName)
+        sprite += c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return sprite;
+}
+
 std::vector<Tier> ReadTierChain(const std::vector<Ref<GameObject>>& launchable) {
     std::vector<Tier> best;
     for (const Ref<GameObject>& start : launchable) {
@@ -104,20 +114,27 @@ void TierChain::Build() {
         GameObject* chip = CreateUiObject(engine(), tiers_[i].name, own);
         Rect(*chip).SetSizeDelta(glm::vec2(size));
         Rect(*chip).SetAnchoredPosition({x + size * 0.5f, 0.18f * chipSize * fit});
+        float discSize = last ? size * 0.8f : size;
         if (last) {
             auto* ring = chip->AddComponent<Image>();
             ring->SetSprite("circle");
             ring->SetColor(goalRingColor);
             ring->SetRaycastTarget(false);
             GameObject* inner = CreateUiObject(engine(), "Chip", &chip->transform());
-            Rect(*inner).SetSizeDelta(glm::vec2(size * 0.8f));
+            Rect(*inner).SetSizeDelta(glm::vec2(discSize));
             chip = inner;
         }
         auto* disc = chip->AddComponent<Image>();
         disc->SetSprite("circle");
-        disc->SetColor(tiers_[i].color);
+        disc->SetColor(glm::mix(tiers_[i].color, glm::vec4(1.0f), 0.72f));
         disc->SetRaycastTarget(false);
         chip->AddComponent<Shadow>()->offset = {0.0f, -4.0f};
+        GameObject* picture = CreateUiObject(engine(), "Icon", &chip->transform());
+        Rect(*picture).SetSizeDelta(glm::vec2(discSize * 0.9f));
+        auto* icon = picture->AddComponent<Image>();
+        icon->SetSprite(TierIconSprite(tiers_[i].name));
+        icon->SetFallback("circle", tiers_[i].color);
+        icon->SetRaycastTarget(false);
 
         GameObject* name = CreateUiObject(engine(), "Name", own);
         Rect(*name).SetSizeDelta({size + gap * fit, nameSize * 1.4f});

@@ -2,10 +2,11 @@
 // TierChain: the row of tiers from the smallest launchable piece up to the win piece (Stone > Hut > ... >
 // Castle) on the objective panel, so a new player sees what to build. The chain is read from the level, not
 // written down: the launchable pieces (the level's LevelBallPrefabs, else the slingshot's queue) and each
-// piece's nextPrefab, from the launchable piece with the longest chain. Each tier is a chip in the piece's
-// own colour (what most of it shows, saturated colours first) with its name under it; the last, the goal, is
-// larger and ringed. Built once, at Start, under this object, centred in its rectangle and shrunk to fit its
-// width.
+// piece's nextPrefab, from the launchable piece with the longest chain. Each tier is a chip with its name
+// under it: the piece's picture (TierIconSprite, drawn from the piece by tools/tier_icons) on a disc pale in
+// the piece's own colour (what most of it shows, saturated colours first); without the picture, a disc in
+// that colour. The last, the goal, is larger and ringed. Built once, at Start, under this object, centred in
+// its rectangle and shrunk to fit its width.
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct Tier {
     std::string name;
     glm::vec4 color{1.0f};
 };
+
+// The sprite of a tier's picture: "tier_" and the name in lower case, spaces as '_' (tier_castle).
+std::string TierIconSprite(const std::string& tierName);
 
 // The tiers from the launchable piece with the longest chain, following nextPrefab; a loop ends the chain.
 std::vector<Tier> ReadTierChain(const std::vector<Ref<GameObject>>& launchable);

@@ -1,8 +1,11 @@
 #include "game/GameTypes.h"
+#include "look/DangerLinePulse.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace fl {
 
-void RegisterLookTypes(TypeRegistry& /*registry*/) {}
+void RegisterLookTypes(TypeRegistry& registry) {
+    registry.Register<DangerLinePulse>("DangerLinePulse");
+}
 
 }  // namespace fl

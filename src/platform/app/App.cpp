@@ -162,6 +162,8 @@ int RunApp(const RunOptions& options) {
         }
     } else {
         WindowOptions window;
+        window.width = options.windowWidth;
+        window.height = options.windowHeight;
         window.frames = frames;
         window.screenshotPath = options.screenshot;
         if (runner) hooks.frameStep = [](float) { return kFrameStep; };

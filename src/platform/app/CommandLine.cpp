@@ -2,9 +2,24 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <sstream>
 
 namespace fl {
+namespace {
+
+// "WIDTHxHEIGHT", each from 64 to 8192 pixels: a size a window can be made at.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &end) != 2) return false;
+    if (w < 64 || h < 64 || w > 8192 || h > 8192) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+}  // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine result;
@@ -24,6 +39,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--script", o.script, "Play this playtest script; exit 1 at the first failed expectation")
         ->check(CLI::ExistingFile);
     app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame (window only)");
+    app.add_option_function<std::string>(
+           "--window",
+           [&o](const std::string& size) {
+               if (!ParseWindowSize(size, o.windowWidth, o.windowHeight))
+                   throw CLI::ValidationError("--window", "expected WIDTHxHEIGHT in pixels, such as 960x960");
+           },
+           "Open the window at WIDTHxHEIGHT pixels (default 540x960)")
+        ->type_name("WxH");
     auto* autoplay =
         app.add_flag("--autoplay", o.autoplay,
                      "Let the bot play from the first scene on, through the pointer; exit 1 on an error");

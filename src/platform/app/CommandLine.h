@@ -18,10 +18,12 @@ struct RunOptions {
     std::string logFile;
     std::string script;
     std::string screenshot;  // window only
-    bool autoplay = false;   // the bot plays (AutoplayBot.h)
-    int levels = 10;         // autoplay: finished levels before the run ends
-    double maxMinutes = 0;   // autoplay: wall-clock cap on the run; 0: none
-    bool verbose = false;    // autoplay: a line for every throw
+    int windowWidth = 540;   // window only: its size in pixels at start
+    int windowHeight = 960;
+    bool autoplay = false;  // the bot plays (AutoplayBot.h)
+    int levels = 10;        // autoplay: finished levels before the run ends
+    double maxMinutes = 0;  // autoplay: wall-clock cap on the run; 0: none
+    bool verbose = false;   // autoplay: a line for every throw
     bool verboseStartup = false;
 };
 

@@ -20,7 +20,9 @@ void Camera::Describe(TypeBuilder<Camera>& t) {
     t.Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("backgroundColor", &Camera::backgroundColor);
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("fogStart", &Camera::fogStart)
+        .Field("fogEnd", &Camera::fogEnd);
 }
 
 Camera* Camera::main() {

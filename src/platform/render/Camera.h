@@ -21,6 +21,10 @@ class Camera : public Component {
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    // Distance haze: surfaces fade into the background colour from fogStart to fogEnd world units away, so a
+    // backdrop melts into the clear colour instead of ending at an edge. Off while fogEnd <= fogStart.
+    float fogStart = 0.0f;
+    float fogEnd = 0.0f;
 
     // The first live camera tagged "MainCamera" in the current engine, or nullptr.
     static Camera* main();

@@ -124,12 +124,23 @@ void BuildParticles(const ParticleEmitter& e, const glm::mat4& view, RenderFrame
     // The camera's right and up axes in world space, from the rows of the view matrix.
     glm::vec3 right(view[0][0], view[1][0], view[2][0]);
     glm::vec3 up(view[0][1], view[1][1], view[2][1]);
-    const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const glm::vec2 round[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    // Paper is solid to its edges: every corner reads as the middle of the soft disc.
+    const glm::vec2 solid[4] = {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}};
+    const glm::vec2* uv = e.paper ? solid : round;
     for (const Particle& p : e.particles()) {
         float h = e.SizeOf(p) * 0.5f;
         glm::vec4 c = e.ColorOf(p);
         if (h <= 0.0f || c.a <= 0.0f) continue;
         glm::vec3 r = right * h, u = up * h;
+        if (e.paper) {
+            // A strip turned by its angle, narrowing as it flips edge-on.
+            float a = glm::radians(p.angle);
+            float ca = std::cos(a), sa = std::sin(a);
+            float flutter = 0.3f + 0.7f * std::fabs(std::cos(a * 1.7f));
+            r = (right * ca + up * sa) * h * flutter;
+            u = (up * ca - right * sa) * h * 0.6f;
+        }
         Quad(f.effects, p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u, c, c,
              uv);
     }
@@ -166,6 +177,8 @@ void BuildScene(Engine& engine, RenderFrame& f) {
     v.viewProjection = v.projection * v.view;
     v.cameraPosition = cam->transform().position();
     v.clearColor = cam->backgroundColor;
+    v.fogStart = cam->fogStart;
+    v.fogEnd = cam->fogEnd;
 
     Light* light = Light::main();
     if (light) {

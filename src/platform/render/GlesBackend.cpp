@@ -306,6 +306,8 @@ void GlesBackend::MeshPass(RenderFrame& f) {
     glUniform3fv(loc("u_ambient"), 1, glm::value_ptr(f.light.ambient));
     glUniform3fv(loc("u_eye"), 1, glm::value_ptr(f.view.cameraPosition));
     glUniform1f(loc("u_shadowStrength"), f.light.shadowStrength);
+    glUniform3fv(loc("u_fogColor"), 1, glm::value_ptr(glm::vec3(f.view.clearColor)));
+    glUniform2f(loc("u_fogRange"), f.view.fogStart, f.view.fogEnd);
     bool shadows = f.light.shadows && !f.shadowCasters.empty();
     glUniform1i(loc("u_shadows"), shadows ? 1 : 0);
     glUniform2f(loc("u_shadowTexel"), 1.5f / static_cast<float>(settings_.shadowMapSize),

@@ -4,7 +4,7 @@ namespace fl::gles {
 
 // Lit meshes, instanced: per-vertex position, normal and colour; per-instance model matrix and colour. The
 // directional light has a Blinn-Phong highlight, and the shadow map is sampled with a 5 x 5 filtered
-// comparison for soft edges.
+// comparison for soft edges. Far surfaces fade into the fog colour (the clear colour) with distance.
 inline constexpr const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -44,7 +44,14 @@ uniform int u_lit;
 uniform int u_shadows;
 uniform vec2 u_shadowTexel;
 uniform sampler2DShadow u_shadowMap;
+uniform vec3 u_fogColor;
+uniform vec2 u_fogRange;
 out vec4 o_color;
+vec3 Fogged(vec3 rgb) {
+    if (u_fogRange.y <= u_fogRange.x) return rgb;
+    float f = clamp((length(v_world - u_eye) - u_fogRange.x) / (u_fogRange.y - u_fogRange.x), 0.0, 1.0);
+    return mix(rgb, u_fogColor, f);
+}
 float Lightness() {
     if (u_shadows == 0) return 1.0;
     vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
@@ -57,7 +64,7 @@ float Lightness() {
 }
 void main() {
     if (u_lit == 0) {
-        o_color = v_color;
+        o_color = vec4(Fogged(v_color.rgb), v_color.a);
         return;
     }
     vec3 n = normalize(v_normal);
@@ -70,7 +77,7 @@ void main() {
     float shininess = mix(8.0, 96.0, u_smoothness);
     float spec = pow(max(dot(n, h), 0.0), shininess) * u_smoothness * 0.6 * lightness * step(0.0, dot(n, toLight));
     vec3 rgb = v_color.rgb * (ambient + u_lightColor * direct) + u_lightColor * spec;
-    o_color = vec4(rgb, v_color.a);
+    o_color = vec4(Fogged(rgb), v_color.a);
 }
 )";
 

@@ -24,6 +24,9 @@ void ParticleEmitter::Describe(TypeBuilder<ParticleEmitter>& t) {
         .Field("speedJitter", &ParticleEmitter::speedJitter)
         .Field("spreadAngle", &ParticleEmitter::spreadAngle)
         .Field("gravity", &ParticleEmitter::gravity)
+        .Field("drag", &ParticleEmitter::drag)
+        .Field("paper", &ParticleEmitter::paper)
+        .Field("spin", &ParticleEmitter::spin)
         .Field("startColor", &ParticleEmitter::startColor)
         .Field("endColor", &ParticleEmitter::endColor)
         .Field("palette", &ParticleEmitter::palette)
@@ -86,6 +89,11 @@ void ParticleEmitter::Emit(int count) {
             p.startColor = c;
             p.endColor = glm::vec4(glm::vec3(c), endColor.a);
         }
+        // Drawn only when asked for, so that emitters without spin keep their sequence of particles.
+        if (spin != 0.0f) {
+            p.angle = 360.0f * u01(random_);
+            p.spinRate = spin * (2.0f * u01(random_) - 1.0f);
+        }
         particles_.push_back(p);
     }
 }
@@ -93,10 +101,12 @@ void ParticleEmitter::Emit(int count) {
 void ParticleEmitter::Simulate(float dt) {
     if (dt <= 0.0f) return;
     glm::vec3 fall(0.0f, -kGravity * gravity * dt, 0.0f);
+    float keep = drag > 0.0f ? std::exp(-drag * dt) : 1.0f;
     for (Particle& p : particles_) {
         p.age += dt;
-        p.velocity += fall;
+        p.velocity = (p.velocity + fall) * keep;
         p.position += p.velocity * dt;
+        p.angle += p.spinRate * dt;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
     if (playing_ && emissionRate > 0.0f) {

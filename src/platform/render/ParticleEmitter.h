@@ -8,6 +8,10 @@
 // Each emitter draws from its own seeded generator, so effects never disturb the game's random sequence and
 // a run repeats exactly. With a palette, each particle takes one of its colours in place of startColor and
 // keeps that hue to the end (only endColor's alpha applies).
+//
+// Drag slows particles in the air (a burst that blooms and hangs, confetti that drifts down). Paper particles
+// are flat, solid flakes in place of soft round sparks: each turns at its own rate (up to `spin` degrees a
+// second either way) and flutters, narrowing as it turns edge-on.
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -27,6 +31,8 @@ struct Particle {
     glm::vec4 endColor{1.0f};
     float age = 0.0f;
     float lifetime = 1.0f;
+    float angle = 0.0f;     // degrees, in the view plane
+    float spinRate = 0.0f;  // degrees a second
 
     float life() const { return lifetime > 0.0f ? age / lifetime : 1.0f; }  // 0 at birth, 1 at death
 };
@@ -44,6 +50,9 @@ class ParticleEmitter : public Component {
     float speedJitter = 0.4f;
     float spreadAngle = 180.0f;  // degrees off the up axis
     float gravity = 1.0f;        // times the standard 9.81 downwards
+    float drag = 0.0f;           // fraction of the speed lost per second, roughly (exponential)
+    bool paper = false;
+    float spin = 0.0f;  // degrees a second, the fastest a particle turns
     glm::vec4 startColor{1.0f};
     glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
     std::vector<glm::vec4> palette;

@@ -22,6 +22,8 @@ struct ViewData {
     glm::mat4 viewProjection{1.0f};
     glm::vec3 cameraPosition{0.0f};
     glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float fogStart = 0.0f;  // lit meshes fade into clearColor between these distances; off when end <= start
+    float fogEnd = 0.0f;
 };
 
 struct LightData {

@@ -152,6 +152,10 @@ void UiBuilder::DrawGrid(const Corners& k, glm::vec2 size, const TextureImage* s
 
 void UiBuilder::DrawImage(const Image& image, glm::vec4 color, const Shadow* shadow, RenderFrame& f) {
     const TextureImage* sprite = image.sprite().empty() ? nullptr : sprites_.Get(image.sprite());
+    if (!sprite && !image.sprite().empty() && !image.fallbackSprite().empty()) {
+        sprite = sprites_.Get(image.fallbackSprite());
+        color = glm::vec4(glm::vec3(image.fallbackColor()), color.a * image.fallbackColor().a);
+    }
     int texture = sprite ? TextureIndex(f, sprite) : 0;
     glm::vec2 solid = fonts_.solidUv();
     Corners k = ScreenCorners(*image.rectTransform());
@@ -175,6 +179,14 @@ void UiBuilder::DrawImage(const Image& image, glm::vec4 color, const Shadow* sha
     if (fill <= 0.0f) return;
     if (image.type() != Image::Type::Filled) {
         DrawGrid(k, size, sprite, border, color, f);
+        return;
+    }
+    if (image.fillMethod() != Image::FillMethod::Radial360 && sprite && sprite->sliceBorder > 0 &&
+        image.sliceSize() > 0.0f) {
+        bool across = image.fillMethod() == Image::FillMethod::Horizontal;
+        glm::vec2 shown = across ? glm::vec2(fill, 1.0f) : glm::vec2(1.0f, fill);
+        Corners part{k.bl, k.At(0.0f, shown.y), k.At(shown.x, shown.y), k.At(shown.x, 0.0f)};
+        DrawGrid(part, size * shown, sprite, image.sliceSize(), color, f);
         return;
     }
     // Texture v runs down the image (row 0 at the top).

@@ -13,6 +13,8 @@ void Image::Describe(TypeBuilder<Image>& t) {
     t.Field("fillClockwise", &Image::fillClockwise_);
     t.Field("fillAmount", &Image::fillAmount_);
     t.Field("sliceSize", &Image::sliceSize_);
+    t.Field("fallbackSprite", &Image::fallbackSprite_);
+    t.Field("fallbackColor", &Image::fallbackColor_);
 }
 
 // Data may hold any number; readers only ever see the clamped value.

@@ -1,6 +1,7 @@
 // The HUD's presentation on the real Level 1 and menu, headless with real physics: the danger warning follows
 // the game-over countdown, panels pop in on real time over a paused game, the objective panel's tier chain is
 // read from the pieces, and the layout stays on screen at phone and desktop window shapes.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -12,8 +13,10 @@
 #include "launch/BallSpawner.h"
 #include "merge/MergeOnContact.h"
 #include "platform/core/Time.h"
+#include "platform/render/SpriteCache.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 
@@ -128,6 +131,38 @@ TEST_F(HudTest, ObjectivePanelShowsTheTiersUpToTheCastle) {
             EXPECT_LE(c[2].x, box[2].x) << label->text();
         }
     EXPECT_EQ(labels, 6);
+}
+
+// Each tier shows its piece's picture, made by tools/tier_icons; the pictures in the data folder are there
+// for every tier and have a clear background around an opaque piece. Without one the chip falls back to a
+// disc in the tier's colour.
+TEST_F(HudTest, TierChipsShowThePiecesPictures) {
+    ASSERT_TRUE(world.LoadScene(2));
+    auto* chain = world.Get<TierChain>("Canvas/ObjectivePanel/Box/Tiers");
+    ASSERT_TRUE(chain);
+    SpriteCache sprites(std::string(FL_SOURCE_DIR) + "/data/sprites");
+    for (const Tier& tier : chain->tiers()) {
+        SCOPED_TRACE(tier.name);
+        GameObject* chip = world.Find("Canvas/ObjectivePanel/Box/Tiers/" + tier.name);
+        ASSERT_TRUE(chip);
+        std::vector<Image*> images = chip->GetComponentsInChildren<Image>();
+        auto icon = std::find_if(images.begin(), images.end(),
+                                 [](Image* i) { return i->gameObject().name() == "Icon"; });
+        ASSERT_NE(icon, images.end());
+        EXPECT_EQ((*icon)->sprite(), TierIconSprite(tier.name));
+        EXPECT_EQ((*icon)->fallbackSprite(), "circle");
+        EXPECT_EQ((*icon)->fallbackColor(), tier.color);
+
+        const TextureImage* picture = sprites.Get((*icon)->sprite());
+        ASSERT_TRUE(picture) << "run tools/tier_icons";
+        auto alpha = [&](int x, int y) {
+            return picture->pixels[static_cast<size_t>((y * picture->width + x) * 4 + 3)];
+        };
+        EXPECT_EQ(alpha(0, 0), 0);
+        EXPECT_EQ(alpha(picture->width - 1, picture->height - 1), 0);
+        EXPECT_EQ(alpha(picture->width / 2, picture->height / 2), 255);
+    }
+    EXPECT_EQ(TierIconSprite("Big Castle"), "tier_big_castle");
 }
 
 TEST(TierChainRead, FollowsTheLongestChainAndStopsAtALoop) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
 #include "platform/core/Engine.h"
 #include "platform/render/ParticleEmitter.h"
 
@@ -95,6 +100,47 @@ TEST(ParticleEmitter, SteadyRateAndTheParticleCap) {
     EXPECT_EQ(e->particleCount(), 40);
     engine.Frame(kStep);
     EXPECT_EQ(e->particleCount(), 40) << "stopped: no steady emission";
+}
+
+// Drag slows a particle in the air without turning it; paper turns each flake at its own rate within spin,
+// and an emitter without spin makes the very particles it made before spin existed.
+TEST(ParticleEmitter, DragSlowsAndPaperSpinsWithoutDisturbingOtherSequences) {
+    Engine engine;
+    ParticleEmitter* free = MakeEmitter(engine, {});
+    ParticleEmitter* slowed = MakeEmitter(engine, {});
+    for (ParticleEmitter* e : {free, slowed}) {
+        e->gravity = 0;
+        e->lifetime = 10;
+    }
+    slowed->drag = 2;
+    free->Play();
+    slowed->Play();
+    for (int i = 0; i < 60; ++i)
+        engine.Frame(kStep);
+    const Particle &f = free->particles().back(), &s = slowed->particles().back();
+    EXPECT_NEAR(glm::length(s.velocity), glm::length(f.velocity) * std::exp(-2.0f), 0.01f);
+    EXPECT_NEAR(glm::dot(glm::normalize(s.velocity), glm::normalize(f.velocity)), 1.0f, 1e-4f);
+
+    ParticleEmitter* paper = MakeEmitter(engine, {});
+    paper->paper = true;
+    paper->spin = 360;
+    paper->Clear();  // its burst on enable came before it had spin
+    paper->Play();
+    std::vector<float> before;
+    for (const Particle& p : paper->particles()) {
+        EXPECT_LE(std::abs(p.spinRate), 360.0f);
+        before.push_back(p.angle);
+    }
+    engine.Frame(kStep);
+    bool turned = false;
+    for (size_t i = 0; i < before.size(); ++i) {
+        const Particle& p = paper->particles()[i];
+        EXPECT_NEAR(p.angle, before[i] + p.spinRate * kStep, 1e-3f);
+        turned = turned || p.spinRate != 0.0f;
+    }
+    EXPECT_TRUE(turned);
+    EXPECT_NE(paper->particles()[0].spinRate, paper->particles()[1].spinRate) << "each at its own rate";
+    EXPECT_EQ(free->particles().front().spinRate, 0.0f);
 }
 
 }  // namespace

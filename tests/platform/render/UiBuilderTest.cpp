@@ -149,6 +149,14 @@ TEST(UiBuilder, FilledImagesShowTheirFraction) {
     ASSERT_EQ(f.uiVertices.size(), 4u);
     EXPECT_FLOAT_EQ(MaxCorner(f, 0, 4).x - MinCorner(f, 0, 4).x, 50) << "a quarter of 200 pixels";
     EXPECT_FLOAT_EQ(MinCorner(f, 0, 4).x, 170) << "from the left edge";
+    // With a sliced sprite the shown part is a rounded bar of its own: corners at their size, not squashed.
+    bar->SetSprite("rounded");
+    bar->SetSliceSize(40);
+    f = s.Build();
+    ASSERT_EQ(f.uiVertices.size(), 16u);
+    EXPECT_FLOAT_EQ(MaxCorner(f, 0, 16).x - MinCorner(f, 0, 16).x, 50);
+    EXPECT_FLOAT_EQ(f.uiVertices[1].position.x - f.uiVertices[0].position.x, 20);
+    bar->SetSprite("");
 
     bar->SetFillMethod(Image::FillMethod::Vertical);
     f = s.Build();
@@ -176,6 +184,16 @@ TEST(UiBuilder, SpritesGetTheirOwnTextureAndUnknownOnesDrawPlainColour) {
     EXPECT_EQ(f.uiBatches[0].texture, 1);
     EXPECT_EQ(f.textures[1]->width, 128);
     EXPECT_EQ(f.uiBatches[1].texture, 0);
+
+    // A named fallback stands in for a missing sprite, in its own colour.
+    auto* icon = s.Add<Image>("Icon", {100, 100});
+    icon->SetSprite("no-such-picture");
+    icon->SetColor({1, 1, 1, 0.5f});
+    icon->SetFallback("circle", {1, 0, 0, 1});
+    f = s.Build();
+    ASSERT_EQ(f.uiBatches.size(), 3u);
+    EXPECT_EQ(f.uiBatches[2].texture, 1) << "the circle's texture";
+    EXPECT_EQ(f.uiVertices.back().color, glm::vec4(1, 0, 0, 0.5f));
 }
 
 TEST(UiBuilder, CanvasesDrawInSortingOrder) {

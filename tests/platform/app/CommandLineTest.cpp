@@ -1,0 +1,41 @@
+// The runner's flags as a person types them: the window size's forms, and the usage error a bad one gives.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/app/CommandLine.h"
+
+namespace fl {
+namespace {
+
+CommandLine Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "flingdom");
+    std::vector<const char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
+    return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(CommandLine, WindowSizeIsWidthByHeight) {
+    CommandLine plain = Parse({});
+    EXPECT_FALSE(plain.exitNow);
+    EXPECT_EQ(plain.options.windowWidth, 540);
+    EXPECT_EQ(plain.options.windowHeight, 960);
+
+    CommandLine wide = Parse({"--window", "1280x720"});
+    ASSERT_FALSE(wide.exitNow) << wide.message;
+    EXPECT_EQ(wide.options.windowWidth, 1280);
+    EXPECT_EQ(wide.options.windowHeight, 720);
+
+    for (const char* bad : {"1280", "1280x", "x720", "1280x720x2", "1280 x 720", "0x720", "32x32", "-960x960",
+                            "99999x720", "wide"}) {
+        CommandLine c = Parse({"--window", bad});
+        ASSERT_TRUE(c.exitNow) << bad;
+        EXPECT_EQ(*c.exitNow, 2) << bad;
+        EXPECT_NE(c.message.find("WIDTHxHEIGHT"), std::string::npos) << bad << ": " << c.message;
+    }
+}
+
+}  // namespace
+}  // namespace fl
