@@ -148,6 +148,7 @@ bool DrawIcon(Engine& engine, GameObject& prototype, Camera& camera, const std::
         float radius = 0.5f * glm::length(hi - lo);
         float distance = radius / std::sin(glm::radians(0.5f * kFieldOfView));
         camera.fieldOfView = kFieldOfView;
+        camera.fogEnd = camera.fogStart;  // haze fades into the background, which would read as see-through
         camera.nearClipPlane = std::max(0.05f, distance - 2.0f * radius);
         camera.farClipPlane = distance + 2.0f * radius;
         camera.transform().SetPosition(centre - camera.transform().forward() * distance);
