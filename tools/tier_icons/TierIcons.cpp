@@ -148,7 +148,6 @@ bool DrawIcon(Engine& engine, GameObject& prototype, Camera& camera, const std::
         float radius = 0.5f * glm::length(hi - lo);
         float distance = radius / std::sin(glm::radians(0.5f * kFieldOfView));
         camera.fieldOfView = kFieldOfView;
-        camera.fogEnd = camera.fogStart;  // haze fades into the background, which would read as see-through
         camera.nearClipPlane = std::max(0.05f, distance - 2.0f * radius);
         camera.farClipPlane = distance + 2.0f * radius;
         camera.transform().SetPosition(centre - camera.transform().forward() * distance);
@@ -200,6 +199,10 @@ int Run(const std::string& folder) {
         std::cerr << "tier_icons: the view template has no camera\n";
         return 1;
     }
+    // Only its camera and sun: the view's scenery would stand behind the pieces.
+    for (MeshRenderer* scenery : eye->GetComponentsInChildren<MeshRenderer>(true))
+        scenery->SetEnabled(false);
+    camera->fogEnd = camera->fogStart;  // haze fades into the background, which would read as see-through
     std::filesystem::create_directories(folder);
 
     int code = 0;
