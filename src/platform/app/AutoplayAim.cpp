@@ -31,11 +31,11 @@ const PieceView* Touched(const glm::vec3& at, float radius, const std::vector<Pi
     return nullptr;
 }
 
-// The obstacle the path at `at` runs into, if any; `normal` is its surface's there.
-const Obstacle* Blocking(const BoardBounds& b, const glm::vec3& at, float radius, glm::vec3& normal) {
+// Whether the path at `at` runs into an obstacle; `normal` is then its surface's there.
+bool Blocking(const BoardBounds& b, const glm::vec3& at, float radius, glm::vec3& normal) {
     for (const Obstacle& o : b.obstacles)
-        if (SurfaceDistance(o, at, &normal) < radius - kGraze) return &o;
-    return nullptr;
+        if (SurfaceDistance(o, at, &normal) < radius - kGraze) return true;
+    return false;
 }
 
 bool OutOfBounds(const BoardBounds& b, const glm::vec3& at, float radius) {

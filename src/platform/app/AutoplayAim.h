@@ -57,7 +57,7 @@ float SurfaceDistance(const Obstacle& o, const glm::vec3& p, glm::vec3* normal =
 // The play area the bot aims into (world units; the floor's top is y = 0).
 struct BoardBounds {
     float minX = -4.5f, maxX = 4.5f;
-    float maxZ = 8.5f;
+    float minZ = -11.0f, maxZ = 8.5f;
     float dangerMaxZ = -3.5f;  // the strip in front of the slingshot that starts the countdown
     // Every fixed collider of the stage. The floor and the outer walls may be among them: a path inside the
     // bounds above only grazes those, which does not count as meeting them.

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <iostream>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/ads/AdsService.h"
 #include "platform/app/AutoplayAim.h"
@@ -12,10 +14,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/SphereCollider.h"
 #include "platform/render/AdLayout.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -33,7 +33,9 @@ constexpr float kStuckHeight = 7.0f;      // a piece resting above this starts t
 constexpr double kSettleSeconds = 2.5;    // longest wait after a throw for the board to come to rest
 constexpr double kNoPieceSeconds = 20.0;  // an empty slingshot for this long is a stuck level
 constexpr int kDragFrames = 8;
-constexpr size_t kCrowdedBoard = 8;             // pieces on the board
+constexpr float kHighestPath =
+    6.0f;                            // a thrown piece's centre never rises above the slingshot's rest (4) + 2
+constexpr size_t kCrowdedBoard = 8;  // pieces on the board
 constexpr double kOutsideLevelSeconds = 120.0;  // splash, age prompt, menu and ads take a few seconds
 
 bool AdRewarded(AdFormat f) {
@@ -77,7 +79,9 @@ std::optional<glm::vec2> VisiblePoint(const PieceView& piece, uint32_t layers) {
 }
 
 // The stage's fixed, solid colliders in world space, for the throw model. Read once a level: they never move.
-std::vector<Obstacle> StageObstacles(const Scene& scene) {
+// Those a throw cannot reach are left out, as the model would test each of them at every step of every
+// candidate path: the floor under the board, the walls at and beyond its edges, the barriers high above.
+std::vector<Obstacle> StageObstacles(const Scene& scene, const BoardBounds& bounds, float highestReach) {
     std::vector<Collider*> colliders;
     scene.CollectObjectsOfType(colliders);
     std::vector<Obstacle> out;
@@ -88,25 +92,40 @@ std::vector<Obstacle> StageObstacles(const Scene& scene) {
         Obstacle o;
         ColliderShape shape = c->shape();
         glm::vec3 centre = t.TransformPoint(c->center());
+        glm::vec3 low, high;
         if (shape.kind == ColliderShape::Kind::Box) {
             o.box = true;
             o.centre = centre;
             o.rotation = t.rotation();
             o.halfExtents = 0.5f * shape.size * scale;
-        } else if (shape.kind == ColliderShape::Kind::Sphere) {
-            o.a = o.b = centre;
-            o.radius = shape.radius * std::max({scale.x, scale.y, scale.z});
+            glm::mat3 turn = glm::mat3_cast(o.rotation);
+            glm::vec3 extent(0.0f);
+            for (int axis = 0; axis < 3; ++axis)
+                extent += glm::abs(turn[axis]) * o.halfExtents[axis];
+            low = centre - extent;
+            high = centre + extent;
         } else {
-            int axis = std::clamp(shape.direction, 0, 2);
-            o.radius = shape.radius * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-            float half = std::max(0.0f, 0.5f * shape.height * scale[axis] - o.radius);
-            glm::vec3 along(0.0f);
-            along[axis] = 1.0f;
-            along = t.rotation() * along;
-            o.a = centre - along * half;
-            o.b = centre + along * half;
+            o.a = o.b = centre;
+            if (shape.kind == ColliderShape::Kind::Sphere) {
+                o.radius = shape.radius * std::max({scale.x, scale.y, scale.z});
+            } else {
+                int axis = std::clamp(shape.direction, 0, 2);
+                o.radius = shape.radius * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+                float half = std::max(0.0f, 0.5f * shape.height * scale[axis] - o.radius);
+                glm::vec3 along(0.0f);
+                along[axis] = 1.0f;
+                along = t.rotation() * along;
+                o.a = centre - along * half;
+                o.b = centre + along * half;
+            }
+            low = glm::min(o.a, o.b) - o.radius;
+            high = glm::max(o.a, o.b) + o.radius;
         }
-        out.push_back(o);
+        constexpr float kEdge = 0.01f;
+        bool outside = high.y <= kEdge || low.y >= highestReach || high.x <= bounds.minX + kEdge ||
+                       low.x >= bounds.maxX - kEdge || low.z >= bounds.maxZ - kEdge ||
+                       high.z <= bounds.minZ + kEdge;
+        if (!outside) out.push_back(o);
     }
     return out;
 }
@@ -193,7 +212,7 @@ void AutoplayBot::BeginLevel(const LevelView& level) {
     skipRequested_ = false;
     recovering_ = false;
     bounds_ = BoardBounds{};
-    bounds_.obstacles = StageObstacles(engine_.activeScene());
+    bounds_.obstacles = StageObstacles(engine_.activeScene(), bounds_, kHighestPath);
 }
 
 void AutoplayBot::EndLevel(LevelOutcome outcome) {
