@@ -1,4 +1,5 @@
 #include "game/GameTypes.h"
+#include "hud/CoinCounterPulse.h"
 #include "hud/DangerWarning.h"
 #include "hud/PanelPopIn.h"
 #include "hud/TierChain.h"
@@ -10,6 +11,7 @@ void RegisterHudTypes(TypeRegistry& registry) {
     registry.Register<PanelPopIn>("PanelPopIn");
     registry.Register<DangerWarning>("DangerWarning");
     registry.Register<TierChain>("TierChain");
+    registry.Register<CoinCounterPulse>("CoinCounterPulse");
 }
 
 }  // namespace fl

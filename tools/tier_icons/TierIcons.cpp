@@ -199,6 +199,10 @@ int Run(const std::string& folder) {
         std::cerr << "tier_icons: the view template has no camera\n";
         return 1;
     }
+    // Only its camera and sun: the view's scenery would stand behind the pieces.
+    for (MeshRenderer* scenery : eye->GetComponentsInChildren<MeshRenderer>(true))
+        scenery->SetEnabled(false);
+    camera->fogEnd = camera->fogStart;  // haze fades into the background, which would read as see-through
     std::filesystem::create_directories(folder);
 
     int code = 0;

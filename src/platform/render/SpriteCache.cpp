@@ -29,6 +29,22 @@ float RoundedBoxDistance(glm::vec2 p, glm::vec2 halfSize, float radius) {
     return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
 }
 
+// Signed distance from a five-pointed star centred at the origin with a tip along +y: `radius` to the tips,
+// `inner` the depth of the notches between them as a share of it (0.4 to 0.6 looks like a star).
+float StarDistance(glm::vec2 p, float radius, float inner) {
+    const glm::vec2 k1(0.809016994f, -0.587785252f);
+    const glm::vec2 k2(-k1.x, k1.y);
+    p.x = std::fabs(p.x);
+    p -= 2.0f * std::max(glm::dot(k1, p), 0.0f) * k1;
+    p -= 2.0f * std::max(glm::dot(k2, p), 0.0f) * k2;
+    p.x = std::fabs(p.x);
+    p.y -= radius;
+    glm::vec2 ba = inner * glm::vec2(-k1.y, k1.x) - glm::vec2(0.0f, 1.0f);
+    float h = std::clamp(glm::dot(p, ba) / glm::dot(ba, ba), 0.0f, radius);
+    float side = p.y * ba.x - p.x * ba.y;
+    return glm::length(p - ba * h) * (side >= 0.0f ? 1.0f : -1.0f);
+}
+
 struct Drawn {
     int width = kDrawnSize, height = kDrawnSize;
     int sliceBorder = 0;
@@ -69,14 +85,26 @@ bool DrawnSprite(const std::string& name, Drawn& d) {
             return white(t * t);
         };
     } else if (name == "coin") {
+        // A struck gold coin: a bevelled rim lit from the top-left, a groove inside it, and a raised star.
         d.shade = [=](glm::vec2 p) {
-            float r = glm::length(p) / half;
-            glm::vec3 gold(1.0f, 0.8f, 0.22f), rim(0.85f, 0.55f, 0.1f), face(1.0f, 0.88f, 0.4f);
-            glm::vec3 c = r > 0.82f ? rim : (r > 0.7f ? gold : face);
-            // Light from the top-left: a sheen on the face, a darker lower rim.
-            float light = glm::dot(p / half, glm::normalize(glm::vec2(-0.6f, -0.8f)));
-            c *= 0.9f + 0.18f * light;
-            if (r < 0.45f && std::fabs(p.x) < half * 0.09f) c = rim;  // the mark in the middle
+            glm::vec2 q = p / half;
+            float r = glm::length(q);
+            float aa = 1.0f / half;  // one texel, for smooth edges
+            glm::vec2 light = glm::normalize(glm::vec2(-0.6f, -0.8f));
+            float lit = glm::dot(q, light);  // 1 towards the light, -1 away
+            glm::vec3 face(1.0f, 0.84f, 0.3f), deep(0.82f, 0.52f, 0.08f), pale(1.0f, 0.95f, 0.62f);
+            glm::vec3 c = face * (0.92f + 0.14f * lit);
+            // The rim: a bevel, bright where it faces the light and dark where it faces away.
+            float rim = std::clamp((r - 0.8f) / aa, 0.0f, 1.0f);
+            c = glm::mix(c, glm::mix(deep, pale, 0.5f + 0.5f * lit), rim);
+            // The groove just inside the rim.
+            float groove = std::clamp(1.0f - std::fabs(r - 0.74f) / 0.03f, 0.0f, 1.0f);
+            c = glm::mix(c, deep, 0.85f * groove);
+            // The star, tip up, shaded as if it stood out of the face.
+            float star = StarDistance(glm::vec2(q.x, -q.y), 0.46f, 0.45f);
+            float inStar = std::clamp(0.5f - star / aa, 0.0f, 1.0f);
+            glm::vec3 starColor = glm::mix(deep, face, std::clamp(0.15f + 0.5f * lit, 0.0f, 1.0f));
+            c = glm::mix(c, starColor, inStar);
             return glm::vec4(glm::min(c, glm::vec3(1.0f)), std::clamp((1.0f - r) * half, 0.0f, 1.0f));
         };
     } else if (name == "gradient") {

@@ -6,7 +6,7 @@
 //   rounded        a rounded rectangle, sliced so its corners keep their radius at any size
 //   shadow         a soft-edged rounded rectangle to lay under panels and buttons, sliced
 //   edge_glow      a frame that is opaque at the edges and fades to nothing inwards, sliced
-//   coin           a gold coin with a rim and a highlight, in its own colours (draw it white)
+//   coin           a gold coin with a bevelled rim and a raised star, in its own colours (draw it white)
 //   gradient       opaque at the top fading to clear at the bottom, for skies and sheens
 //
 // Each is made once; a name that cannot be found or decoded is reported once and then drawn as plain colour.

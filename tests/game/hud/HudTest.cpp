@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/ScoreManager.h"
 #include "flow/GameManager.h"
 #include "game/support/GameWorld.h"
 #include "hud/DangerWarning.h"
@@ -131,6 +132,30 @@ TEST_F(HudTest, ObjectivePanelShowsTheTiersUpToTheCastle) {
             EXPECT_LE(c[2].x, box[2].x) << label->text();
         }
     EXPECT_EQ(labels, 6);
+}
+
+TEST_F(HudTest, CoinCounterBouncesWhenTheWalletGrowsOnly) {
+    StartLevel1();
+    ASSERT_TRUE(ScoreManager::Instance);
+    Transform& counter = world.Find("Canvas/HUD/TopBar/CoinCounter")->transform();
+    auto peak = [&] {
+        float high = 0.0f;
+        for (int i = 0; i < 30; ++i) {
+            world.Frame();
+            high = std::max(high, counter.localScale().x);
+        }
+        return high;
+    };
+    EXPECT_FLOAT_EQ(peak(), 1.0f) << "nothing was earned";
+    ScoreManager::Instance->AddScore(3);
+    EXPECT_GT(peak(), 1.05f);
+    EXPECT_FLOAT_EQ(counter.localScale().x, 1.0f) << "back to rest after the bounce";
+    // Paid behind a paused panel, it bounces on real time; spending does not bounce.
+    Time::SetTimeScale(0.0f);
+    ScoreManager::Instance->AddScore(1);
+    EXPECT_GT(peak(), 1.05f);
+    ScoreManager::Instance->currentScore -= 2;
+    EXPECT_FLOAT_EQ(peak(), 1.0f);
 }
 
 // Each tier shows its piece's picture, made by tools/tier_icons; the pictures in the data folder are there
