@@ -33,6 +33,7 @@ constexpr float kStuckHeight = 7.0f;      // a piece resting above this starts t
 constexpr double kSettleSeconds = 2.5;    // longest wait after a throw for the board to come to rest
 constexpr double kNoPieceSeconds = 20.0;  // an empty slingshot for this long is a stuck level
 constexpr int kDragFrames = 8;
+constexpr double kSkipAnswerSeconds = 2.0;  // a skip's scene change or ad comes within this
 constexpr float kHighestPath =
     6.0f;                            // a thrown piece's centre never rises above the slingshot's rest (4) + 2
 constexpr size_t kCrowdedBoard = 8;  // pieces on the board
@@ -379,14 +380,16 @@ void AutoplayBot::ActInLevel(const LevelView& level) {
     if (level.paused) return;
 
     double now = gameTime();
-    // A level lost again and again is skipped, as a player would; the skip loads the next level at once from
-    // the wallet or after its ad, and when neither comes play goes on.
+    // A level lost again and again is skipped, as a player would. The skip loads the next level at once from
+    // the wallet, or opens an ad (then CloseAd above takes over) which grants it; when neither has come
+    // within a moment there is no ad to be had, and waiting longer only spends a timed level's clock. Not
+    // in the first moment of play: the objective panel, still closing, would take the press.
     if (!skipRequested_ && settings_.skipAfterLosses > 0 && lostInARow_ >= settings_.skipAfterLosses &&
-        Click(level.skipButton) == Clicked::Yes) {
+        levelStart_ >= 0 && now - levelStart_ > 1.0 && Click(level.skipButton) == Clicked::Yes) {
         skipRequested_ = true;
-        lastPowerUp_ = now;
+        skipPressed_ = now;
     }
-    if (skipRequested_ && now - lastPowerUp_ < 15.0) return;
+    if (skipRequested_ && now - skipPressed_ < kSkipAnswerSeconds) return;
 
     if (level.current && level.slingshot.holding) noPieceSince_ = now;
     bool stuck = now - noPieceSince_ > kNoPieceSeconds ||

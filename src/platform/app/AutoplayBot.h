@@ -102,6 +102,7 @@ class AutoplayBot {
     uint64_t thrownId_ = 0;  // the last thrown piece, for the verbose report
     std::string thrownAim_;
     bool skipRequested_ = false;
+    double skipPressed_ = 0.0;
     bool recovering_ = false;
     int ageTries_ = 0;
     double outsideSince_ = 0.0;  // real time when the run last was in a level (or began)  // a stuck level is

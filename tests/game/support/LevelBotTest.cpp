@@ -1,0 +1,62 @@
+// The autoplay bot on a level scene, headless with real physics, driven frame by frame as the flingdom binary
+// drives it. Level 1 is opened on its own, so there is no ad router: a Skip the wallet cannot pay for does
+// nothing at all, the case where a bot that waits for the skip only spends a timed level's clock.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "economy/ScoreManager.h"
+#include "flow/GameManager.h"
+#include "game/support/GameWorld.h"
+#include "platform/app/AutoplayBot.h"
+
+namespace fl::test {
+namespace {
+
+constexpr int kLevel1Scene = 2;
+
+// Plays until the bot has finished `settings.levels` levels or `maxSeconds` of game time have passed; every
+// frame of play has `timeLimit` and `coins` in the wallet.
+std::vector<LevelResult> Play(AutoplaySettings settings, float timeLimit, int coins, float maxSeconds) {
+    GameWorld world;
+    EXPECT_TRUE(world.LoadScene(kLevel1Scene));
+    AutoplayBot bot(world.engine, world.input, settings);
+    for (int frame = 0; frame < static_cast<int>(maxSeconds / GameWorld::kStep) && bot.BeforeFrame();
+         ++frame) {
+        if (GameManager* game = GameManager::Instance.get(); game && game->maxGameTime != timeLimit)
+            game->SetTimeLimit(timeLimit);
+        if (ScoreManager* wallet = ScoreManager::Instance.get()) wallet->currentScore = coins;
+        world.Frame();
+        bot.AfterFrame();
+    }
+    EXPECT_EQ(bot.errors(), 0);
+    return bot.results();
+}
+
+TEST(LevelBot, ASkipNobodyPaysForIsGivenUpAtOnceAndPlayGoesOn) {
+    AutoplaySettings settings;
+    settings.levels = 3;
+    settings.skipAfterLosses = 1;
+    std::vector<LevelResult> results = Play(settings, 12.0f, 0, 120.0f);
+    ASSERT_EQ(results.size(), 3u);
+    // After the first loss every attempt presses Skip; nothing answers, and the bot throws through the
+    // attempt as through the first one.
+    for (const LevelResult& r : results) {
+        EXPECT_EQ(r.outcome, LevelOutcome::LostOnTime);
+        EXPECT_GE(r.throws, 2) << r.title;
+    }
+}
+
+TEST(LevelBot, ASkipTheWalletPaysForLeavesTheLevel) {
+    AutoplaySettings settings;
+    settings.levels = 2;
+    settings.skipAfterLosses = 1;
+    std::vector<LevelResult> results = Play(settings, 12.0f, 50, 60.0f);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].outcome, LevelOutcome::LostOnTime);
+    EXPECT_EQ(results[1].outcome, LevelOutcome::Skipped);
+    EXPECT_EQ(results[1].scene, kLevel1Scene);
+}
+
+}  // namespace
+}  // namespace fl::test
