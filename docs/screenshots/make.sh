@@ -1,7 +1,8 @@
 #!/bin/sh
 # Takes the README's screenshots again: each script here runs in the real game's window under a virtual
-# display, with stored settings of its own, and writes its PNGs beside it. The win panel's picture reuses the
-# winning throws of the Level 1 playtest (tests/game/e2e/scripts/level1_win.txt) up to the panel.
+# display, with stored settings of its own, and writes its PNGs beside it. The win panel's and the
+# celebration's pictures reuse the winning throws of the Level 1 playtest (tests/game/e2e/scripts/
+# level1_win.txt) up to the panel.
 # Usage, from anywhere: docs/screenshots/make.sh [FLINGDOM]   (default: build/debug/flingdom)
 set -e
 cd "$(dirname "$0")/../.."
@@ -10,7 +11,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 sed '/^expect-active Canvas\/WinPanel true/q' tests/game/e2e/scripts/level1_win.txt > "$work/win.txt"
 printf 'wait 0.6\nscreenshot docs/screenshots/win.png\n' >> "$work/win.txt"
-for script in docs/screenshots/*.txt "$work/win.txt"; do
+# The celebration before the panel: the reward's coins in formation, one flying into the bouncing counter.
+sed '/^expect-log "Timer stopped by external request (Win Condition)."/q' tests/game/e2e/scripts/level1_win.txt \
+    > "$work/celebration.txt"
+printf 'wait 1.484\nscreenshot docs/screenshots/celebration.png\n' >> "$work/celebration.txt"
+for script in docs/screenshots/*.txt "$work/win.txt" "$work/celebration.txt"; do
     name=$(basename "$script" .txt)
     echo "screenshots: $name"
     xvfb-run -a -s "-screen 0 1080x1920x24" "$flingdom" --seed 1 --save-dir "$work/save-$name" --script "$script"
