@@ -56,9 +56,13 @@ TEST(Autoplay, AnUnexpectedErrorLineFailsTheRunAndIsNamed) {
     EXPECT_NE(run.output.find("bot: 0 levels, 0 won, 0 lost, 3 errors"), std::string::npos) << run.output;
 }
 
-TEST(Autoplay, LevelsAndMinutesNeedAutoplay) {
+TEST(Autoplay, ItsFlagsNeedAutoplayAndThePaceIsPersonOrFast) {
     EXPECT_EQ(Flingdom("--headless --levels 3").exitCode, 2);
     EXPECT_EQ(Flingdom("--headless --max-minutes 1").exitCode, 2);
+    EXPECT_EQ(Flingdom("--headless --pace fast").exitCode, 2);
+    Outcome slow = Flingdom("--headless --autoplay --pace slow");
+    EXPECT_EQ(slow.exitCode, 2);
+    EXPECT_NE(slow.output.find("expected person or fast"), std::string::npos) << slow.output;
 }
 
 }  // namespace

@@ -107,6 +107,8 @@ int RunApp(const RunOptions& options) {
         settings.levels = options.levels;
         settings.maxMinutes = options.maxMinutes;
         settings.verbose = options.verbose;
+        settings.pace = options.fastPace ? AutoplayPace::Fast : AutoplayPace::Person;
+        settings.seed = options.seed;
         bot = std::make_unique<AutoplayBot>(engine, input, settings);
         Log::SetConsoleEnabled(false);
     }

@@ -32,8 +32,11 @@ constexpr int kSmashesPerLevel = 3;       // beyond the free uses, coins or ads 
 constexpr float kStuckHeight = 7.0f;      // a piece resting above this starts the countdown
 constexpr double kSettleSeconds = 2.5;    // longest wait after a throw for the board to come to rest
 constexpr double kNoPieceSeconds = 20.0;  // an empty slingshot for this long is a stuck level
-constexpr int kDragFrames = 8;
-constexpr double kSkipAnswerSeconds = 2.0;  // a skip's scene change or ad comes within this
+constexpr int kFastDragFrames = 8;
+constexpr double kThinkSeconds[2] = {1.5, 3.5};  // a person's pause before a throw, from the piece's arrival
+constexpr double kDragSeconds[2] = {0.25, 0.5};  // and the drag itself
+constexpr int kHoldFrames = 4;                   // the finger rests at full pull before letting go
+constexpr double kSkipAnswerSeconds = 2.0;       // a skip's scene change or ad comes within this
 constexpr float kHighestPath =
     6.0f;                            // a thrown piece's centre never rises above the slingshot's rest (4) + 2
 constexpr size_t kCrowdedBoard = 8;  // pieces on the board
@@ -143,9 +146,18 @@ AutoplayBot::AutoplayBot(Engine& engine, ScriptedInput& input, AutoplaySettings 
       input_(input),
       settings_(std::move(settings)),
       view_(engine),
-      started_(std::chrono::steady_clock::now()) {}
+      started_(std::chrono::steady_clock::now()),
+      random_((settings_.seed * 2654435761u) | 1u) {}
 
 AutoplayBot::~AutoplayBot() = default;
+
+double AutoplayBot::Draw(double lo, double hi) {
+    // xorshift32: tiny, and the same numbers on every platform and standard library.
+    random_ ^= random_ << 13;
+    random_ ^= random_ >> 17;
+    random_ ^= random_ << 5;
+    return lo + (hi - lo) * (random_ / 4294967296.0);
+}
 
 double AutoplayBot::gameTime() const {
     return engine_.time().time;
@@ -251,6 +263,13 @@ void AutoplayBot::Observe() {
     // A throw is a drag that ended with the slingshot empty.
     if (wasDragging_ && !level.slingshot.dragging && !level.slingshot.holding) ++r.throws;
     wasDragging_ = level.slingshot.dragging;
+    // A person starts thinking about a piece when play has begun and it sits on the slingshot (a swap brings
+    // another).
+    if (levelStart_ >= 0 && level.current && level.slingshot.holding && level.current->id != thinkingOf_) {
+        thinkingOf_ = level.current->id;
+        throwAt_ = gameTime() +
+                   (settings_.pace == AutoplayPace::Person ? Draw(kThinkSeconds[0], kThinkSeconds[1]) : 0.0);
+    }
     // A piece on the board that never sat in a queue slot was made by a merge.
     if (level.current) queuePieces_.insert(level.current->id);
     if (level.next) queuePieces_.insert(level.next->id);
@@ -419,7 +438,8 @@ void AutoplayBot::ActInLevel(const LevelView& level) {
             if (settings_.verbose) ReportThrow(level);
             [[fallthrough]];
         case Phase::Idle:
-            if (UsePowerUp(level)) return;
+            // Thinking first, then choosing: the choice simulates throws, too dear to redo every frame.
+            if (!Thought(level) || UsePowerUp(level)) return;
             Throw(level);
             return;
     }
@@ -462,6 +482,12 @@ bool AutoplayBot::UsePowerUp(const LevelView& level) {
     return false;
 }
 
+bool AutoplayBot::Thought(const LevelView& level) {
+    if (settings_.pace == AutoplayPace::Fast) return true;
+    if (!level.current || !level.slingshot.holding) return false;
+    return level.current->id == thinkingOf_ && gameTime() >= throwAt_;
+}
+
 void AutoplayBot::Throw(const LevelView& level) {
     if (!level.current || !level.slingshot.holding || level.slingshot.dragging) return;
     const PieceView& piece = *level.current;
@@ -474,10 +500,14 @@ void AutoplayBot::Throw(const LevelView& level) {
     std::optional<glm::vec2> from = WorldToScreen(piece.position, why);
     std::optional<glm::vec2> to = WorldToScreen(model.rest + pull, why);
     if (!from || !to) return;
+    bool person = settings_.pace == AutoplayPace::Person;
+    int dragFrames =
+        person ? static_cast<int>(Draw(kDragSeconds[0], kDragSeconds[1]) * 60.0) : kFastDragFrames;
     input_.Push({.move = true, .to = *from, .press = true});
-    for (int i = 1; i <= kDragFrames; ++i)
-        input_.Push({.move = true, .to = *from + (*to - *from) * (static_cast<float>(i) / kDragFrames)});
-    input_.Push({});
+    for (int i = 1; i <= dragFrames; ++i)
+        input_.Push({.move = true, .to = *from + (*to - *from) * (static_cast<float>(i) / dragFrames)});
+    for (int i = 0; i < (person ? kHoldFrames : 1); ++i)
+        input_.Push({});
     input_.Push({.release = true});
     phase_ = Phase::Throwing;
     thrownId_ = piece.id;

@@ -24,6 +24,12 @@ namespace fl {
 class Engine;
 class ScriptedInput;
 
+// Person: before each throw the bot thinks (1.5 to 3.5 s of game time after the piece is on the slingshot)
+// and drags over a few tenths of a second, so that it meets a level's clock as a person would. Fast: it
+// throws as soon as the board rests, with a drag of a few frames; for long runs that test the code, not the
+// levels.
+enum class AutoplayPace { Person, Fast };
+
 struct AutoplaySettings {
     int levels = 10;                      // finished levels (won, lost or skipped) before the run ends
     double maxMinutes = 0.0;              // wall-clock cap on the run; 0: none
@@ -32,6 +38,8 @@ struct AutoplaySettings {
     int skipAfterLosses = 3;              // Skip a level lost this many times in a row; 0: never
     double levelGameSecondsCap = 1200.0;  // a level that neither ends nor changes in this long is an error
     bool verbose = false;                 // a line for every throw: where it was aimed and where it ended
+    AutoplayPace pace = AutoplayPace::Person;
+    uint32_t seed = 1;  // the person's pauses; the same seed, the same pauses
 };
 
 class AutoplayBot {
@@ -62,6 +70,10 @@ class AutoplayBot {
     void ActInLevel(const LevelView& level);
     bool UsePowerUp(const LevelView& level);
     void Throw(const LevelView& level);
+    // Whether the piece on the slingshot has been thought about long enough to throw.
+    bool Thought(const LevelView& level);
+    // A number in [lo, hi) from the bot's own generator, so that the game's draws stay as they were.
+    double Draw(double lo, double hi);
     void ReportThrow(const LevelView& level);
     // A press and release on a control that is on screen; a control clicked less than `retrySeconds` ago is
     // left to answer first.
@@ -99,7 +111,10 @@ class AutoplayBot {
     double lastPowerUp_ = -1e9;
     double noPieceSince_ = 0.0;
     bool wasDragging_ = false;
-    uint64_t thrownId_ = 0;  // the last thrown piece, for the verbose report
+    uint32_t random_;
+    uint64_t thinkingOf_ = 0;  // the piece on the slingshot the think time is for
+    double throwAt_ = 0.0;     // game time when it is thrown
+    uint64_t thrownId_ = 0;    // the last thrown piece, for the verbose report
     std::string thrownAim_;
     bool skipRequested_ = false;
     double skipPressed_ = 0.0;

@@ -57,6 +57,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--max-minutes", o.maxMinutes, "Autoplay: stop after this many minutes of real time")
         ->check(CLI::NonNegativeNumber)
         ->needs(autoplay);
+    app.add_option_function<std::string>(
+           "--pace",
+           [&o](const std::string& pace) {
+               if (pace != "person" && pace != "fast")
+                   throw CLI::ValidationError("--pace", "expected person or fast");
+               o.fastPace = pace == "fast";
+           },
+           "Autoplay: person (the default) thinks and drags before each throw; fast throws at once")
+        ->type_name("PACE")
+        ->needs(autoplay);
     app.add_flag("--verbose", o.verbose, "Autoplay: print every throw, where it was aimed and where it ended")
         ->needs(autoplay);
     app.add_flag("--verbose-startup", o.verboseStartup,

@@ -24,6 +24,7 @@ struct RunOptions {
     int levels = 10;        // autoplay: finished levels before the run ends
     double maxMinutes = 0;  // autoplay: wall-clock cap on the run; 0: none
     bool verbose = false;   // autoplay: a line for every throw
+    bool fastPace = false;  // autoplay: throw at once instead of at a person's pace
     bool verboseStartup = false;
 };
 

@@ -37,13 +37,13 @@ TEST(LevelBot, ASkipNobodyPaysForIsGivenUpAtOnceAndPlayGoesOn) {
     AutoplaySettings settings;
     settings.levels = 3;
     settings.skipAfterLosses = 1;
-    std::vector<LevelResult> results = Play(settings, 12.0f, 0, 120.0f);
+    std::vector<LevelResult> results = Play(settings, 20.0f, 0, 180.0f);
     ASSERT_EQ(results.size(), 3u);
     // After the first loss every attempt presses Skip; nothing answers, and the bot throws through the
     // attempt as through the first one.
     for (const LevelResult& r : results) {
         EXPECT_EQ(r.outcome, LevelOutcome::LostOnTime);
-        EXPECT_GE(r.throws, 2) << r.title;
+        EXPECT_GE(r.throws, 3) << r.title;
     }
 }
 
@@ -56,6 +56,25 @@ TEST(LevelBot, ASkipTheWalletPaysForLeavesTheLevel) {
     EXPECT_EQ(results[0].outcome, LevelOutcome::LostOnTime);
     EXPECT_EQ(results[1].outcome, LevelOutcome::Skipped);
     EXPECT_EQ(results[1].scene, kLevel1Scene);
+}
+
+TEST(LevelBot, APersonThinksAndDragsBeforeEachThrowAndTheFastPaceDoesNot) {
+    AutoplaySettings settings;
+    settings.levels = 1;
+    settings.seed = 4;
+    settings.pace = AutoplayPace::Fast;
+    std::vector<LevelResult> fast = Play(settings, 60.0f, 0, 90.0f);
+    settings.pace = AutoplayPace::Person;
+    std::vector<LevelResult> person = Play(settings, 60.0f, 0, 90.0f);
+    ASSERT_EQ(fast.size(), 1u);
+    ASSERT_EQ(person.size(), 1u);
+    // The shortest think and drag: 1.75 s. The fast pace waits only for the board to rest.
+    double personGap = person[0].seconds / person[0].throws;
+    double fastGap = fast[0].seconds / fast[0].throws;
+    EXPECT_GE(personGap, 1.75);
+    EXPECT_LT(fastGap, 0.75 * personGap);
+    // The same seed, the same pauses.
+    EXPECT_EQ(Play(settings, 60.0f, 0, 90.0f)[0].throws, person[0].throws);
 }
 
 }  // namespace
