@@ -14,6 +14,12 @@ void Call(const std::function<void()>& f) {
 }
 
 void Begin(TweenNode& n) {
+    // A sequence reaches its later items long after it was made: the target of one may be gone by then (its
+    // scene unloaded), and capturing the start value would read it.
+    if (TargetGone(n)) {
+        KillNode(n);
+        return;
+    }
     n.started = true;
     if (n.animator) n.animator->Capture();
     Call(n.onStart);

@@ -35,6 +35,31 @@ TEST(TweenLifetime, DestroyingTheTargetKillsItsTweensBeforeTheyTouchIt) {
     EXPECT_EQ(other.localScale(), glm::vec3(2.0f));
 }
 
+TEST(TweenLifetime, ASequenceItemWhoseTargetDiedBeforeItBeganNeverReadsIt) {
+    TweenFixture f;
+    Transform& t = f.MakeObject();
+    int reads = 0;
+    Sequence seq = Sequence::Create();
+    seq.AppendInterval(0.5f)
+        .Append(Tween::To([&] { return ++reads, 0.0f; }, [](float) {}, 1.0f, 0.5f).SetTarget(t))
+        .Join(Tween::To([&] { return ++reads, 0.0f; }, [](float) {}, 1.0f, 0.5f).SetTarget(t))
+        .AppendInterval(0.2f);
+    f.Run(10);
+    Destroy(&t.gameObject());
+    f.Run(90);
+    EXPECT_EQ(reads, 0);
+    EXPECT_TRUE(seq.IsComplete());
+    // Finishing at once takes the same path.
+    Transform& u = f.MakeObject("U");
+    Sequence later = Sequence::Create();
+    later.AppendInterval(1.0f).Append(
+        Tween::To([&] { return ++reads, 0.0f; }, [](float) {}, 1.0f, 0.5f).SetTarget(u));
+    Destroy(&u.gameObject());
+    f.Run(1);
+    later.Kill(true);
+    EXPECT_EQ(reads, 0);
+}
+
 TEST(TweenLifetime, LinkedTweenDiesWithItsObject) {
     TweenFixture f;
     GameObject* owner = f.engine.CreateObject("Owner");
