@@ -256,9 +256,12 @@ void GameManager::StartGameOverCountdown() {
     StartRoutine(GameOverCountdownRoutine());
 }
 
+bool GameManager::IsCountdownRunning() const {
+    return countdownText && countdownText->gameObject().activeInHierarchy();
+}
+
 void GameManager::CancelGameOverCountdown() {
-    // The countdown label is shown exactly while a countdown runs.
-    if (!IsGameOver || !countdownText || !countdownText->gameObject().activeInHierarchy()) return;
+    if (!IsGameOver || !IsCountdownRunning()) return;
     StopAllRoutines();
     IsGameOver = false;
     ShowTimer(isTimerActive);

@@ -63,6 +63,9 @@ class GameManager : public Component {
 
     void StartGameOverCountdown();
     void CancelGameOverCountdown();
+    // The countdown label is shown exactly while a countdown runs, whoever started it (the danger zone or a
+    // piece stuck too high); the danger zone's own flag stays set after a merge rescues the level.
+    bool IsCountdownRunning() const;
     void ShowGameOverPanel(bool isInstantTrigger);
 
   private:

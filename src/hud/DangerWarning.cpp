@@ -4,6 +4,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "flow/GameManager.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Label.h"
@@ -25,7 +26,7 @@ void DangerWarning::Start() {
 }
 
 void DangerWarning::Update() {
-    bool on = countdownText && countdownText->gameObject().activeInHierarchy();
+    bool on = GameManager::Instance && GameManager::Instance->IsCountdownRunning();
     if (on != showing_) Show(on);
     if (!showing_) return;
     // Real time: the warning keeps beating over a paused game.

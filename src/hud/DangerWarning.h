@@ -1,10 +1,7 @@
 #pragma once
 // DangerWarning: the game-over countdown made visible. While a countdown runs, a red frame glows on the edges
 // of the screen and the countdown label beats, both pulsing together; when it stops they are gone.
-//
-// The countdown label is the signal: the game manager shows it exactly while a countdown runs, whoever
-// started it (the danger zone, or a piece stuck too high). The danger zone's own isCountdownRunning is not:
-// a merge that rescues the level cancels the countdown through the manager and leaves that flag set.
+// The game manager says whether its countdown runs.
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"

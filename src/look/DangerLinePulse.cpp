@@ -5,15 +5,14 @@
 #include <glm/common.hpp>
 #include <glm/gtc/constants.hpp>
 
-#include "flow/GameBoundary.h"
+#include "flow/GameManager.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace fl {
 
 void DangerLinePulse::Describe(TypeBuilder<DangerLinePulse>& t) {
-    t.Field("boundary", &DangerLinePulse::boundary)
-        .Field("line", &DangerLinePulse::line)
+    t.Field("line", &DangerLinePulse::line)
         .Field("tint", &DangerLinePulse::tint)
         .Field("alertColor", &DangerLinePulse::alertColor)
         .Field("alertWidthScale", &DangerLinePulse::alertWidthScale)
@@ -35,7 +34,7 @@ void DangerLinePulse::Start() {
 
 void DangerLinePulse::Update() {
     if (!started_) return;
-    bool running = boundary && boundary->isCountdownRunning;
+    bool running = GameManager::Instance && GameManager::Instance->IsCountdownRunning();
     if (running == pulsing_) return;
     pulsing_ = running;
     if (running)

@@ -1,6 +1,6 @@
 #pragma once
 // DangerLinePulse: makes the danger line throb while the game-over countdown runs, so the warning is seen and
-// not only read. It keeps a reference to the boundary and looks at its flag each frame (no search). While the
+// not only read. It asks the game manager each frame whether its countdown runs (no search). While the
 // countdown runs, an endless tween swings a level from rest to alert and back (a smooth throb, pulsePeriod
 // seconds each); the line's own material colour, its width and the strip's tint follow the level. When the
 // countdown stops, the level eases back to rest, so nothing is left lit.
@@ -16,7 +16,6 @@
 
 namespace fl {
 
-class GameBoundary;
 class LineRenderer;
 class MeshRenderer;
 
@@ -24,7 +23,6 @@ class DangerLinePulse : public Component {
   public:
     static void Describe(TypeBuilder<DangerLinePulse>& t);
 
-    Ref<GameBoundary> boundary;
     Ref<LineRenderer> line;
     Ref<MeshRenderer> tint;                         // optional: the strip's translucent floor
     glm::vec4 alertColor{1.0f, 0.85f, 0.3f, 1.0f};  // the line's material colour at the top of a throb

@@ -1,11 +1,13 @@
-// The danger line in Level 1 as the data builds it: it throbs while the boundary's countdown runs, on its own
-// material only, and settles back to exactly its rest look when the countdown stops.
+// The danger line in Level 1 as the data builds it: it throbs while the game-over countdown runs, on its own
+// material only, and settles back to exactly its rest look when the countdown stops (also when a merge
+// rescues the level and the danger zone's own flag stays set).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "../support/GameWorld.h"
 #include "flow/GameBoundary.h"
+#include "flow/GameManager.h"
 #include "look/DangerLinePulse.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -19,7 +21,9 @@ TEST(DangerLinePulse, ThrobsWhileTheCountdownRunsAndSettlesToRest) {
     ASSERT_TRUE(world.Click("Canvas/ObjectivePanel/Box/CloseButton")) << "play runs, and game time with it";
     auto* pulse = world.FindComponent<DangerLinePulse>();
     ASSERT_NE(pulse, nullptr);
-    ASSERT_TRUE(pulse->boundary && pulse->line && pulse->tint) << "the danger zone's data wires all three";
+    ASSERT_TRUE(pulse->line && pulse->tint) << "the danger zone's data wires both";
+    auto* boundary = world.FindComponent<GameBoundary>();
+    ASSERT_TRUE(boundary && GameManager::Instance);
     LineRenderer& line = *pulse->line;
     MeshRenderer& tint = *pulse->tint;
     MaterialPtr shared = line.sharedMaterial();
@@ -29,7 +33,8 @@ TEST(DangerLinePulse, ThrobsWhileTheCountdownRunsAndSettlesToRest) {
     world.Seconds(0.5f);
     EXPECT_EQ(pulse->level(), 0.0f) << "at rest while no countdown runs";
 
-    pulse->boundary->isCountdownRunning = true;
+    boundary->isCountdownRunning = true;
+    GameManager::Instance->StartGameOverCountdown();
     float low = 1, high = 0, widest = 0;
     for (int i = 0; i < 60; ++i) {  // one second: two throbs
         world.Frame();
@@ -46,7 +51,7 @@ TEST(DangerLinePulse, ThrobsWhileTheCountdownRunsAndSettlesToRest) {
     EXPECT_NEAR(widest, restWidth * pulse->alertWidthScale, 0.02f);
     EXPECT_EQ(shared->color(), restColor) << "the shared material never throbs";
 
-    pulse->boundary->isCountdownRunning = false;
+    GameManager::Instance->CancelGameOverCountdown();  // a rescuing merge: the zone's flag stays set
     world.Seconds(pulse->settleDuration + 0.1f);
     EXPECT_FALSE(pulse->isPulsing());
     EXPECT_EQ(pulse->level(), 0.0f);
@@ -63,12 +68,13 @@ TEST(DangerLinePulse, KeepsGoingWithoutItsLine) {
     ASSERT_NE(pulse, nullptr);
     ASSERT_TRUE(pulse->tint);
     const float restAlpha = pulse->tint->material().alpha();
-    pulse->boundary->isCountdownRunning = true;
+    ASSERT_TRUE(GameManager::Instance);
+    GameManager::Instance->StartGameOverCountdown();
     world.Seconds(0.1f);
     world.engine.Destroy(&pulse->line->gameObject());
     world.Seconds(0.5f);
     EXPECT_TRUE(pulse->isPulsing());
-    pulse->boundary->isCountdownRunning = false;
+    GameManager::Instance->CancelGameOverCountdown();
     world.Seconds(pulse->settleDuration + 0.1f);
     EXPECT_FLOAT_EQ(pulse->tint->material().alpha(), restAlpha);
 }
