@@ -3,11 +3,9 @@
 // and no save made afterwards is lost.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +18,7 @@
 
 #include "SaveWorld.h"
 #include "platform/store/Prefs.h"
+#include "support/FileSizeLimit.h"
 
 namespace fl::test::reliability {
 namespace {
@@ -183,22 +182,17 @@ TEST(UnusableStoreDeathTest, AReadOnlyStoreIsReadSaidOnceAndLeftAsItWas) {
 // A file-size limit stands in for a full disk: while it holds, a big write (another part of the game saving
 // much at once) cannot go through, and every save of the wallet fails with it.
 void FullDiskIsSaidOnceAndNothingIsLost(const TempFolder& folder) {
-    std::signal(SIGXFSZ, SIG_IGN);  // writes past the limit fail with EFBIG instead of killing the process
     bool all = true;
     SaveWorld world(folder.path());
     if (!world.Start()) _exit(4);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit tight = saved;
-    tight.rlim_cur = 64 * 1024;
-    setrlimit(RLIMIT_FSIZE, &tight);
+    FileSizeLimit diskFull(64 * 1024);
     const std::string padding(200, 'x');
     for (int i = 0; i < 2000; ++i)
         Prefs::SetInt(padding + std::to_string(i), i);
     int credited = PlayCrediting(world, 600);
     Check(StoreErrors(world.log).size() == 1, "not exactly one error while the disk was full", all);
     Check(world.coinLabel() == "Coin: " + std::to_string(77 + credited), "credits were not kept", all);
-    setrlimit(RLIMIT_FSIZE, &saved);
+    diskFull.Lift();
     world.wallet().AddScore(1);
     Check(world.log.Contains(LogLevel::Info,
                              "Stored settings are written to \"" + folder.store().string() + "\" again."),
@@ -221,12 +215,7 @@ TEST(UnusableStoreDeathTest, AFullDiskIsSaidOnceAndEverySaveLandsWhenThereIsRoom
 // stored values. Once there is room, a save within the store's retry interval (seconds of real time, so this
 // child waits them out) opens the file and writes everything the game holds.
 void FullAtStartUpIsSaidOnceAndTheFileTakesOverWhenThereIsRoom(const TempFolder& folder) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit none = saved;
-    none.rlim_cur = 0;
-    setrlimit(RLIMIT_FSIZE, &none);
+    FileSizeLimit diskFull(0);
     bool all = true;
     SaveWorld world(folder.path());
     if (!world.Start()) _exit(4);
@@ -236,7 +225,7 @@ void FullAtStartUpIsSaidOnceAndTheFileTakesOverWhenThereIsRoom(const TempFolder&
     world.progress().SaveLevelIndex(9);
     Check(StoreErrors(world.log).size() == 1, "not exactly one error while the disk was full", all);
 
-    setrlimit(RLIMIT_FSIZE, &saved);
+    diskFull.Lift();
     const std::string reopened = "Stored settings file \"" + folder.store().string() +
                                  "\" can be used again; the settings kept in memory are written to it.";
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -1,11 +1,9 @@
 // A store that fell back to memory at start-up tries its file again on Save, on its retry interval, and
 // once the file opens writes what the game holds over it.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,6 +11,7 @@
 #include "StoreTestSupport.h"
 #include "platform/core/Log.h"
 #include "platform/store/PrefsStore.h"
+#include "support/FileSizeLimit.h"
 
 namespace fl::test {
 namespace {
@@ -80,12 +79,7 @@ TEST(PrefsRetry, ADirectoryInThePlaceIsRetriedOnTheIntervalSilentlyAndTheFileTak
 // stored values are still read; what the game changes meanwhile wins over the file once it opens, deletions
 // included, and keys only the file had stay. Exits 0 when every check holds.
 void FullAtStartUpThenRoom(const fs::path& directory) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit none = saved;
-    none.rlim_cur = 0;
-    setrlimit(RLIMIT_FSIZE, &none);
+    FileSizeLimit diskFull(0);
     bool all = true;
     auto check = [&all](bool ok, const char* what) {
         if (!ok) std::fprintf(stderr, "%s\n", what);
@@ -107,7 +101,7 @@ void FullAtStartUpThenRoom(const fs::path& directory) {
         check(LinesAt(log, LogLevel::Error) == 1 && log.Lines().size() == 1,
               "not exactly one error while the disk was full");
 
-        setrlimit(RLIMIT_FSIZE, &saved);
+        diskFull.Lift();
         clock.now += 3s;
         check(s.Save() && s.persistent(), "the file did not open once there was room");
         check(LinesAt(log, LogLevel::Info) == 1, "the reopening was not said once");
