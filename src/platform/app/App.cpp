@@ -11,6 +11,9 @@
 #include <memory>
 #include <sstream>
 
+#include "platform/ads/AdMobTestNetwork.h"
+#include "platform/ads/AdsService.h"
+#include "platform/ads/AppodealTestNetwork.h"
 #include "platform/app/AutoplayBot.h"
 #include "platform/app/FrameStats.h"
 #include "platform/app/HeadlessRunner.h"
@@ -20,6 +23,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/DataLoader.h"
+#include "platform/data/FieldOverrides.h"
 #include "platform/input/ScriptedInput.h"
 
 namespace fl {
@@ -61,6 +65,25 @@ int SceneIndex(Engine& engine, const std::string& scene, std::string& why) {
     return index;
 }
 
+// --set and --ad, before the first scene so that its objects are created with them.
+Status ApplyOverrides(Engine& engine, const RunOptions& options) {
+    for (const std::string& set : options.fieldSets) {
+        size_t eq = set.find('=');
+        Status s = FieldOverrides::Of(engine).Set(engine, set.substr(0, eq), set.substr(eq + 1));
+        if (!s.ok()) return Status::Fail("--set " + set.substr(0, 200) + ": " + s.message());
+    }
+    for (const std::string& ad : options.adSettings) {
+        size_t colon = ad.find(':'), eq = ad.find('=');
+        AdsService& ads = AdsService::Of(engine);
+        AdNetworkSettings& settings =
+            ad.substr(0, colon) == "admob" ? ads.admob().settings : ads.appodeal().settings;
+        std::string error =
+            SetAdNetworkSetting(settings, ad.substr(colon + 1, eq - colon - 1), ad.substr(eq + 1));
+        if (!error.empty()) return Status::Fail("--ad " + ad.substr(0, 200) + ": " + error);
+    }
+    return Status::Ok();
+}
+
 bool ReadScript(const std::string& path, Script& script, std::string& why) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -97,6 +120,7 @@ int RunApp(const RunOptions& options) {
     app.saveDir = options.saveDir;
     app.trace = &trace;
     if (Status s = SetUpEngine(engine, app); !s.ok()) return BadData(s.message());
+    if (Status s = ApplyOverrides(engine, options); !s.ok()) return BadData(s.message());
 
     // The bot reads the log from the first scene on too; its own lines are the run's console output, the
     // game's full log goes to --log-file.

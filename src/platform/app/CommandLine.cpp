@@ -69,6 +69,38 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         ->needs(autoplay);
     app.add_flag("--verbose", o.verbose, "Autoplay: print every throw, where it was aimed and where it ended")
         ->needs(autoplay);
+    app.add_option("--set", o.fieldSets,
+                   "Set a designer field on every instance of its type, before its Awake (repeatable)")
+        ->type_name("Type.field=VALUE")
+        ->check(CLI::Validator(
+            [](std::string& s) -> std::string {
+                size_t eq = s.find('=');
+                size_t dot = s.find('.');
+                if (eq == std::string::npos || dot == std::string::npos || dot > eq || dot == 0 ||
+                    dot + 1 == eq)
+                    return "expected Type.field=VALUE, such as MultipleAdsManager.appodealAdActivate=true";
+                return "";
+            },
+            "Type.field=VALUE"))
+        ->take_all()
+        ->allow_extra_args(false);
+    app.add_option(
+           "--ad", o.adSettings,
+           "Set a test ad network's setting: admob or appodeal, a setting such as fillRate (repeatable)")
+        ->type_name("NETWORK:SETTING=VALUE")
+        ->check(CLI::Validator(
+            [](std::string& s) -> std::string {
+                size_t colon = s.find(':'), eq = s.find('=');
+                if (colon == std::string::npos || eq == std::string::npos || eq < colon + 2)
+                    return "expected NETWORK:SETTING=VALUE, such as appodeal:failToShow=true";
+                std::string network = s.substr(0, colon);
+                if (network != "admob" && network != "appodeal")
+                    return "the network is admob or appodeal, got " + network;
+                return "";
+            },
+            "NETWORK:SETTING=VALUE"))
+        ->take_all()
+        ->allow_extra_args(false);
     app.add_flag("--verbose-startup", o.verboseStartup,
                  "Print how long each step of start-up took, up to the first frame, to stderr");
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fl {
 
@@ -26,6 +27,10 @@ struct RunOptions {
     bool verbose = false;   // autoplay: a line for every throw
     bool fastPace = false;  // autoplay: throw at once instead of at a person's pace
     bool verboseStartup = false;
+    // Designer fields set from outside the data: "Type.field=VALUE" (FieldOverrides.h).
+    std::vector<std::string> fieldSets;
+    // Test ad network settings: "NETWORK:SETTING=VALUE" (AdNetworkSettings.h).
+    std::vector<std::string> adSettings;
 };
 
 struct CommandLine {
