@@ -11,6 +11,8 @@
 #include <memory>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "platform/ads/AdMobTestNetwork.h"
 #include "platform/ads/AdsService.h"
 #include "platform/ads/AppodealTestNetwork.h"
@@ -65,6 +67,18 @@ int SceneIndex(Engine& engine, const std::string& scene, std::string& why) {
     return index;
 }
 
+// A stored-settings folder named on the command line must be usable: playing on in memory would lose what the
+// run stores without a word.
+std::string UnusableSaveDir(const std::string& dir) {
+    std::error_code ec;
+    if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec))
+        return "--save-dir " + dir + ": it is not a folder";
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return "--save-dir " + dir + ": the folder cannot be made: " + ec.message();
+    if (access(dir.c_str(), W_OK | X_OK) != 0) return "--save-dir " + dir + ": the folder cannot be written";
+    return "";
+}
+
 // --set and --ad, before the first scene so that its objects are created with them.
 Status ApplyOverrides(Engine& engine, const RunOptions& options) {
     for (const std::string& set : options.fieldSets) {
@@ -112,6 +126,9 @@ int RunApp(const RunOptions& options) {
         if (!Log::OpenFile(options.logFile, &why))
             return BadData("cannot open the log file " + options.logFile + ": " + why);
     }
+
+    if (!options.saveDir.empty())
+        if (std::string why = UnusableSaveDir(options.saveDir); !why.empty()) return BadData(why);
 
     Engine engine(EngineSettings{options.seed});
     engine.MakeCurrent();

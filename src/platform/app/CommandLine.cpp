@@ -2,7 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace fl {
@@ -19,6 +22,25 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// A count or a length, refused in words a person reads at a glance ("not a number", "must be 0 or more")
+// rather than as a range to the largest double.
+CLI::Validator Number(int least, bool whole) {
+    std::string bound = std::to_string(least);
+    return CLI::Validator(
+        [least, whole, bound](std::string& text) -> std::string {
+            const char* begin = text.c_str();
+            char* end = nullptr;
+            errno = 0;
+            double v = std::strtod(begin, &end);
+            if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v))
+                return "\"" + text.substr(0, 200) + "\" is not a number";
+            if (whole && v != std::floor(v)) return "\"" + text + "\" is not a whole number";
+            if (v < least) return text + " is too small: it must be " + bound + " or more";
+            return "";
+        },
+        whole ? "INT >= " + bound : "NUMBER >= " + bound);
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
@@ -28,12 +50,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--headless", o.headless, "Run without a window, GPU or audio, on a fixed 1/60 s step");
     app.add_option("--scene", o.scene, "Start at this scene: its number in the scene list, or a scene file");
     auto* seconds = app.add_option("--seconds", o.seconds, "Stop after this many seconds of frames")
-                        ->check(CLI::NonNegativeNumber);
+                        ->check(Number(0, false));
     app.add_option("--frames", o.frames, "Stop after this many frames")
-        ->check(CLI::NonNegativeNumber)
+        ->check(Number(0, true))
         ->excludes(seconds);
     app.add_flag("--stats", o.stats, "Print frame count, frame work times and peak memory at exit");
-    app.add_option("--seed", o.seed, "Seed of the shared random generator");
+    app.add_option("--seed", o.seed, "Seed of the shared random generator")->check(Number(0, true));
     app.add_option("--save-dir", o.saveDir, "Folder of the stored settings (default: the per-user folder)");
     app.add_option("--log-file", o.logFile, "Also write the log to this file");
     app.add_option("--script", o.script, "Play this playtest script; exit 1 at the first failed expectation")
@@ -52,10 +74,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                      "Let the bot play from the first scene on, through the pointer; exit 1 on an error");
     autoplay->excludes(app.get_option("--script"));
     app.add_option("--levels", o.levels, "Autoplay: stop after this many finished levels")
-        ->check(CLI::PositiveNumber)
+        ->check(Number(1, true))
         ->needs(autoplay);
     app.add_option("--max-minutes", o.maxMinutes, "Autoplay: stop after this many minutes of real time")
-        ->check(CLI::NonNegativeNumber)
+        ->check(Number(0, false))
         ->needs(autoplay);
     app.add_option_function<std::string>(
            "--pace",

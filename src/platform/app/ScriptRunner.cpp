@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/data/DataLoader.h"
 #include "platform/data/FieldOverrides.h"
 #include "platform/input/ScriptedInput.h"
@@ -26,7 +27,7 @@ std::string Quote(const std::string& s) {
 }
 
 std::string Show(const glm::vec3& v) {
-    return "(" + ToText(v.x) + ", " + ToText(v.y) + ", " + ToText(v.z) + ")";
+    return field_io::Show(v);
 }
 
 }  // namespace
