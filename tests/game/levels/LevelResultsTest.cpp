@@ -5,6 +5,7 @@
 
 #include "economy/CoinWinEffect.h"
 #include "game/support/GameWorld.h"
+#include "hud/WinResultsPanel.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelResults.h"
 #include "levels/MoveManager.h"
@@ -123,6 +124,65 @@ TEST(LevelResults, ValuesOutOfRangeReadAsAbsent) {
     LevelResults::Clear();
     EXPECT_FALSE(Prefs::HasKey("LEVEL_STARS_3"));
     EXPECT_FALSE(Prefs::HasKey("LEVEL_FURTHEST"));
+}
+
+// Wins Level 2 (untimed, 45 moves) with 10 throws spent after `seconds`, and runs until its panel is up.
+void WinToPanel(GameWorld& world, float seconds) {
+    Win(world, kLevel2Scene, seconds, 10);
+    ASSERT_TRUE(world.RunUntil([&] { return world.Shown("Canvas/WinPanel"); }, 15.0f));
+    world.Seconds(0.5f);  // the panel's pop-in
+}
+
+TEST(WinPanel, StarsFillOneByOneBesideTheCoinsTheMovesLeftAndTheBest) {
+    GameWorld world;
+    WinToPanel(world, 30.0f);
+    const std::string box = "Canvas/WinPanel/Box/";
+    const int stars = LevelManager::Instance->win()->stars;
+    EXPECT_EQ(world.Text(box + "Name"), "Count Your Throws");
+    EXPECT_EQ(world.Text(box + "Coins/Text"), "+15");
+    EXPECT_EQ(world.Text(box + "Result"), "Moves left: 35");
+    EXPECT_EQ(world.Text(box + "Best"), "Best: 35");
+    EXPECT_FALSE(world.Shown(box + "NewBest"));
+    auto* panel = world.Get<WinResultsPanel>("Canvas/WinPanel");
+    ASSERT_TRUE(panel);
+    // One star after another, each with its chime, while the game stands frozen: the first 0.5 s after the
+    // panel, the next 0.35 s later.
+    world.Seconds(0.2f);
+    EXPECT_EQ(panel->starsShown(), 1);
+    world.Seconds(2.0f);
+    EXPECT_EQ(panel->starsShown(), stars);
+
+    // Another win with more moves left is a new best.
+    Win(world, kLevel2Scene, 30.0f, 5);
+    ASSERT_TRUE(world.RunUntil([&] { return world.Shown("Canvas/WinPanel"); }, 15.0f));
+    EXPECT_EQ(world.Text(box + "Result"), "Moves left: 40");
+    EXPECT_EQ(world.Text(box + "Best"), "Best: 40");
+    EXPECT_TRUE(world.Shown(box + "NewBest"));
+    EXPECT_EQ(world.Text(box + "NewBest"), "New best!");
+}
+
+TEST(WinPanel, ATimedLevelShowsItsTimeAndBest) {
+    GameWorld world;
+    Win(world, kLevel1Scene, 50.0f, 0);
+    ASSERT_TRUE(world.RunUntil([&] { return world.Shown("Canvas/WinPanel"); }, 15.0f));
+    EXPECT_EQ(world.Text("Canvas/WinPanel/Box/Result"), "Time: 50 s");
+    EXPECT_EQ(world.Text("Canvas/WinPanel/Box/Best"), "Best: 50 s");
+    EXPECT_EQ(world.Text("Canvas/WinPanel/Box/Coins/Text"), "+10");
+}
+
+TEST(WinPanel, ReplayAndMenuSaveTheNextLevelFirst) {
+    GameWorld world;
+    WinToPanel(world, 10.0f);
+    ASSERT_TRUE(world.Click("Canvas/WinPanel/Box/Replay"));
+    world.FinishSceneLoad();
+    EXPECT_EQ(world.sceneIndex(), kLevel2Scene) << "the same level again";
+    EXPECT_EQ(Prefs::GetInt("GAME_LEVEL_INDEX", -1), kLevel2Scene + 1);
+
+    WinToPanel(world, 10.0f);
+    ASSERT_TRUE(world.Click("Canvas/WinPanel/Box/Menu"));
+    world.FinishSceneLoad();
+    EXPECT_EQ(world.sceneIndex(), 1);
+    EXPECT_EQ(Prefs::GetInt("GAME_LEVEL_INDEX", -1), kLevel2Scene + 1);
 }
 
 }  // namespace
