@@ -90,7 +90,7 @@ Routine WinResultsPanel::FillStars(int count) {
         ++starsShown_;
         // Each star a little higher than the one before.
         if (SoundManager::Instance)
-            SoundManager::Instance->PlaySound("Coin", 1.5f + 0.25f * static_cast<float>(i));
+            SoundManager::Instance->PlaySound("Star", 1.0f + 0.12f * static_cast<float>(i));
         co_await WaitForSecondsRealtime(starInterval);
     }
 }
