@@ -86,6 +86,7 @@ void Engine::Frame(float unscaledDelta) {
         Component* c = live_[i];
         if (c && c->started_) c->Update();
     }
+    RunDispatchPoint();
 
     // 4. routines, delayed calls, delayed destroys
     ResumeRoutines(WaitKind::NextFrame);
@@ -99,10 +100,12 @@ void Engine::Frame(float unscaledDelta) {
         for (auto& d : due)
             if (d.object) Destroy(d.object.get());
     }
+    RunDispatchPoint();
 
     // 5. tweens
     for (size_t i = 0; i < services_.size(); ++i)
         services_[i]->OnTweens();
+    RunDispatchPoint();
 
     // 6. LateUpdate, UI dispatch, rendering
     n = live_.size();
@@ -112,16 +115,23 @@ void Engine::Frame(float unscaledDelta) {
     }
     for (size_t i = 0; i < services_.size(); ++i)
         services_[i]->OnLateFrame();
+    RunDispatchPoint();
     for (size_t i = 0; i < services_.size(); ++i)
         services_[i]->OnRender();
 
     // 7. end of frame
     ProcessDestroys();
+    RunDispatchPoint();
     if (pendingLoad_ >= 0) PerformPendingLoad();
     CompactLive();
     PruneRoutines();
     ++t.frameCount;
     t.inFrame = false;
+}
+
+void Engine::RunDispatchPoint() {
+    for (size_t i = 0; i < services_.size(); ++i)
+        services_[i]->OnDispatchPoint();
 }
 
 void Engine::RunFixedStep() {
@@ -472,6 +482,8 @@ void Engine::DestroyComponentNow(Component& c) {
         OnComponentLive(c, false);
         c.OnDisable();
     }
+    // What its leaving queued (a collider's trigger exits) goes out while it can still be named.
+    RunDispatchPoint();
     if (c.awoken_) c.OnDestroy();
     auto& comps = go.components_;
     auto it = std::find_if(comps.begin(), comps.end(), [&](const auto& p) { return p.get() == &c; });
@@ -495,7 +507,6 @@ void Engine::DestroyImmediate(GameObject* object) {
     for (GameObject* o : tree) {
         o->destroyQueued_ = true;
         for (auto& c : o->components_) {
-            c->destroyQueued_ = true;
             StopAllRoutines(*c);
             CancelInvokes(*c);
             if (c->live_) {
@@ -505,6 +516,12 @@ void Engine::DestroyImmediate(GameObject* object) {
             }
         }
     }
+    // What the tree's leaving queued (its colliders' trigger exits) goes out while it can still be named:
+    // the objects that stay see the leaving ones whole, every component still there to be found.
+    RunDispatchPoint();
+    for (GameObject* o : tree)
+        for (auto& c : o->components_)
+            c->destroyQueued_ = true;
     for (GameObject* o : tree)
         for (auto& c : o->components_)
             if (c->awoken_) c->OnDestroy();
