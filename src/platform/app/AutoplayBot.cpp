@@ -16,7 +16,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/AdLayout.h"
+#include "platform/ads/AdLayout.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"

@@ -29,7 +29,9 @@ Engine::~Engine() {
     UnloadScene(*persistentScene_);
     UnloadScene(*templateScene_);
     routines_.clear();
-    services_.clear();
+    // Newest first: a service may hold on to one added before it (the pointer chain's links to the chain).
+    while (!services_.empty())
+        services_.pop_back();
     current = saved == this ? previousCurrent_ : saved;
 }
 
@@ -66,6 +68,7 @@ void Engine::Frame(float unscaledDelta) {
     // 1. input
     input_.pointerDown = input_.pointerUp = input_.backDown = false;
     if (inputSource_) inputSource_->Poll(input_);
+    if (inputRouter_) inputRouter_->Route(input_);
     for (size_t i = 0; i < services_.size(); ++i)
         services_[i]->OnInput();
 

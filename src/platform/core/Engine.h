@@ -167,6 +167,7 @@ class Engine {
     const TimeState& time() const { return time_; }
     InputState& input() { return input_; }
     void SetInputSource(InputSource* source) { inputSource_ = source; }
+    void SetInputRouter(InputRouter* router) { inputRouter_ = router; }
     std::mt19937& random() { return random_; }
     void Seed(uint32_t seed) { random_.seed(seed); }
     int screenWidth() const { return settings_.screenWidth; }
@@ -235,6 +236,7 @@ class Engine {
     TimeState time_;
     InputState input_;
     InputSource* inputSource_ = nullptr;
+    InputRouter* inputRouter_ = nullptr;
     std::mt19937 random_;
     bool quitRequested_ = false;
 
