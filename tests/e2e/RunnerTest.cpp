@@ -1,6 +1,7 @@
 // Runs the real flingdom binary, as a user or CI would.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -115,6 +116,28 @@ TEST(Runner, HelpListsTheFlags) {
     for (const char* flag : {"--headless", "--scene", "--seconds", "--frames", "--stats", "--seed",
                              "--save-dir", "--log-file", "--script", "--screenshot"})
         EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
+}
+
+// The bot in a window under a virtual display, shot every half second of real time.
+TEST(Runner, AutoplayInTheWindowIsShotOnTheRealTimeClock) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    std::string shots = Scratch("shots"), save = Scratch("shots-save");
+    std::filesystem::remove_all(shots);
+    std::filesystem::remove_all(save);
+    std::string command = "timeout 120 xvfb-run -a " + std::string(FL_FLINGDOM) + " --save-dir " + save +
+                          " --autoplay --levels 1 --max-minutes 0.1 --shot-every 0.5 " + shots +
+                          " >/dev/null 2>&1";
+    std::system(command.c_str());
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(shots)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        char magic[4] = {};
+        in.read(magic, 4);
+        EXPECT_EQ(std::string(magic + 1, 3), "PNG") << entry.path();
+        EXPECT_EQ(entry.path().filename().string().rfind("shot-", 0), 0u) << entry.path();
+        ++pictures;
+    }
+    EXPECT_GE(pictures, 2);
 }
 
 std::string Readme() {

@@ -175,6 +175,18 @@ int RunApp(const RunOptions& options) {
         runner = std::make_unique<ScriptRunner>(engine, input, log, std::move(script), std::move(settings));
     }
 
+    // --shot-every: on the real-time clock, so a panel that froze the game is shot like any other moment.
+    if (options.shotEvery > 0) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.shotDir, ec);
+        if (ec || !std::filesystem::is_directory(options.shotDir, ec))
+            return BadData("--shot-every: the folder " + options.shotDir + " cannot be made");
+    }
+    auto shotPeriod = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(options.shotEvery));
+    auto nextShot = std::chrono::steady_clock::now() + shotPeriod;
+    int shots = 0;
+
     FrameStats stats;
     std::chrono::steady_clock::time_point frameStart;
     FrameHooks hooks;
@@ -187,6 +199,14 @@ int RunApp(const RunOptions& options) {
         if (options.stats)
             stats.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
         if (bot) bot->AfterFrame();
+        if (options.shotEvery > 0 && std::chrono::steady_clock::now() >= nextShot) {
+            char name[32];
+            std::snprintf(name, sizeof name, "shot-%05d.png", ++shots);
+            std::string why;
+            if (!WriteWindowScreenshot(options.shotDir + "/" + name, &why))
+                Log::Error("--shot-every: " + std::string(name) + ": " + why);
+            nextShot = std::chrono::steady_clock::now() + shotPeriod;
+        }
         if (options.headless) trace.FirstFrameShown(std::cerr);
     };
 

@@ -34,8 +34,9 @@ CLI::Validator Number(int least, bool whole) {
             double v = std::strtod(begin, &end);
             if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v))
                 return "\"" + text.substr(0, 200) + "\" is not a number";
-            if (whole && v != std::floor(v)) return "\"" + text + "\" is not a whole number";
-            if (v < least) return text + " is too small: it must be " + bound + " or more";
+            std::string shown = text.substr(0, 200);
+            if (whole && v != std::floor(v)) return "\"" + shown + "\" is not a whole number";
+            if (v < least) return shown + " is too small: it must be " + bound + " or more";
             return "";
         },
         whole ? "INT >= " + bound : "NUMBER >= " + bound);
@@ -47,7 +48,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine result;
     RunOptions& o = result.options;
     CLI::App app{"Flingdom: a physics puzzle game of flinging and merging pieces.", "flingdom"};
-    app.add_flag("--headless", o.headless, "Run without a window, GPU or audio, on a fixed 1/60 s step");
+    auto* headless =
+        app.add_flag("--headless", o.headless, "Run without a window, GPU or audio, on a fixed 1/60 s step");
     app.add_option("--scene", o.scene, "Start at this scene: its number in the scene list, or a scene file");
     auto* seconds = app.add_option("--seconds", o.seconds, "Stop after this many seconds of frames")
                         ->check(Number(0, false));
@@ -103,7 +105,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                     return "expected Type.field=VALUE, such as MultipleAdsManager.appodealAdActivate=true";
                 return "";
             },
-            "Type.field=VALUE"))
+            ""))
         ->take_all()
         ->allow_extra_args(false);
     app.add_option(
@@ -120,9 +122,24 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                     return "the network is admob or appodeal, got " + network;
                 return "";
             },
-            "NETWORK:SETTING=VALUE"))
+            ""))
         ->take_all()
         ->allow_extra_args(false);
+    app.add_option_function<std::vector<std::string>>(
+           "--shot-every",
+           [&o](const std::vector<std::string>& args) {
+               std::string seconds = args[0];
+               if (!Number(0, false)(seconds).empty() || std::stod(seconds) <= 0)
+                   throw CLI::ValidationError("--shot-every",
+                                              "expected the seconds (more than 0) and a folder");
+               o.shotEvery = std::stod(seconds);
+               o.shotDir = args[1];
+           },
+           "Autoplay in the window: write a screenshot into DIR every S seconds of real time")
+        ->expected(2)
+        ->type_name("S DIR")
+        ->needs(autoplay)
+        ->excludes(headless);
     app.add_flag("--verbose-startup", o.verboseStartup,
                  "Print how long each step of start-up took, up to the first frame, to stderr");
 
