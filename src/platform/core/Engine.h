@@ -208,6 +208,7 @@ class Engine {
     void CompactLive();
     void PruneRoutines();
     void UnloadScene(Scene& scene);
+    void DestroyTrees(const std::vector<GameObject*>& roots);
     void PerformPendingLoad();
     Status BuildAndSwitch(int buildIndex);
 
