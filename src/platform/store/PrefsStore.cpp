@@ -93,10 +93,14 @@ PrefsStore::PrefsStore(PrefsSettings settings) {
         // whether it got everything.
         values_.clear();
         std::error_code ec;
-        if (fs::is_regular_file(fs::symlink_status(path_, ec)))
+        fs::file_status status = fs::symlink_status(path_, ec);
+        if (ec) {
+            readWhole_ = false;  // cannot even be looked at
+        } else if (fs::is_regular_file(status)) {
             if (opened.failure == PrefsFailure::InTheWay ||
                 PrefsFile().Read(path_, values_, readWhole_).error != PrefsOpenError::None)
                 readWhole_ = false;
+        }
         FallBackToMemory(opened);
     }
 }
@@ -214,6 +218,7 @@ bool PrefsStore::Reopen(bool now) {
         for (const auto& [key, value] : stored) {
             values_.insert_or_assign(key, value);
             pending_.erase(key);
+            kept_.insert(key);
         }
         readWhole_ = true;
     }
@@ -251,14 +256,14 @@ int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
 
 void PrefsStore::SetInt(std::string_view key, int value) {
     values_.insert_or_assign(std::string(key), value);
-    pending_.insert_or_assign(std::string(key), value);
+    if (!kept_.contains(key)) pending_.insert_or_assign(std::string(key), value);
 }
 
 void PrefsStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    pending_.insert_or_assign(std::string(key), std::nullopt);
+    if (!kept_.contains(key)) pending_.insert_or_assign(std::string(key), std::nullopt);
 }
 
 void PrefsStore::DeleteAll() {

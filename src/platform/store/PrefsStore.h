@@ -20,9 +20,9 @@
 // opened, renamed or followed. While the reason may pass, Save and the end of each frame try the file again,
 // at most once per retry interval of real time; each kind of failure is logged once. Once the file opens,
 // every value in memory is written over what the file had (they are newer; unless the file could not be read
-// whole at start-up, when its values stay), keys deleted in memory are deleted there, and the store carries
-// on as a file store. A file removed while the game runs (its folder deleted) is created again at the next
-// Save with every value held.
+// whole at start-up: then the file's values stay and this run never writes those keys), keys deleted in
+// memory are deleted there, and the store carries on as a file store. A file removed while the game runs (its
+// folder deleted) is created again at the next Save with every value held.
 //
 // No write waits for a lock another process holds: a failed Save (disk full, a lock) is logged once, its
 // changes stay pending and the end of a later frame tries again. Only at exit does the store wait, for a
@@ -34,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -110,6 +111,8 @@ class PrefsStore : public EngineService {
     std::map<std::string, int, std::less<>> values_;
     std::map<std::string, std::optional<int>, std::less<>> pending_;  // nullopt: deleted
     bool clearPending_ = false;                                       // DeleteAll since the last Save
+    // Keys whose values in the file this run never read (see Reopen): changed in memory, never written.
+    std::set<std::string, std::less<>> kept_;
     bool writeFailureLogged_ = false;
     bool retrying_ = false;  // fell back to memory for a reason that may pass
     std::unique_ptr<PrefsFile> file_;
