@@ -1,14 +1,14 @@
 #pragma once
-// Engine: one running game. It owns the loaded scenes, the clock, the routine scheduler and the services
-// (physics, tweens, UI, rendering...), and runs the frame in this fixed order:
+// Engine: one running game. It owns the loaded scenes, the clock, the routine scheduler (RoutineScheduler.h)
+// and the services (physics, tweens, UI, rendering...), and runs the frame in this fixed order (Engine.cpp;
+// creating and destroying objects is in ObjectLifetime.cpp):
 //
 //   1. input is read (services' OnInput)
 //   2. fixed steps: game time accumulates unscaled delta x time scale; for each whole fixedDeltaTime, every
 //      FixedUpdate, then services' OnFixedStep (the physics step and its contact and trigger callbacks), then
 //      routines waiting for the next physics step. At time scale 0 there are no fixed steps.
 //   3. Start for components enabled since the last frame (ordered by their type's execution order), then
-//   every
-//      Update
+//      every Update
 //   4. routines resume; delayed calls and delayed destroys fire
 //   5. services' OnTweens
 //   6. every LateUpdate, services' OnLateFrame (UI pointer dispatch), services' OnRender
@@ -30,26 +30,12 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
-#include "platform/core/Routine.h"
+#include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Status.h"
+#include "platform/core/TimeState.h"
 
 namespace fl {
-
-struct TimeState {
-    float timeScale = 1.0f;
-    float deltaTime = 0.0f;  // scaled; fixedDeltaTime inside a fixed step
-    float unscaledDeltaTime = 0.0f;
-    float fixedDeltaTime = 0.02f;
-    float maximumDeltaTime = 1.0f / 3.0f;  // a long stall is not replayed as a burst of physics steps
-    double time = 0.0;                     // game time
-    double unscaledTime = 0.0;             // real time since start
-    double fixedAccumulator = 0.0;
-    int64_t frameCount = 0;
-    int64_t physicsStepCount = 0;
-    bool inFixedStep = false;
-    bool inFrame = false;  // between the start and the end of Engine::Frame
-};
 
 // A subsystem that plugs into the frame at fixed points. Registration order is call order within a phase.
 class EngineService {
@@ -58,6 +44,11 @@ class EngineService {
     virtual void OnInput() {}
     virtual void OnFixedStep(float /*dt*/) {}
     virtual void OnTweens() {}
+    // After each phase that runs user code outside the fixed steps (Update, routines and delayed calls,
+    // tweens, LateUpdate and the UI), inside a destroy before anything is freed, and after the end-of-frame
+    // destroys, at every time scale: where a service delivers what that code queued, so that it never calls
+    // back into the code that queued it.
+    virtual void OnDispatchPoint() {}
     virtual void OnLateFrame() {}
     virtual void OnRender() {}
     // Before a scene's objects are destroyed on unload, and after a new scene became active.
@@ -124,6 +115,7 @@ class Engine {
     // The last failure of a deferred load (file errors), empty if none.
     const std::string& lastLoadError() const { return lastLoadError_; }
 
+    // Object lifetime (ObjectLifetime.cpp).
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
     void DontDestroyOnLoad(GameObject& object);
     // Runs Awake/OnEnable for a dormant tree built by a loader, parents before children.
@@ -138,7 +130,9 @@ class Engine {
 
     void Destroy(GameObject* object, float delaySeconds = 0.0f);
     void Destroy(Component* component);
-    // Destroys at once (scene unload, shutdown); never call from inside a component loop.
+    // Destroys at once (scene unload, shutdown); never call from inside a component loop. Runs a dispatch
+    // point once the tree is switched off and before anything is freed, so what its leaving queued (trigger
+    // exits) reaches the objects that stay while the leaving ones can still be named.
     void DestroyImmediate(GameObject* object);
 
     template <class T>
@@ -160,6 +154,7 @@ class Engine {
     const TimeState& time() const { return time_; }
     InputState& input() { return input_; }
     void SetInputSource(InputSource* source) { inputSource_ = source; }
+    void SetInputRouter(InputRouter* router) { inputRouter_ = router; }
     std::mt19937& random() { return random_; }
     void Seed(uint32_t seed) { random_.seed(seed); }
     int screenWidth() const { return settings_.screenWidth; }
@@ -172,45 +167,32 @@ class Engine {
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
-    // Routine scheduler (used by Component).
-    RoutineHandle StartRoutine(Component& owner, Routine routine);
-    void StopRoutine(Component& owner, RoutineHandle handle);
-    void StopAllRoutines(const Component& owner);
-    void InvokeLater(Component& owner, std::function<void()> call, float seconds);
-    void CancelInvokes(const Component& owner);
-    bool IsInvoking(const Component& owner) const;
-    size_t routineCount() const { return routines_.size(); }
+    // Routines and delayed calls (started through Component).
+    RoutineScheduler& routines() { return routines_; }
+    const RoutineScheduler& routines() const { return routines_; }
 
     // Frame bookkeeping, used by GameObject and Component.
     void OnComponentLive(Component& c, bool live);
     void QueueStart(Component& c);
 
   private:
-    struct Invocation {
-        Component* owner;
-        std::function<void()> call;
-        double fireTime;
-        bool cancelled = false;
-    };
     struct DelayedDestroy {
         Ref<GameObject> object;
         double fireTime;
     };
 
     void RunFixedStep();
+    void RunDispatchPoint();
     void RunStarts();
-    void ResumeRoutines(WaitKind phase);
-    bool Resume(RoutineRecord& r);
-    void FireInvokes();
-    void ProcessDestroys();
-    void DestroyTree(GameObject& object);
-    void DestroyComponentNow(Component& c);
     void CompactLive();
-    void PruneRoutines();
     void UnloadScene(Scene& scene);
     void DestroyTrees(const std::vector<GameObject*>& roots);
     void PerformPendingLoad();
     Status BuildAndSwitch(int buildIndex);
+    // ObjectLifetime.cpp
+    void FireDelayedDestroys();
+    void ProcessDestroys();
+    void DestroyComponentNow(Component& c);
 
     EngineSettings settings_;
     Engine* previousCurrent_ = nullptr;
@@ -228,17 +210,14 @@ class Engine {
     TimeState time_;
     InputState input_;
     InputSource* inputSource_ = nullptr;
+    InputRouter* inputRouter_ = nullptr;
     std::mt19937 random_;
     bool quitRequested_ = false;
 
     std::vector<Component*> live_;
     bool liveHoles_ = false;
     std::vector<Component*> pendingStarts_;
-    std::vector<std::unique_ptr<RoutineRecord>> routines_;
-    uint64_t nextRoutineId_ = 1;
-    bool routinesNeedPrune_ = false;
-    int resumePasses_ = 0;  // ResumeRoutines running; records are not removed meanwhile
-    std::vector<Invocation> invocations_;
+    RoutineScheduler routines_{time_};
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
