@@ -7,8 +7,9 @@
 
 #include "game/support/GameWorld.h"
 #include "hud/LevelMap.h"
+#include "levels/LevelManager.h"
 #include "levels/LevelResults.h"
-#include "platform/render/AdLayout.h"
+#include "platform/ads/AdLayout.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -118,6 +119,23 @@ TEST(MenuProgress, TheMapOpensLevelsUpToOnePastTheFurthestAndStartOverLocksThemA
     EXPECT_EQ(LevelMap::OpenUpTo(), 1);
     EXPECT_EQ(world.Text(MapTile(1, "Best")), "Not won yet");
     EXPECT_EQ(world.Text(MapTile(2, "Best")), "Locked");
+}
+
+TEST(MenuProgress, TheMapNamesAndMeasuresEachLevelAsItsSceneDoes) {
+    GameWorld world;
+    ASSERT_TRUE(world.LoadScene(kMenuScene));
+    LevelMap* map = world.FindComponent<LevelMap>(true);
+    ASSERT_TRUE(map);
+    const std::vector<std::string> names = map->levelNames;
+    const std::vector<int> movesLevels = map->movesLevels;
+    ASSERT_EQ(names.size(), 10u);
+    for (int level = 1; level <= 10; ++level) {
+        ASSERT_TRUE(world.LoadScene(level + 1));
+        LevelManager& rules = *LevelManager::Instance;
+        EXPECT_EQ(rules.levelName, names[static_cast<size_t>(level - 1)]) << "Level " << level;
+        bool byMoves = std::find(movesLevels.begin(), movesLevels.end(), level) != movesLevels.end();
+        EXPECT_EQ(!rules.StarsByTime(), byMoves) << "Level " << level;
+    }
 }
 
 }  // namespace
