@@ -38,7 +38,7 @@ int ZeroCrossings(const std::vector<float>& s) {
 
 TEST(GameSounds, OneShotsStartAndEndInSilenceAtModestLevels) {
     for (const char* name : {game_sounds::kMergePop, game_sounds::kButtonClick, game_sounds::kCoinTick,
-                             game_sounds::kWinFanfare}) {
+                             game_sounds::kWinFanfare, game_sounds::kStarChime}) {
         SCOPED_TRACE(name);
         auto it =
             std::find_if(GameSounds().begin(), GameSounds().end(), [&](auto& c) { return c->name == name; });
@@ -124,8 +124,8 @@ TEST(GameSounds, WrittenAsWavFilesThatReadBack) {
 
 TEST(GameSounds, TheGameSoundsAreMadeInTheirOrderEffectsFirst) {
     const ClipMaker& maker = GameSoundMaker();
-    ASSERT_EQ(maker.size(), 5u);
-    EXPECT_EQ(maker.name(4), game_sounds::kBackgroundTune);
+    ASSERT_EQ(maker.size(), 6u);
+    EXPECT_EQ(maker.name(5), game_sounds::kBackgroundTune);
     maker.WaitAll();
     for (size_t i = 0; i < maker.size(); ++i) {
         SCOPED_TRACE(maker.name(i));
