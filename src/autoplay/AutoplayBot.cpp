@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "autoplay/AutoplayAim.h"
+#include "platform/ads/AdLayout.h"
 #include "platform/ads/AdsService.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/ScenePaths.h"
@@ -17,7 +18,6 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/AdLayout.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
