@@ -2,7 +2,9 @@
 // Everything a run needs before its first frame, in one place for the desktop and headless runners and for
 // tests: every module's component types (and the hooks' own), the services in frame order, the scene list
 // and the random seed.
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/app/AppHooks.h"
@@ -18,6 +20,8 @@ struct AppSettings {
     std::string saveDir;  // empty: the per-user folder
     std::string dataDir;  // empty: DefaultDataDir()
     StartupTrace* trace = nullptr;
+    // The clock the stored settings time their retries on (empty: real time; tests run it on game time).
+    std::function<std::chrono::steady_clock::time_point()> storeClock = {};
 };
 
 Status SetUpEngine(Engine& engine, const AppSettings& settings = {}, const AppHooks& hooks = {});
