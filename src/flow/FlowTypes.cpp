@@ -1,6 +1,7 @@
+#include "flow/FlowTypes.h"
+
 #include "flow/GameBoundary.h"
 #include "flow/GameManager.h"
-#include "game/GameTypes.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace fl {

@@ -1,4 +1,5 @@
-#include "game/GameTypes.h"
+#include "hud/HudTypes.h"
+
 #include "hud/CoinCounterPulse.h"
 #include "hud/DangerWarning.h"
 #include "hud/PanelPopIn.h"

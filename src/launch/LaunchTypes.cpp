@@ -1,4 +1,5 @@
-#include "game/GameTypes.h"
+#include "launch/LaunchTypes.h"
+
 #include "launch/BallSpawner.h"
 #include "launch/SlingshotNoRigidbody.h"
 #include "platform/core/TypeRegistry.h"

@@ -1,4 +1,5 @@
-#include "game/GameTypes.h"
+#include "look/LookTypes.h"
+
 #include "look/DangerLinePulse.h"
 #include "platform/core/TypeRegistry.h"
 

@@ -4,12 +4,14 @@
 // so a bad file can never leave a player without sound and no idea why.
 #include <string_view>
 
+#include "game/StoredKeys.h"
+
 namespace fl {
 
 class AudioSettings {
   public:
-    static constexpr const char* MusicOnKey = "MusicOn";
-    static constexpr const char* SoundOnKey = "SoundOn";
+    static constexpr const char* MusicOnKey = StoredKeys::MusicOn;
+    static constexpr const char* SoundOnKey = StoredKeys::SoundOn;
 
     static bool MusicOn() { return Read(MusicOnKey); }
     static bool SoundOn() { return Read(SoundOnKey); }

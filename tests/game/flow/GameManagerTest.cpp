@@ -51,6 +51,18 @@ TEST_F(GameManagerTest, SecondManagerRemovesItselfAndTouchesNothing) {
     Click("Canvas/HUD/PauseButton");
     EXPECT_TRUE(GameManager::IsPaused);
     EXPECT_EQ(Find("Canvas/HUD/PauseButton")->GetComponent<Button>()->onClick().listenerCount(), 1u);
+
+    // The claim lasts only as long as its scene: the reloaded level's own manager takes over and sets up.
+    Ref<GameManager> old = GameManager::Instance;
+    ASSERT_TRUE(engine.LoadSceneNow(kLevelScene).ok());
+    Frame();
+    EXPECT_FALSE(old);
+    ASSERT_TRUE(GameManager::Instance);
+    EXPECT_EQ(gm().gameObject().name(), "GameManager");
+    EXPECT_EQ(Find("Second"), nullptr);
+    EXPECT_FALSE(GameManager::IsPaused) << "the new manager's set-up resumed play";
+    Click("Canvas/HUD/PauseButton");
+    EXPECT_TRUE(GameManager::IsPaused);
 }
 
 TEST_F(GameManagerTest, TimerCountsUpAndLosesInTheFrameTheLimitIsReached) {

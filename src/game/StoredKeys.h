@@ -1,0 +1,23 @@
+#pragma once
+// Every key the game keeps in stored settings, in one place: a reader sees at a glance what a save holds, and
+// two components cannot pick one name for different things. The classes' own constants
+// (ScoreManager::CoinsKey, Age::AgeKey, ...) are defined from these. A new key goes here, in its subsystem's
+// group, with what it holds and what reads as its default.
+//
+// A key's text is part of the saved data: renaming a shipped key loses every player's value.
+namespace fl::StoredKeys {
+
+// Levels and progress: the scene number of the level Play opens (absent: 2, level 1).
+inline constexpr const char* LevelIndex = "GAME_LEVEL_INDEX";
+
+// Coins and power-ups: the coin balance (absent: 0).
+inline constexpr const char* CoinsTotal = "GAME_COINS_TOTAL";
+
+// Ads: the age confirmed at the first-run prompt, in whole years; its presence means the prompt was passed.
+inline constexpr const char* UserAge = "UserAge";
+
+// The player's settings: 1 on, 0 off (absent: on).
+inline constexpr const char* MusicOn = "MusicOn";
+inline constexpr const char* SoundOn = "SoundOn";
+
+}  // namespace fl::StoredKeys
