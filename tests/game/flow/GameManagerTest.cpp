@@ -38,7 +38,7 @@ TEST_F(GameManagerTest, SetUpClearsLeftoverFlagsHidesPanelsAndResumes) {
     EXPECT_FALSE(gm().pauseCanvasGroup->blocksRaycasts());
 }
 
-TEST_F(GameManagerTest, SecondManagerRemovesItselfAndTouchesNothing) {
+TEST_F(GameManagerTest, SecondManagerRemovesItselfAndTouchesNothingAndTheReloadedLevelsTakesOver) {
     parts.extra = [](Scene& s) {
         auto* second =
             s.CreateDormant("Second", std::make_unique<Transform>(), nullptr)->AddComponent<GameManager>();

@@ -140,7 +140,7 @@ TEST(LevelManagerTest, FreeUsesAreSpentOneAPressAndNeverBelowZero) {
     EXPECT_EQ(level.currentSwapUses, 2);
 }
 
-TEST(LevelManagerTest, ASecondManagerRemovesItselfWithoutTouchingTheLevel) {
+TEST(LevelManagerTest, ASecondManagerRemovesItselfWithoutTouchingTheLevelAndTheNextLevelsTakesOver) {
     LevelRun run(R"(, "targetTime": 20)");
     Ref<LevelManager> first = LevelManager::Instance;
     ASSERT_TRUE(run.Click("Canvas/Objective/Close"));

@@ -95,7 +95,7 @@ TEST_F(MoveManagerTest, ALevelWithoutAMoveLimitShowsNoCounterAndNeverRunsOut) {
     EXPECT_FALSE(GameManager::IsGameOver);
 }
 
-TEST_F(MoveManagerTest, ASecondCounterRemovesItself) {
+TEST_F(MoveManagerTest, ASecondCounterRemovesItselfAndTheNextLevelsCounterTakesOver) {
     StartLevel(3);
     Ref<MoveManager> first = MoveManager::Instance;
     engine.CreateObject("Another")->AddComponent<MoveManager>();
