@@ -5,10 +5,24 @@
 // group, with what it holds and what reads as its default.
 //
 // A key's text is part of the saved data: renaming a shipped key loses every player's value.
+#include <string>
+
 namespace fl::StoredKeys {
 
 // Levels and progress: the scene number of the level Play opens (absent: 2, level 1).
 inline constexpr const char* LevelIndex = "GAME_LEVEL_INDEX";
+
+// Each level's best results, one key a measure and level number n (1 to 10); absent until the level is won.
+inline std::string LevelStars(int n) {  // 0 to 3, the most stars won
+    return "LEVEL_STARS_" + std::to_string(n);
+}
+inline std::string LevelBestTime(int n) {  // whole seconds of the fastest win
+    return "LEVEL_BEST_TIME_" + std::to_string(n);
+}
+inline std::string LevelBestMoves(int n) {  // the most moves left at a win
+    return "LEVEL_BEST_MOVES_" + std::to_string(n);
+}
+inline constexpr const char* LevelFurthest = "LEVEL_FURTHEST";  // the highest level number won (absent: 0)
 
 // Coins and power-ups: the coin balance (absent: 0).
 inline constexpr const char* CoinsTotal = "GAME_COINS_TOTAL";
