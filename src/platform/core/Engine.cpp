@@ -168,6 +168,11 @@ void Engine::QueueStart(Component& c) {
     pendingStarts_.push_back(&c);
 }
 
+void Engine::BeforeAwake(Component& c) {
+    for (size_t i = 0; i < services_.size(); ++i)
+        services_[i]->OnBeforeAwake(c);
+}
+
 void Engine::OnComponentLive(Component& c, bool live) {
     if (dynamic_cast<Transform*>(&c)) return;  // transforms have no frame calls
     if (live) {

@@ -54,6 +54,8 @@ class EngineService {
     // Before a scene's objects are destroyed on unload, and after a new scene became active.
     virtual void OnSceneUnloading(Scene&) {}
     virtual void OnSceneLoaded(Scene&) {}
+    // Just before a component's Awake, once its data has been filled in (loaded, or copied by Instantiate).
+    virtual void OnBeforeAwake(Component&) {}
 };
 
 struct SceneEntry {
@@ -172,6 +174,7 @@ class Engine {
     const RoutineScheduler& routines() const { return routines_; }
 
     // Frame bookkeeping, used by GameObject and Component.
+    void BeforeAwake(Component& c);
     void OnComponentLive(Component& c, bool live);
     void QueueStart(Component& c);
 
