@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/InstanceClaim.h"
+#include "levels/LevelResults.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
@@ -77,6 +78,7 @@ void ScoreManager::SaveCoins() {
 void ScoreManager::ResetProgress() {
     Prefs::DeleteKey(CoinsKey);
     Prefs::DeleteKey(LevelIndexKey);
+    LevelResults::Clear();
     Prefs::Save();
     currentScore = 0;
     UpdateScoreText();
