@@ -30,6 +30,10 @@ inline constexpr const char* CoinsTotal = "GAME_COINS_TOTAL";
 // Ads: the age confirmed at the first-run prompt, in whole years; its presence means the prompt was passed.
 inline constexpr const char* UserAge = "UserAge";
 
+// First-run guides: stored once the guide has done its job (absent: not yet).
+inline constexpr const char* ThrowGuideDone = "GUIDE_DONE";         // the hand that shows a throw
+inline constexpr const char* DangerHintDone = "GUIDE_DANGER_DONE";  // the line under the first countdown
+
 // The player's settings: 1 on, 0 off (absent: on).
 inline constexpr const char* MusicOn = "MusicOn";
 inline constexpr const char* SoundOn = "SoundOn";
