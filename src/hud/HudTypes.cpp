@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 #include "hud/CoinCounterPulse.h"
 #include "hud/DangerWarning.h"
+#include "hud/MergeFeedback.h"
 #include "hud/PanelPopIn.h"
 #include "hud/TierChain.h"
 #include "platform/core/TypeRegistry.h"
@@ -12,6 +13,7 @@ void RegisterHudTypes(TypeRegistry& registry) {
     registry.Register<DangerWarning>("DangerWarning");
     registry.Register<TierChain>("TierChain");
     registry.Register<CoinCounterPulse>("CoinCounterPulse");
+    registry.Register<MergeFeedback>("MergeFeedback");
 }
 
 }  // namespace fl

@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/data/DataLoader.h"
+#include "platform/input/Haptics.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -61,6 +62,8 @@ Status SetUpEngine(Engine& engine, const AppSettings& settings) {
     // The null audio back end; the window swaps in the device when it has one.
     engine.AddService<AudioService>(engine);
     mark("audio service");
+    // The null haptics back end likewise.
+    engine.AddService<Haptics>();
 
     DataLoaderSettings data;
     data.dataDir = settings.dataDir.empty() ? DefaultDataDir() : settings.dataDir;

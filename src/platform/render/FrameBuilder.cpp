@@ -196,10 +196,10 @@ void BuildScene(Engine& engine, RenderFrame& f) {
     if (!cam) return;
     ViewData& v = f.view;
     v.hasCamera = true;
-    v.view = cam->worldToCameraMatrix();
+    v.view = cam->drawnWorldToCameraMatrix();
     v.projection = cam->projectionMatrix();
     v.viewProjection = v.projection * v.view;
-    v.cameraPosition = cam->transform().position();
+    v.cameraPosition = cam->transform().position() + cam->drawOffset;
     v.clearColor = cam->backgroundColor;
     v.fogStart = cam->fogStart;
     v.fogEnd = cam->fogEnd;
