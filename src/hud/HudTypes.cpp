@@ -4,6 +4,7 @@
 #include "hud/MergeFeedback.h"
 #include "hud/PanelPopIn.h"
 #include "hud/TierChain.h"
+#include "hud/WinResultsPanel.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace fl {
@@ -14,6 +15,7 @@ void RegisterHudTypes(TypeRegistry& registry) {
     registry.Register<TierChain>("TierChain");
     registry.Register<CoinCounterPulse>("CoinCounterPulse");
     registry.Register<MergeFeedback>("MergeFeedback");
+    registry.Register<WinResultsPanel>("WinResultsPanel");
 }
 
 }  // namespace fl
