@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 #include "hud/CoinCounterPulse.h"
+#include "hud/DangerMarkers.h"
 #include "hud/DangerWarning.h"
 #include "hud/MergeFeedback.h"
 #include "hud/PanelPopIn.h"
@@ -15,6 +16,7 @@ void RegisterHudTypes(TypeRegistry& registry) {
     registry.Register<TierChain>("TierChain");
     registry.Register<CoinCounterPulse>("CoinCounterPulse");
     registry.Register<MergeFeedback>("MergeFeedback");
+    registry.Register<DangerMarkers>("DangerMarkers");
     registry.Register<WinResultsPanel>("WinResultsPanel");
 }
 

@@ -154,7 +154,7 @@ Routine MergeOnContact::CheckIfStuckRoutine() {
         if (timer >= stuckCheckDelay) {
             if (transform().position().y > stuckYThreshold && !GameManager::IsGameOver) {
                 if (GameManager* manager = engine().FindObjectOfType<GameManager>())
-                    manager->StartGameOverCountdown();
+                    manager->StartGameOverCountdown(&gameObject());
             }
             isCheckingForStuck = false;
             co_return;

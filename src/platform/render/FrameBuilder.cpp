@@ -102,6 +102,7 @@ void BuildRibbon(const LineRenderer& line, const std::vector<glm::vec3>& pts, fl
     };
     bool dashed = line.dashLength > 0.0f && line.gapLength > 0.0f;
     float period = line.dashLength + line.gapLength;
+    float shift = dashed ? std::fmod(line.dashOffset, period) : 0.0f;
     float along = 0.0f;
     for (size_t i = 1; i < pts.size(); ++i) {
         glm::vec3 a = pts[i - 1], b = pts[i];
@@ -124,7 +125,7 @@ void BuildRibbon(const LineRenderer& line, const std::vector<glm::vec3>& pts, fl
             piece(from, along);
             continue;
         }
-        for (float d = std::floor(from / period) * period; d < along; d += period) {
+        for (float d = std::floor((from - shift) / period) * period + shift; d < along; d += period) {
             float d0 = std::max(d, from), d1 = std::min(d + line.dashLength, along);
             if (d1 > d0) piece(d0, d1);
         }

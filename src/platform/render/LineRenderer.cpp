@@ -26,6 +26,7 @@ void LineRenderer::Describe(TypeBuilder<LineRenderer>& t) {
         .Field("useWorldSpace", &LineRenderer::useWorldSpace)
         .Field("dashLength", &LineRenderer::dashLength)
         .Field("gapLength", &LineRenderer::gapLength)
+        .Field("dashOffset", &LineRenderer::dashOffset)
         .Field("outlineWidth", &LineRenderer::outlineWidth)
         .Field("outlineColor", &LineRenderer::outlineColor);
     DescribeRenderer(t);

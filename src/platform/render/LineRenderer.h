@@ -4,8 +4,8 @@
 // start to the end of the line. Its material, when set, tints the colour; a line is never lit.
 //
 // A dash pattern (both lengths above zero, in world units along the line) draws only the dashes, so a short
-// dash reads as a row of dots. An outline draws a wider ribbon of one flat colour behind the line, which
-// keeps a pale line readable on a pale or busy ground.
+// dash reads as a row of dots; the pattern starts dashOffset along the line. An outline draws a wider ribbon
+// of one flat colour behind the line, which keeps a pale line readable on a pale or busy ground.
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -26,6 +26,7 @@ class LineRenderer : public Renderer {
     bool useWorldSpace = true;
     float dashLength = 0.0f;
     float gapLength = 0.0f;
+    float dashOffset = 0.0f;    // moves the pattern along the line: changing it makes the dashes march
     float outlineWidth = 0.0f;  // added on each side
     glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
 

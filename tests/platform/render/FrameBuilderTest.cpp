@@ -150,6 +150,13 @@ TEST(FrameBuilder, ADashedLineDrawsOnlyItsDashesAndAnOutlineGoesBehindTheLine) {
     EXPECT_NEAR(f.effects[6].position.x, 0.5f, 1e-5f);
     EXPECT_NEAR(f.effects[13].position.x, 1.1f, 1e-5f) << "the third dash ends at the corner";
     EXPECT_NEAR(f.effects[19].position.y, 0.1f, 1e-5f) << "and goes on past it";
+    // Moved along by 0.4: the tail of the dash from -0.1, then dashes from 0.4, 0.9 and 1.4 (cut at the end).
+    line->dashOffset = 0.4f;
+    f = s.Build();
+    ASSERT_EQ(f.effects.size(), 4u * 6u);
+    EXPECT_NEAR(f.effects[1].position.x, 0.1f, 1e-5f);
+    EXPECT_NEAR(f.effects[6].position.x, 0.4f, 1e-5f);
+    line->dashOffset = 0.0f;
 
     line->dashLength = 0.0f;
     line->SetWidth(0.2f);
