@@ -1,9 +1,13 @@
 #include "game/GameTypes.h"
 #include "hud/CoinCounterPulse.h"
+#include "hud/DangerHint.h"
 #include "hud/DangerMarkers.h"
 #include "hud/DangerWarning.h"
+#include "hud/LevelMap.h"
 #include "hud/MergeFeedback.h"
 #include "hud/PanelPopIn.h"
+#include "hud/Popup.h"
+#include "hud/ThrowGuide.h"
 #include "hud/TierChain.h"
 #include "hud/WinResultsPanel.h"
 #include "platform/core/TypeRegistry.h"
@@ -18,6 +22,10 @@ void RegisterHudTypes(TypeRegistry& registry) {
     registry.Register<MergeFeedback>("MergeFeedback");
     registry.Register<DangerMarkers>("DangerMarkers");
     registry.Register<WinResultsPanel>("WinResultsPanel");
+    registry.Register<Popup>("Popup");
+    registry.Register<LevelMap>("LevelMap");
+    registry.Register<ThrowGuide>("ThrowGuide");
+    registry.Register<DangerHint>("DangerHint");
 }
 
 }  // namespace fl
