@@ -9,12 +9,12 @@
 
 #include <glm/geometric.hpp>
 
+#include "audio/GameSounds.h"
 #include "game/support/GameWorld.h"
 #include "hud/MergeFeedback.h"
 #include "launch/BallSpawner.h"
 #include "launch/SlingshotNoRigidbody.h"
 #include "platform/audio/AudioService.h"
-#include "platform/audio/GameSounds.h"
 #include "platform/audio/NullAudio.h"
 #include "platform/data/DataLoader.h"
 #include "platform/input/Haptics.h"
