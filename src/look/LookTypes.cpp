@@ -1,5 +1,6 @@
 #include "look/LookTypes.h"
 
+#include "look/DangerHatch.h"
 #include "look/DangerLinePulse.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -7,6 +8,7 @@ namespace fl {
 
 void RegisterLookTypes(TypeRegistry& registry) {
     registry.Register<DangerLinePulse>("DangerLinePulse");
+    registry.Register<DangerHatch>("DangerHatch");
 }
 
 }  // namespace fl
