@@ -37,5 +37,7 @@ inline constexpr const char* DangerHintDone = "GUIDE_DANGER_DONE";  // the line 
 // The player's settings: 1 on, 0 off (absent: on).
 inline constexpr const char* MusicOn = "MusicOn";
 inline constexpr const char* SoundOn = "SoundOn";
+inline constexpr const char* ShakeOn = "ShakeOn";
+inline constexpr const char* VibrationOn = "VibrationOn";
 
 }  // namespace fl::StoredKeys
