@@ -7,7 +7,11 @@ FUZZ_SMOKE_SECONDS ?= 5
 # `make soak`: how many levels the bot plays.
 SOAK_LEVELS ?= 200
 
-.PHONY: deps play test test-debug test-asan test-fuzz fuzz build-fuzz bench soak build-release build-debug format clean
+# `make web`: where the browser build's cached library list goes, and its address for `make serve-web`.
+WEB_LIBS := build/web-libs.cmake
+WEB_PORT ?= 8080
+
+.PHONY: web-deps web serve-web deps play test test-debug test-asan test-fuzz fuzz build-fuzz bench soak build-release build-debug format clean
 
 deps:
 	@scripts/install-deps.sh
@@ -55,6 +59,20 @@ soak: deps
 	@cmake --build --preset asan -j $(JOBS) --target flingdom
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		sh tests/e2e/run_autoplay.sh build/asan/flingdom build/asan/soak-save $(SOAK_LEVELS)
+
+web-deps:
+	@scripts/install-web-deps.sh
+
+# The browser build into build/web (index.html, flingdom.js, .wasm, .data). Its libraries are built once
+# from Debian's source packages and cached outside the clone (scripts/build-web-libs.sh).
+web: deps web-deps
+	@JOBS=$(JOBS) scripts/build-web-libs.sh $(WEB_LIBS)
+	@. scripts/web-env.sh && emcmake cmake --preset web -DFL_WEB_LIBS=$(CURDIR)/$(WEB_LIBS) >/dev/null
+	@. scripts/web-env.sh && cmake --build --preset web -j $(JOBS)
+
+serve-web: web
+	@echo "Flingdom in a browser: http://127.0.0.1:$(WEB_PORT)/"
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "platform/app/AutoplayBot.h"
@@ -21,6 +22,11 @@
 #include "platform/core/Log.h"
 #include "platform/data/DataLoader.h"
 #include "platform/input/ScriptedInput.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/web/MainLoop.h"
+#endif
 
 namespace fl {
 namespace {
@@ -28,9 +34,11 @@ namespace {
 constexpr float kFrameStep = 1.0f / 60.0f;
 std::atomic<bool> interrupted{false};
 
+#ifndef __EMSCRIPTEN__
 void OnInterrupt(int) {
     interrupted = true;
 }
+#endif
 
 int BadData(const std::string& message) {
     std::cerr << "flingdom: " << message << "\n";
@@ -78,30 +86,75 @@ bool ReadScript(const std::string& path, Script& script, std::string& why) {
     return true;
 }
 
-}  // namespace
+// One run, from set-up to the verdict. Everything the frames touch lives here, so that a caller can keep it
+// on the heap: the browser's main loop returns to the page between frames, and nothing on the stack survives.
+class AppRun {
+  public:
+    explicit AppRun(const RunOptions& options) : options_(options), trace_(options.verboseStartup) {}
 
-int RunApp(const RunOptions& options) {
-    StartupTrace trace(options.verboseStartup);
+    // Set-up, the first scene, the script and the bot. A code to end with at once (bad usage or data,
+    // already printed), or nothing when frames may run.
+    std::optional<int> Start();
+    Engine& engine() { return *engine_; }
+    const FrameHooks& hooks() const { return hooks_; }
+    StartupTrace& trace() { return trace_; }
+    ScriptedInput& input() { return input_; }
+    bool driven() const { return runner_ || bot_; }
+    bool scripted() const { return runner_ != nullptr; }
+    // After the frames: the script's and the bot's verdicts and the stats; the process exit code.
+    int Finish(int code);
+#ifdef __EMSCRIPTEN__
+    // For a page's test driver, which cannot see the exit code: "SCRIPT PASS", or "SCRIPT FAIL LINE: what"
+    // (line 0 when the script never ran); empty without a script.
+    std::string ScriptVerdict(int code) const;
+#endif
+    // The frame threw (a bot run logs it and ends); false when nothing takes it.
+    bool FrameFailed(const std::exception& e) {
+        if (!bot_) return false;
+        bot_->FrameFailed(e.what());
+        return true;
+    }
+
+  private:
+    // Keeps `message` for the script's verdict and prints it; the exit code for bad usage or data.
+    int Refuse(const std::string& message) {
+        refusal_ = message;
+        return BadData(message);
+    }
+
+    const RunOptions options_;  // a copy: in a browser the run outlives the caller's
+    std::string refusal_;
+    StartupTrace trace_;
     // Recording starts before anything can log, so a script's expect-log sees the first scene's lines.
-    LogCapture log;
+    LogCapture log_;
+    std::unique_ptr<Engine> engine_;
+    ScriptedInput input_;
+    std::unique_ptr<AutoplayBot> bot_;
+    std::unique_ptr<ScriptRunner> runner_;
+    FrameStats stats_;
+    std::chrono::steady_clock::time_point frameStart_;
+    FrameHooks hooks_;
+};
+
+std::optional<int> AppRun::Start() {
+    const RunOptions& options = options_;
     if (!options.logFile.empty()) {
         std::string why;
         if (!Log::OpenFile(options.logFile, &why))
-            return BadData("cannot open the log file " + options.logFile + ": " + why);
+            return Refuse("cannot open the log file " + options.logFile + ": " + why);
     }
 
-    Engine engine(EngineSettings{options.seed});
+    engine_ = std::make_unique<Engine>(EngineSettings{options.seed});
+    Engine& engine = *engine_;
     engine.MakeCurrent();
     AppSettings app;
     app.seed = options.seed;
     app.saveDir = options.saveDir;
-    app.trace = &trace;
-    if (Status s = SetUpEngine(engine, app); !s.ok()) return BadData(s.message());
+    app.trace = &trace_;
+    if (Status s = SetUpEngine(engine, app); !s.ok()) return Refuse(s.message());
 
     // The bot reads the log from the first scene on too; its own lines are the run's console output, the
     // game's full log goes to --log-file.
-    ScriptedInput input;
-    std::unique_ptr<AutoplayBot> bot;
     if (options.autoplay) {
         AutoplaySettings settings;
         settings.levels = options.levels;
@@ -109,20 +162,19 @@ int RunApp(const RunOptions& options) {
         settings.verbose = options.verbose;
         settings.pace = options.fastPace ? AutoplayPace::Fast : AutoplayPace::Person;
         settings.seed = options.seed;
-        bot = std::make_unique<AutoplayBot>(engine, input, settings);
+        bot_ = std::make_unique<AutoplayBot>(engine, input_, settings);
         Log::SetConsoleEnabled(false);
     }
 
     std::string why;
     int scene = SceneIndex(engine, options.scene, why);
-    if (!why.empty()) return BadData(why);
-    if (Status s = engine.LoadSceneNow(scene); !s.ok()) return BadData(s.message());
-    trace.Mark("first scene loaded");
+    if (!why.empty()) return Refuse(why);
+    if (Status s = engine.LoadSceneNow(scene); !s.ok()) return Refuse(s.message());
+    trace_.Mark("first scene loaded");
 
-    std::unique_ptr<ScriptRunner> runner;
     if (!options.script.empty()) {
         Script script;
-        if (!ReadScript(options.script, script, why)) return BadData(why);
+        if (!ReadScript(options.script, script, why)) return Refuse(why);
         ScriptRunnerSettings settings;
         if (!options.headless)
             settings.screenshot = [](const std::string& path) {
@@ -131,66 +183,133 @@ int RunApp(const RunOptions& options) {
                 Log::Error("screenshot " + path + ": " + why);
                 return false;
             };
-        runner = std::make_unique<ScriptRunner>(engine, input, log, std::move(script), std::move(settings));
+        runner_ =
+            std::make_unique<ScriptRunner>(engine, input_, log_, std::move(script), std::move(settings));
     }
 
-    FrameStats stats;
-    std::chrono::steady_clock::time_point frameStart;
-    FrameHooks hooks;
-    hooks.beforeFrame = [&](Engine&) {
-        if (interrupted || (runner && !runner->BeforeFrame()) || (bot && !bot->BeforeFrame())) return false;
-        frameStart = std::chrono::steady_clock::now();
+    hooks_.beforeFrame = [this](Engine&) {
+        if (interrupted || (runner_ && !runner_->BeforeFrame()) || (bot_ && !bot_->BeforeFrame()))
+            return false;
+        frameStart_ = std::chrono::steady_clock::now();
         return true;
     };
-    hooks.afterFrame = [&](Engine&) {
-        if (options.stats)
-            stats.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
-        if (bot) bot->AfterFrame();
-        if (options.headless) trace.FirstFrameShown(std::cerr);
+    hooks_.afterFrame = [this](Engine&) {
+        if (options_.stats)
+            stats_.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart_).count());
+        if (bot_) bot_->AfterFrame();
+        if (options_.headless) trace_.FirstFrameShown(std::cerr);
     };
+    if (options.headless || runner_) hooks_.frameStep = [](float) { return kFrameStep; };
+    return std::nullopt;
+}
 
-    int64_t frames = options.frames.value_or(-1);
-    if (options.seconds) frames = std::llround(*options.seconds / kFrameStep);
-    int code = 0;
-    auto previous = std::signal(SIGINT, OnInterrupt);
-    if (options.headless) {
-        engine.SetInputSource(&input);
-        hooks.frameStep = [](float) { return kFrameStep; };
-        try {
-            RunHeadless(engine, {kFrameStep, frames}, hooks);
-        } catch (const std::exception& e) {
-            if (!bot) throw;
-            bot->FrameFailed(e.what());
-        }
-    } else {
-        WindowOptions window;
-        window.width = options.windowWidth;
-        window.height = options.windowHeight;
-        window.frames = frames;
-        window.screenshotPath = options.screenshot;
-        if (runner) hooks.frameStep = [](float) { return kFrameStep; };
-        if (runner || bot) window.input = &input;
-        window.trace = &trace;
-        code = RunWindow(engine, window, hooks);
-    }
-    std::signal(SIGINT, previous);
-
-    if (runner) {
-        if (!runner->failure().empty()) {
-            std::cerr << runner->failure() << "\n";
-            code = runner->exitCode();
-        } else if (!runner->done()) {
-            std::cerr << "flingdom: the run stopped before the script " << options.script << " ended\n";
+int AppRun::Finish(int code) {
+    if (runner_) {
+        if (!runner_->failure().empty()) {
+            std::cerr << runner_->failure() << "\n";
+            code = runner_->exitCode();
+        } else if (!runner_->done()) {
+            std::cerr << "flingdom: the run stopped before the script " << options_.script << " ended\n";
             code = 1;
         }
     }
-    if (bot) {
-        bot->Finish();
-        code = std::max(code, bot->exitCode());
+    if (bot_) {
+        bot_->Finish();
+        code = std::max(code, bot_->exitCode());
     }
-    if (options.stats) std::cout << FormatSummary(stats.Summarise()) << std::endl;
+    if (options_.stats) std::cout << FormatSummary(stats_.Summarise()) << std::endl;
     Log::CloseFile();
     return code;
 }
+
+#ifdef __EMSCRIPTEN__
+std::string AppRun::ScriptVerdict(int code) const {
+    if (options_.script.empty()) return "";
+    if (code == 0 && runner_ && runner_->done() && runner_->failure().empty()) return "SCRIPT PASS";
+    if (!runner_) return "SCRIPT FAIL 0: " + refusal_;
+    if (runner_->failure().empty()) return "SCRIPT FAIL 0: the run stopped before the script ended";
+    // The runner says "NAME:LINE: what".
+    const std::string& failure = runner_->failure();
+    const std::string name = std::filesystem::path(options_.script).filename().string() + ":";
+    return "SCRIPT FAIL " + (failure.starts_with(name) ? failure.substr(name.size()) : failure);
+}
+#endif
+
+WindowOptions WindowOptionsFor(const RunOptions& options, AppRun& run) {
+    WindowOptions window;
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
+    window.screenshotPath = options.screenshot;
+    if (run.driven()) window.input = &run.input();
+    window.trace = &run.trace();
+    window.frames = options.frames.value_or(-1);
+    if (options.seconds) window.frames = std::llround(*options.seconds / kFrameStep);
+    return window;
+}
+
+}  // namespace
+
+#ifdef __EMSCRIPTEN__
+// In a browser the page is the window, and its main loop runs the frames: RunApp returns once they are
+// scheduled, and after the last one the run is taken down (the stored settings saved) and the process exits
+// with its code, after the script's verdict line.
+int RunApp(const RunOptions& options) {
+    struct WebRun {
+        AppRun app;
+        std::unique_ptr<WindowRun> window;
+    };
+    auto* run = new WebRun{AppRun(options), nullptr};
+    auto end = [run](int code) {
+        code = run->app.Finish(code);
+        if (std::string verdict = run->app.ScriptVerdict(code); !verdict.empty())
+            std::cout << verdict << std::endl;
+        run->window.reset();
+        delete run;
+        emscripten_force_exit(code);
+    };
+    if (std::optional<int> code = run->app.Start()) {
+        end(*code);
+        return *code;
+    }
+    run->window =
+        std::make_unique<WindowRun>(run->app.engine(), WindowOptionsFor(options, run->app), run->app.hooks());
+    if (!run->window->Open()) {
+        end(1);
+        return 1;
+    }
+    web::RunMainLoop(
+        [run] {
+            try {
+                return run->window->Frame();
+            } catch (const std::exception& e) {
+                if (!run->app.FrameFailed(e)) Log::Error(std::string("A frame failed: ") + e.what());
+                return false;
+            }
+        },
+        [run, end] { end(run->window->Close()); });
+    return 0;
+}
+#else
+int RunApp(const RunOptions& options) {
+    AppRun run(options);
+    if (std::optional<int> code = run.Start()) return *code;
+    int code = 0;
+    auto previous = std::signal(SIGINT, OnInterrupt);
+    if (options.headless) {
+        run.engine().SetInputSource(&run.input());
+        int64_t frames = options.frames.value_or(-1);
+        if (options.seconds) frames = std::llround(*options.seconds / kFrameStep);
+        try {
+            RunHeadless(run.engine(), {kFrameStep, frames}, run.hooks());
+        } catch (const std::exception& e) {
+            if (!run.FrameFailed(e)) throw;
+        }
+    } else {
+        code = RunWindow(run.engine(), WindowOptionsFor(options, run), run.hooks());
+    }
+    std::signal(SIGINT, previous);
+    return run.Finish(code);
+}
+#endif
 
 }  // namespace fl
