@@ -13,7 +13,9 @@ function(fl_web_page target)
     # No threads, so no SharedArrayBuffer and no special headers from the host; WebGL 2 is GLES 3.
     -sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
-    -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS
+    -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS,ccall
+    # The test driver's readings (platform/app/WebProbe.cpp).
+    -sEXPORTED_FUNCTIONS=_main,_flingdom_read,_flingdom_screen_point
     # SDL's audio calls these runtime helpers from its inline JavaScript, which the linker cannot see.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/sdl-runtime-helpers.json
     "SHELL:--pre-js ${web}/pre.js"

@@ -32,6 +32,11 @@ namespace fl {
 namespace {
 
 constexpr float kFrameStep = 1.0f / 60.0f;
+#ifdef __EMSCRIPTEN__
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
 std::atomic<bool> interrupted{false};
 
 #ifndef __EMSCRIPTEN__
@@ -100,7 +105,6 @@ class AppRun {
     StartupTrace& trace() { return trace_; }
     ScriptedInput& input() { return input_; }
     bool driven() const { return runner_ || bot_; }
-    bool scripted() const { return runner_ != nullptr; }
     // After the frames: the script's and the bot's verdicts and the stats; the process exit code.
     int Finish(int code);
 #ifdef __EMSCRIPTEN__
@@ -179,7 +183,13 @@ std::optional<int> AppRun::Start() {
         if (!options.headless)
             settings.screenshot = [](const std::string& path) {
                 std::string why;
-                if (WriteWindowScreenshot(path, &why)) return true;
+                if (WriteWindowScreenshot(path, &why)) {
+#ifdef __EMSCRIPTEN__
+                    // The picture is in the page's memory; the test driver copies it out on this line.
+                    std::cout << "SCREENSHOT " << path << std::endl;
+#endif
+                    return true;
+                }
                 Log::Error("screenshot " + path + ": " + why);
                 return false;
             };
@@ -199,7 +209,9 @@ std::optional<int> AppRun::Start() {
         if (bot_) bot_->AfterFrame();
         if (options_.headless) trace_.FirstFrameShown(std::cerr);
     };
-    if (options.headless || runner_) hooks_.frameStep = [](float) { return kFrameStep; };
+    // Scripts run on the fixed step; so does the bot in a browser, where it is how the page is tested.
+    if (options.headless || runner_ || (kInBrowser && bot_))
+        hooks_.frameStep = [](float) { return kFrameStep; };
     return std::nullopt;
 }
 
@@ -244,6 +256,11 @@ WindowOptions WindowOptionsFor(const RunOptions& options, AppRun& run) {
     window.trace = &run.trace();
     window.frames = options.frames.value_or(-1);
     if (options.seconds) window.frames = std::llround(*options.seconds / kFrameStep);
+#ifdef __EMSCRIPTEN__
+    // Fixed-step frames need not wait for the page's animation frames: on a software renderer they would
+    // take several times the game time. A script or the bot sees the same frames either way.
+    if (run.driven()) window.fastForwardSeconds = 0.02;
+#endif
     return window;
 }
 

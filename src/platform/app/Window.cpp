@@ -159,6 +159,7 @@ bool WriteWindowScreenshot(const std::string& path, std::string* error) {
         if (error) *error = "no window is open";
         return false;
     }
+    openWindowRenderer->SetDrawing(true);
     openWindowRenderer->OnRender();
     return Capture(*openWindowRenderer, path, error);
 }
@@ -185,6 +186,7 @@ struct WindowRun::Impl {
     int64_t frames = 0;
     std::chrono::steady_clock::time_point last;
     bool running = true;
+    bool lastDrawn = false;  // the last frame run was drawn
     bool open = false;
 
     void FitScreen() {
@@ -263,16 +265,28 @@ bool WindowRun::Frame() {
         m.input.Handle(e);
         m.lifecycle->Handle(e);
     }
-    if (!m.running || (m.hooks.beforeFrame && !m.hooks.beforeFrame(m.engine))) return false;
-    auto now = std::chrono::steady_clock::now();
-    float measured = std::chrono::duration<float>(now - m.last).count();
-    m.last = now;
-    m.engine.Frame(m.hooks.frameStep ? m.hooks.frameStep(measured) : measured);
-    if (m.hooks.afterFrame) m.hooks.afterFrame(m.engine);
-    ++m.frames;
-    if (m.frames == 1) m.trace.Mark("first frame built and drawn");
-    if (m.engine.quitRequested() || (m.options.frames >= 0 && m.frames >= m.options.frames))
-        m.running = false;
+    if (!m.running) return false;
+    // A fast-forwarding run draws only the last of the frames it runs before `drawBy`.
+    const auto drawBy =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(m.options.fastForwardSeconds));
+    m.lastDrawn = false;
+    while (!m.lastDrawn && m.running) {
+        if (m.hooks.beforeFrame && !m.hooks.beforeFrame(m.engine)) break;
+        auto now = std::chrono::steady_clock::now();
+        float measured = std::chrono::duration<float>(now - m.last).count();
+        m.last = now;
+        m.lastDrawn = now >= drawBy;
+        m.render->SetDrawing(m.lastDrawn);
+        m.engine.Frame(m.hooks.frameStep ? m.hooks.frameStep(measured) : measured);
+        if (m.hooks.afterFrame) m.hooks.afterFrame(m.engine);
+        ++m.frames;
+        if (m.frames == 1) m.trace.Mark("first frame built and drawn");
+        if (m.engine.quitRequested() || (m.options.frames >= 0 && m.frames >= m.options.frames))
+            m.running = false;
+    }
+    m.render->SetDrawing(true);
+    if (!m.lastDrawn) return false;  // a hook ended the run
     // The last frame is read before the swap: the back buffer holds it only until then.
     if (!m.running && !m.options.screenshotPath.empty()) return false;
     SDL_GL_SwapWindow(m.sdl.window);
@@ -287,7 +301,7 @@ int WindowRun::Close() {
     m.trace.FirstFrameShown(std::cerr);  // a run that ended before its first swap
     if (!m.options.screenshotPath.empty()) {
         // After the last frame the back buffer still holds it; closed early, the state is drawn once more.
-        bool drawn = m.frames > 0 && !m.running && (m.engine.quitRequested() || m.frames == m.options.frames);
+        bool drawn = m.lastDrawn && !m.running && (m.engine.quitRequested() || m.frames == m.options.frames);
         if (!drawn) m.render->OnRender();
         std::string error;
         if (!Capture(*m.render, m.options.screenshotPath, &error)) {

@@ -22,6 +22,9 @@ struct WindowOptions {
     std::string screenshotPath;     // write a PNG of the last frame before closing
     InputSource* input = nullptr;   // drives the pointer instead of the mouse and touch (playtest scripts)
     StartupTrace* trace = nullptr;  // told of each start-up step and of the first frame shown
+    // Frames run back to back for up to this long between two draws, only the last drawn (a scripted run on
+    // a fixed step that need not wait for the display); 0: one frame a draw.
+    double fastForwardSeconds = 0;
 };
 
 struct FrameHooks {
