@@ -42,7 +42,7 @@ void Measure(benchmark::State& state, Engine& engine) {
         engine.Frame(1.0f / 60);
     TweenManager* tweens = engine.GetService<TweenManager>();
     state.counters["tweens"] = static_cast<double>(tweens ? tweens->activeCount() : 0);
-    state.counters["routines"] = static_cast<double>(engine.routineCount());
+    state.counters["routines"] = static_cast<double>(engine.routines().count());
 }
 
 void BM_FrameWithTweensAndRoutines(benchmark::State& state) {

@@ -1,5 +1,6 @@
 #include "flow/GameBoundary.h"
 #include "flow/GameManager.h"
+#include "flow/LossPanel.h"
 #include "game/GameTypes.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -8,6 +9,7 @@ namespace fl {
 void RegisterFlowTypes(TypeRegistry& registry) {
     registry.Register<GameManager>("GameManager");
     registry.Register<GameBoundary>("GameBoundary");
+    registry.Register<LossPanel>("LossPanel");
 }
 
 }  // namespace fl

@@ -135,7 +135,7 @@ void GameManager::Update() {
     elapsedTime = static_cast<float>(elapsed_);
     if (mainTimerText && isTimerActive)
         mainTimerText->SetText("Time: " + ToText(static_cast<int>(std::floor(elapsed_))));
-    if (maxGameTime <= elapsed_) ShowGameOverPanel(false);
+    if (maxGameTime <= elapsed_) ShowGameOverPanel(false, LossReason::Time);
 }
 
 void GameManager::OnApplicationPause(bool paused) {
@@ -289,8 +289,9 @@ Routine GameManager::GameOverCountdownRoutine() {
     ShowGameOverPanel(false);
 }
 
-void GameManager::ShowGameOverPanel(bool /*isInstantTrigger*/) {
+void GameManager::ShowGameOverPanel(bool /*isInstantTrigger*/, LossReason reason) {
     IsGameOver = true;
+    lossReason_ = reason;
     ShowTimer(false);
     SetShown(countdownText, false);
     Time::SetTimeScale(0.0f);
@@ -302,6 +303,24 @@ void GameManager::ShowGameOverPanel(bool /*isInstantTrigger*/) {
     }
     SetBlurPanelActive(true);
     gameOverPanel->SetActive(true);
+}
+
+void GameManager::ContinueAfterLoss() {
+    if (!IsGameOver || IsCountdownRunning()) return;
+    IsGameOver = false;
+    lossReason_ = LossReason::None;
+    SetShown(gameOverPanel, false);
+    ShowTimer(isTimerActive);
+    // Paused as the objective panel pauses: the back key cannot leave it, ResumeGame returns to Running.
+    IsPaused = true;
+    pausePanelOpen_ = false;
+    resumeTimeScale_ = 1.0f;
+    Time::SetTimeScale(0.0f);
+    SetBlurPanelActive(true);
+}
+
+void GameManager::ExtendTimeLimit(float seconds) {
+    if (seconds > 0.0f) maxGameTime += seconds;
 }
 
 }  // namespace fl

@@ -17,6 +17,9 @@ class Button;
 class Label;
 class CanvasGroup;
 
+// Why a level was lost, as the game-over panel says it.
+enum class LossReason { None, Time, Moves, DangerZone };
+
 class GameManager : public Component {
   public:
     static void Describe(TypeBuilder<GameManager>& t);
@@ -66,7 +69,15 @@ class GameManager : public Component {
     // The countdown label is shown exactly while a countdown runs, whoever started it (the danger zone or a
     // piece stuck too high); the danger zone's own flag stays set after a merge rescues the level.
     bool IsCountdownRunning() const;
-    void ShowGameOverPanel(bool isInstantTrigger);
+    // `reason` is what the panel tells the player; the countdown (a full danger zone or a piece stuck above
+    // it) is the default.
+    void ShowGameOverPanel(bool isInstantTrigger, LossReason reason = LossReason::DangerZone);
+    LossReason lossReason() const { return lossReason_; }
+    // A rewarded continue: the lost game is taken back out of game over and left paused (time scale 0,
+    // blur shown, no pause panel) until ResumeGame, so that nothing runs out behind the prompt.
+    void ContinueAfterLoss();
+    // More time on the clock, for a continue after a loss on time.
+    void ExtendTimeLimit(float seconds);
 
   private:
     Routine GameOverCountdownRoutine();
@@ -77,6 +88,7 @@ class GameManager : public Component {
     double elapsed_ = 0.0;          // elapsedTime summed without float drift
     bool pausePanelOpen_ = false;   // the current pause is the pause panel's own
     float resumeTimeScale_ = 1.0f;  // what ResumeGame restores
+    LossReason lossReason_ = LossReason::None;
 };
 
 }  // namespace fl

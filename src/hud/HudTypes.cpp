@@ -3,6 +3,7 @@
 #include "hud/DangerWarning.h"
 #include "hud/PanelPopIn.h"
 #include "hud/TierChain.h"
+#include "hud/WinResultsPanel.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace fl {
@@ -12,6 +13,7 @@ void RegisterHudTypes(TypeRegistry& registry) {
     registry.Register<DangerWarning>("DangerWarning");
     registry.Register<TierChain>("TierChain");
     registry.Register<CoinCounterPulse>("CoinCounterPulse");
+    registry.Register<WinResultsPanel>("WinResultsPanel");
 }
 
 }  // namespace fl

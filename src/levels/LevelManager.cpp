@@ -1,12 +1,17 @@
 #include "levels/LevelManager.h"
 
+#include <algorithm>
+
 #include "ads/MultipleAdsManager.h"
 #include "economy/CoinWinEffect.h"
 #include "economy/PowerUpManager.h"
 #include "flow/GameManager.h"
+#include "levels/LevelProgressManager.h"
 #include "levels/MoveManager.h"
 #include "merge/MergeOnContact.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Text.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
@@ -24,6 +29,7 @@ void LevelManager::Describe(TypeBuilder<LevelManager>& t) {
     t.Method("CheckFreeDropUse", &LevelManager::CheckFreeDropUse);
     t.Method("CheckSwapUse", &LevelManager::CheckSwapUse);
     t.Field("levelTitle", &LevelManager::levelTitle);
+    t.Field("levelName", &LevelManager::levelName);
     t.Field("isTimedLevel", &LevelManager::isTimedLevel);
     t.Field("objectiveBodyText", &LevelManager::objectiveBodyText);
     t.Field("targetTime", &LevelManager::targetTime);
@@ -36,6 +42,8 @@ void LevelManager::Describe(TypeBuilder<LevelManager>& t) {
     t.Field("enableFreeDrop", &LevelManager::enableFreeDrop);
     t.Field("enableSmash", &LevelManager::enableSmash);
     t.Field("enableSwap", &LevelManager::enableSwap);
+    t.Field("threeStarThreshold", &LevelManager::threeStarThreshold);
+    t.Field("twoStarThreshold", &LevelManager::twoStarThreshold);
     t.Field("objectivePanel", &LevelManager::objectivePanel);
     t.Field("closeObjectiveButton", &LevelManager::closeObjectiveButton);
     t.Field("objectiveText", &LevelManager::objectiveText);
@@ -50,6 +58,8 @@ void LevelManager::Describe(TypeBuilder<LevelManager>& t) {
     t.State("currentFreeDropUses", &LevelManager::currentFreeDropUses);
     t.State("currentSmashUses", &LevelManager::currentSmashUses);
     t.State("currentSwapUses", &LevelManager::currentSwapUses);
+    t.State("playClock", &LevelManager::playClock);
+    t.State("playClockRunning", &LevelManager::playClockRunning);
 }
 
 namespace {
@@ -102,8 +112,14 @@ void LevelManager::Start() {
     if (gameManager) gameManager->SetTimeLimit(isTimedLevel ? targetTime : 0.0f);
     if (moveManager) moveManager->InitializeMoves(maxMoves);
     ShowObjectivePanel();
+    // Without an objective panel to close, play starts at once.
+    if (!objectivePanel) playClockRunning = true;
     UpdateButtonStates();
     if (MultipleAdsManager::Instance) MultipleAdsManager::Instance->BannerAds();
+}
+
+void LevelManager::Update() {
+    if (playClockRunning) playClock += Time::deltaTime();
 }
 
 std::string LevelManager::BuildObjectiveText() const {
@@ -150,11 +166,15 @@ void LevelManager::ShowObjectivePanel() {
 void LevelManager::CloseObjectivePanel() {
     if (!objectivePanel) return;
     objectivePanel->SetActive(false);
-    if (!gameManager) return;
+    if (!gameManager) {
+        playClockRunning = true;
+        return;
+    }
     gameManager->SetBlurPanelActive(false);
     Time::SetTimeScale(1.0f);
     GameManager::SetPauseState(false);
     gameManager->StartGame();
+    playClockRunning = true;
 }
 
 void LevelManager::UpdateButtonStates() {
@@ -209,8 +229,36 @@ void LevelManager::CheckSwapUse() {
 void LevelManager::OnWinPieceCreated(const glm::vec3& mergePoint) {
     ++currentWinPieces;
     // Every win piece past the target asks again; the celebration ignores calls while it runs.
-    if (currentWinPieces >= winPiecesRequired && coinWinEffect)
+    if (currentWinPieces >= winPiecesRequired && coinWinEffect) {
+        // Stored as the coin flight starts, so the first coin's save already holds the win.
+        if (!win_ && !coinWinEffect->isCoinEffectRunning()) RecordWin();
         coinWinEffect->TriggerCoinFlyWhenAllComplete(mergePoint, winReward);
+    }
+}
+
+int LevelManager::LevelNumber() const {
+    int level = SceneManager::activeSceneIndex() - LevelProgressManager::FirstLevelIndex + 1;
+    return level >= 1 && level <= LevelResults::LevelCount ? level : 0;
+}
+
+int LevelManager::StarsFor(int seconds, std::optional<int> movesLeft) const {
+    if (StarsByTime()) return seconds <= threeStarThreshold ? 3 : seconds <= twoStarThreshold ? 2 : 1;
+    int left = movesLeft.value_or(0);
+    return left >= threeStarThreshold ? 3 : left >= twoStarThreshold ? 2 : 1;
+}
+
+void LevelManager::RecordWin() {
+    playClockRunning = false;
+    LevelWin w;
+    w.level = LevelNumber();
+    w.seconds = static_cast<int>(std::min(playClock, 1e9));
+    if (moveManager && moveManager->startingMoves > 0) w.movesLeft = moveManager->currentMoves;
+    w.stars = StarsFor(w.seconds, w.movesLeft);
+    win_ = w;
+    winRecord_ = LevelResults::Record(w, StarsByTime());
+    std::string moves = w.movesLeft ? " with " + ToText(*w.movesLeft) + " moves left" : "";
+    Log::Info("Level " + ToText(w.level) + " won in " + ToText(w.seconds) + " s" + moves + ": " +
+              ToText(w.stars) + " stars.");
 }
 
 void LevelManager::ClearGamePieces(const Ref<GameObject>& exception) {

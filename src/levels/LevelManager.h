@@ -2,10 +2,12 @@
 // LevelManager: the rules of one level scene. It hands the time limit and the move budget on at level start,
 // writes the objective text and holds the level paused behind the objective panel until it is closed, spends
 // the free power-up uses, and counts the win pieces until the win celebration starts.
+#include <optional>
 #include <string>
 
 #include <glm/vec3.hpp>
 
+#include "levels/LevelResults.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -27,6 +29,7 @@ class LevelManager : public Component {
     static Ref<LevelManager> Instance;
 
     std::string levelTitle = "LEVEL 1";
+    std::string levelName;  // "First Throws": the level map and the win panel show it
     bool isTimedLevel = true;
     std::string objectiveBodyText = "Objective: Create **Castle** in X seconds or less.";
     float targetTime = 30.0f;
@@ -39,6 +42,10 @@ class LevelManager : public Component {
     bool enableFreeDrop = true;
     bool enableSmash = true;
     bool enableSwap = true;
+    // Stars on one measure: the whole seconds a win took on a timed level (or one without a move budget),
+    // at most these for three or two stars; the moves left on the others, at least these.
+    int threeStarThreshold = 0;
+    int twoStarThreshold = 0;
     Ref<GameObject> objectivePanel;
     Ref<Button> closeObjectiveButton;
     Ref<Label> objectiveText;
@@ -55,9 +62,14 @@ class LevelManager : public Component {
     int currentFreeDropUses = 0;
     int currentSmashUses = 0;
     int currentSwapUses = 0;
+    // Game time from the objective panel closing to the win, on every level (the time limit is the game
+    // manager's and runs only on timed levels).
+    double playClock = 0.0;
+    bool playClockRunning = false;
 
     void Awake() override;
     void Start() override;
+    void Update() override;
 
     void SetupObjective();
     void ShowObjectivePanel();
@@ -72,6 +84,20 @@ class LevelManager : public Component {
 
     // The objective text for the current settings, as SetupObjective writes it.
     std::string BuildObjectiveText() const;
+
+    // The level number (1 for scene 2), or 0 for a scene outside the ten levels.
+    int LevelNumber() const;
+    bool StarsByTime() const { return isTimedLevel || maxMoves < 1; }
+    int StarsFor(int seconds, std::optional<int> movesLeft) const;
+    // This scene's win as stored when its coin flight started, or none before it.
+    const std::optional<LevelWin>& win() const { return win_; }
+    const LevelRecord& winRecord() const { return winRecord_; }
+
+  private:
+    void RecordWin();
+
+    std::optional<LevelWin> win_;
+    LevelRecord winRecord_;
 };
 
 }  // namespace fl

@@ -58,7 +58,8 @@ void MoveManager::DeductMove() {
     UpdateMoveText();
     // At once, in the frame of the throw: the panel freezes the game before the last piece can land.
     if (currentMoves <= 0)
-        if (GameManager* game = FindObjectOfType<GameManager>()) game->ShowGameOverPanel(false);
+        if (GameManager* game = FindObjectOfType<GameManager>())
+            game->ShowGameOverPanel(false, LossReason::Moves);
 }
 
 void MoveManager::RestoreMove() {

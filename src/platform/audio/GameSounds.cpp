@@ -99,6 +99,24 @@ AudioClip MakeCoinTick() {
     return FinishOneShot(game_sounds::kCoinTick, std::move(s), 0.4f);
 }
 
+AudioClip MakeStarChime() {
+    std::vector<float> s = synth::Silence(0.6);
+    Note bell;
+    bell.partials = {{1.0, 1.0, 1.0}, {2.76, 0.25, 0.4}, {5.4, 0.08, 0.25}};
+    bell.attack = 0.003;
+    bell.frequency = MidiToFrequency(88);  // E6, with a fifth above it a moment later
+    bell.amplitude = 0.45;
+    bell.decay = 0.25;
+    bell.length = 0.3;
+    bell.release = 0.2;
+    AddNote(s, bell);
+    bell.start = 0.04;
+    bell.frequency = MidiToFrequency(95);  // B6
+    bell.amplitude = 0.3;
+    AddNote(s, bell);
+    return FinishOneShot(game_sounds::kStarChime, std::move(s), 0.4f);
+}
+
 AudioClip MakeWinFanfare() {
     std::vector<float> s = synth::Silence(1.9);
     Note n;
@@ -234,6 +252,7 @@ const ClipMaker& GameSoundMaker() {
         {game_sounds::kMergePop, [](std::stop_token) { return MakeMergePop(); }},
         {game_sounds::kCoinTick, [](std::stop_token) { return MakeCoinTick(); }},
         {game_sounds::kWinFanfare, [](std::stop_token) { return MakeWinFanfare(); }},
+        {game_sounds::kStarChime, [](std::stop_token) { return MakeStarChime(); }},
         {game_sounds::kBackgroundTune, [](std::stop_token stop) { return MakeBackgroundTune(stop); }},
     });
     return maker;

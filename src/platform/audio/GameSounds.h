@@ -16,6 +16,7 @@ inline constexpr const char* kMergePop = "MergePop";
 inline constexpr const char* kButtonClick = "ButtonClick";
 inline constexpr const char* kCoinTick = "CoinTick";
 inline constexpr const char* kWinFanfare = "WinFanfare";
+inline constexpr const char* kStarChime = "StarChime";
 inline constexpr const char* kBackgroundTune = "BackgroundTune";  // loops
 }  // namespace game_sounds
 
@@ -25,14 +26,16 @@ AudioClip MakeMergePop(float pitch = 1.0f, std::string name = game_sounds::kMerg
 AudioClip MakeButtonClick();
 AudioClip MakeCoinTick();
 AudioClip MakeWinFanfare();
+// A bright bell for each star of the win panel.
+AudioClip MakeStarChime();
 // The longest to make by far; with a stop requested it gives up between notes.
 AudioClip MakeBackgroundTune(std::stop_token stop = {});
 
-// The five sounds above under their names, made once per process on a worker thread (started by the first
+// The six sounds above under their names, made once per process on a worker thread (started by the first
 // call) and shared by every engine: the effects first, as they are short and a press may want one at once,
 // then the tune.
 const ClipMaker& GameSoundMaker();
-// All five, waiting for them to be made. For tests and tools; the game takes them from GameSoundMaker.
+// All six, waiting for them to be made. For tests and tools; the game takes them from GameSoundMaker.
 const std::vector<ClipHandle>& GameSounds();
 
 }  // namespace fl

@@ -52,23 +52,23 @@ RoutineHandle Component::StartRoutine(Routine routine) {
                      "' is inactive!");
         return {};
     }
-    return engine().StartRoutine(*this, std::move(routine));
+    return engine().routines().Start(*this, std::move(routine));
 }
 
 void Component::StopRoutine(RoutineHandle handle) {
-    engine().StopRoutine(*this, handle);
+    engine().routines().Stop(*this, handle);
 }
 void Component::StopAllRoutines() {
-    engine().StopAllRoutines(*this);
+    engine().routines().StopAll(*this);
 }
 void Component::InvokeCall(std::function<void()> call, float seconds) {
-    engine().InvokeLater(*this, std::move(call), seconds);
+    engine().routines().InvokeLater(*this, std::move(call), seconds);
 }
 void Component::CancelInvoke() {
-    engine().CancelInvokes(*this);
+    engine().routines().CancelInvokes(*this);
 }
 bool Component::IsInvoking() const {
-    return engine().IsInvoking(*this);
+    return engine().routines().IsInvoking(*this);
 }
 
 }  // namespace fl

@@ -4,13 +4,10 @@
 #include <cassert>
 
 #include "platform/core/Log.h"
-#include "platform/core/TypeRegistry.h"
 
 namespace fl {
 namespace {
 Engine* current = nullptr;
-// Game time is a sum of float frame steps; a wait of 1.2 s must not slip a frame on rounding.
-constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 Engine::Engine(EngineSettings settings) : settings_(settings), random_(settings.seed) {
@@ -28,7 +25,7 @@ Engine::~Engine() {
     UnloadScene(*activeScene_);
     UnloadScene(*persistentScene_);
     UnloadScene(*templateScene_);
-    routines_.clear();
+    routines_.Clear();
     services_.clear();
     current = saved == this ? previousCurrent_ : saved;
 }
@@ -88,17 +85,9 @@ void Engine::Frame(float unscaledDelta) {
     }
 
     // 4. routines, delayed calls, delayed destroys
-    ResumeRoutines(WaitKind::NextFrame);
-    FireInvokes();
-    if (!delayedDestroys_.empty()) {
-        std::vector<DelayedDestroy> due;
-        auto it = std::stable_partition(delayedDestroys_.begin(), delayedDestroys_.end(),
-                                        [&](const auto& d) { return d.fireTime > t.time + kTimeEpsilon; });
-        due.assign(std::make_move_iterator(it), std::make_move_iterator(delayedDestroys_.end()));
-        delayedDestroys_.erase(it, delayedDestroys_.end());
-        for (auto& d : due)
-            if (d.object) Destroy(d.object.get());
-    }
+    routines_.ResumeWaiting(WaitKind::NextFrame);
+    routines_.FireInvokes();
+    FireDelayedDestroys();
 
     // 5. tweens
     for (size_t i = 0; i < services_.size(); ++i)
@@ -119,7 +108,7 @@ void Engine::Frame(float unscaledDelta) {
     ProcessDestroys();
     if (pendingLoad_ >= 0) PerformPendingLoad();
     CompactLive();
-    PruneRoutines();
+    routines_.Prune();
     ++t.frameCount;
     t.inFrame = false;
 }
@@ -136,7 +125,7 @@ void Engine::RunFixedStep() {
     for (size_t i = 0; i < services_.size(); ++i)
         services_[i]->OnFixedStep(t.fixedDeltaTime);
     ++t.physicsStepCount;
-    ResumeRoutines(WaitKind::PhysicsStep);
+    routines_.ResumeWaiting(WaitKind::PhysicsStep);
     t.inFixedStep = false;
 }
 
@@ -197,334 +186,7 @@ void Engine::NotifyApplicationPause(bool paused) {
         if (Component* c = live_[i]) c->OnApplicationPause(paused);
 }
 
-// ---------------------------------------------------------------- routines
-
-RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
-    if (!routine.valid()) return {};
-    auto rec = std::make_unique<RoutineRecord>();
-    rec->id = nextRoutineId_++;
-    rec->owner = &owner;
-    rec->root = routine.Release();
-    rec->current = rec->root;
-    rec->root.promise().record = rec.get();
-    RoutineRecord& r = *rec;
-    routines_.push_back(std::move(rec));
-    RoutineHandle handle{r.id};
-    Resume(r);
-    return handle;
-}
-
-bool Engine::Resume(RoutineRecord& r) {
-    r.running = true;
-    r.wait = WaitKind::None;
-    r.current.resume();
-    r.running = false;
-    if (r.finished || r.stopped) {
-        routinesNeedPrune_ = true;
-        return false;
-    }
-    return true;
-}
-
-void Engine::ResumeRoutines(WaitKind phase) {
-    const TimeState& t = time_;
-    // A resumed routine may stop others (StopAllRoutines): their records stay in place until the pass ends,
-    // so the indices of this loop stay valid.
-    ++resumePasses_;
-    size_t n = routines_.size();
-    for (size_t i = 0; i < n; ++i) {
-        RoutineRecord& r = *routines_[i];
-        if (r.stopped || r.finished || r.running) continue;
-        bool ready = false;
-        if (phase == WaitKind::PhysicsStep) {
-            ready = r.wait == WaitKind::PhysicsStep && t.physicsStepCount >= r.readyStep;
-        } else if (t.frameCount >= r.readyFrame) {
-            switch (r.wait) {
-                case WaitKind::NextFrame:
-                    ready = true;
-                    break;
-                case WaitKind::GameSeconds:
-                    ready = t.time + kTimeEpsilon >= r.until;
-                    break;
-                case WaitKind::RealSeconds:
-                    ready = t.unscaledTime + kTimeEpsilon >= r.until;
-                    break;
-                case WaitKind::Until:
-                    ready = !r.predicate || r.predicate();
-                    break;
-                default:
-                    break;
-            }
-        }
-        if (ready) Resume(r);
-    }
-    --resumePasses_;
-    PruneRoutines();
-}
-
-void Engine::StopRoutine(Component& owner, RoutineHandle handle) {
-    for (auto& r : routines_)
-        if (r->id == handle.id && r->owner == &owner) {
-            r->stopped = true;
-            routinesNeedPrune_ = true;
-        }
-}
-
-void Engine::StopAllRoutines(const Component& owner) {
-    for (auto& r : routines_)
-        if (r->owner == &owner && !r->stopped) {
-            r->stopped = true;
-            routinesNeedPrune_ = true;
-        }
-    // Frames of routines that are not running can go at once, so their locals die with the stop (at the end
-    // of a resume pass when called from inside one).
-    if (resumePasses_ == 0) PruneRoutines();
-}
-
-void Engine::PruneRoutines() {
-    if (!routinesNeedPrune_) return;
-    routinesNeedPrune_ = false;
-    // Destroying a frame may run destructors that stop other routines; collect first, destroy after.
-    std::vector<std::unique_ptr<RoutineRecord>> dead;
-    auto keep = std::stable_partition(routines_.begin(), routines_.end(), [](const auto& r) {
-        return !((r->stopped || r->finished) && !r->running);
-    });
-    for (auto it = keep; it != routines_.end(); ++it)
-        dead.push_back(std::move(*it));
-    routines_.erase(keep, routines_.end());
-    for (auto& r : dead) {
-        if (r->root) r->root.destroy();
-    }
-    for (auto& r : routines_)
-        if ((r->stopped || r->finished) && r->running) routinesNeedPrune_ = true;
-}
-
-void Engine::InvokeLater(Component& owner, std::function<void()> call, float seconds) {
-    invocations_.push_back({&owner, std::move(call), time_.time + std::max(0.0f, seconds)});
-}
-
-void Engine::CancelInvokes(const Component& owner) {
-    for (auto& inv : invocations_)
-        if (inv.owner == &owner) inv.cancelled = true;
-}
-
-bool Engine::IsInvoking(const Component& owner) const {
-    return std::any_of(invocations_.begin(), invocations_.end(),
-                       [&](const Invocation& i) { return i.owner == &owner && !i.cancelled; });
-}
-
-void Engine::FireInvokes() {
-    if (invocations_.empty()) return;
-    // Calls scheduled by a firing call wait for a later frame.
-    size_t n = invocations_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (invocations_[i].cancelled || invocations_[i].fireTime > time_.time + kTimeEpsilon) continue;
-        invocations_[i].cancelled = true;
-        std::function<void()> call = std::move(invocations_[i].call);
-        call();
-    }
-    invocations_.erase(std::remove_if(invocations_.begin(), invocations_.end(),
-                                      [](const Invocation& i) { return i.cancelled; }),
-                       invocations_.end());
-}
-
-// ---------------------------------------------------------------- objects
-
-GameObject* Engine::CreateObject(std::string name, Transform* parent) {
-    Scene& scene = parent && parent->gameObject().scene() ? *parent->gameObject().scene() : *activeScene_;
-    return scene.CreateObject(std::move(name), parent);
-}
-
-void Engine::Activate(GameObject& root) {
-    std::vector<GameObject*> tree;
-    root.ForEachInTree([&](GameObject& o) { tree.push_back(&o); });
-    for (GameObject* o : tree) {
-        o->dormant_ = false;
-        Transform* p = o->transform().parent();
-        o->activeInHierarchy_ = o->activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
-    }
-    for (GameObject* o : tree) {
-        for (size_t i = 0; i < o->components_.size(); ++i)
-            o->components_[i]->Refresh();
-    }
-}
-
-void Engine::DontDestroyOnLoad(GameObject& object) {
-    GameObject& root = object.transform().root().gameObject();
-    if (root.scene() == persistentScene_.get() || root.scene() == templateScene_.get()) return;
-    root.ForEachInTree([&](GameObject& o) {
-        if (o.scene() && o.scene() != persistentScene_.get()) persistentScene_->Adopt(o.scene()->Release(&o));
-    });
-}
-
-GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
-    return Instantiate(original, original.transform().position(), original.transform().rotation(), parent);
-}
-
-GameObject* Engine::Instantiate(const GameObject& original, const glm::vec3& position,
-                                const glm::quat& rotation, Transform* parent) {
-    TypeRegistry& registry = TypeRegistry::Global();
-    Scene& scene = parent && parent->gameObject().scene() ? *parent->gameObject().scene() : *activeScene_;
-    CloneMap map;
-    std::vector<std::pair<const Component*, Component*>> pairs;
-
-    // First the objects and their components, then the fields, so references inside the tree can be remapped.
-    std::function<GameObject*(const GameObject&, Transform*)> cloneTree =
-        [&](const GameObject& src, Transform* into) -> GameObject* {
-        std::unique_ptr<Transform> t;
-        const ComponentType* tt = registry.Find(src.transform());
-        if (tt && tt->type != std::type_index(typeid(Transform))) {
-            t.reset(static_cast<Transform*>(tt->create().release()));
-        } else {
-            t = std::make_unique<Transform>();
-        }
-        GameObject* dst = scene.CreateDormant(src.name(), std::move(t), into);
-        dst->SetTag(src.tag());
-        dst->SetLayer(src.layer());
-        dst->activeSelf_ = src.activeSelf();
-        Transform& dt = dst->transform();
-        dt.localPosition_ = src.transform().localPosition();
-        dt.localRotation_ = src.transform().localRotation();
-        dt.localScale_ = src.transform().localScale();
-        map.Add(&src, dst);
-        map.Add(&src.transform(), &dt);
-        pairs.emplace_back(&src.transform(), &dt);
-        for (size_t i = 1; i < src.components().size(); ++i) {
-            const Component& sc = *src.components()[i];
-            if (sc.destroyQueued_) continue;
-            const ComponentType* type = registry.Find(sc);
-            if (!type) {
-                Log::Error("Instantiate: component of unregistered type on '" + src.name() + "' not copied");
-                continue;
-            }
-            Component* dc = dst->AddComponent(type->create());
-            dc->enabled_ = sc.enabled_;
-            map.Add(&sc, dc);
-            pairs.emplace_back(&sc, dc);
-        }
-        for (Transform* child : src.transform().children())
-            cloneTree(child->gameObject(), &dt);
-        return dst;
-    };
-    GameObject* root = cloneTree(original, parent);
-
-    for (auto& [src, dst] : pairs) {
-        const ComponentType* type = registry.Find(*src);
-        if (!type) continue;
-        for (const FieldInfo& f : type->fields)
-            if (f.designer && f.copy) f.copy(*dst, *src, map);
-        if (type->copyExtra) type->copyExtra(*dst, *src, map);
-    }
-
-    root->SetName(original.name() + "(Clone)");
-    if (parent) {
-        root->transform().SetLocalPosition(parent->InverseTransformPoint(position));
-        root->transform().SetRotation(rotation);
-    } else {
-        root->transform().SetLocalPosition(position);
-        root->transform().SetLocalRotation(rotation);
-    }
-    Activate(*root);
-    return root;
-}
-
-void Engine::Destroy(GameObject* object, float delaySeconds) {
-    if (!object || !object->IsAlive()) return;
-    if (delaySeconds > 0) {
-        delayedDestroys_.push_back({Ref<GameObject>(object), time_.time + delaySeconds});
-        return;
-    }
-    if (object->destroyQueued_) return;
-    object->destroyQueued_ = true;
-    destroyQueue_.push_back(object);
-}
-
-void Engine::Destroy(Component* component) {
-    if (!component || !component->IsAlive() || component->destroyQueued_) return;
-    if (dynamic_cast<Transform*>(component)) {
-        Log::Error("A Transform cannot be destroyed; destroy its game object instead");
-        return;
-    }
-    component->destroyQueued_ = true;
-    componentDestroyQueue_.push_back(component);
-}
-
-void Engine::ProcessDestroys() {
-    // Destroy callbacks may queue more destroys; they are handled in the same pass.
-    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-        std::vector<Component*> comps;
-        comps.swap(componentDestroyQueue_);
-        for (Component* c : comps)
-            DestroyComponentNow(*c);
-        std::vector<GameObject*> objs;
-        objs.swap(destroyQueue_);
-        for (GameObject* o : objs)
-            DestroyImmediate(o);
-    }
-}
-
-void Engine::DestroyComponentNow(Component& c) {
-    GameObject& go = c.gameObject();
-    StopAllRoutines(c);
-    CancelInvokes(c);
-    if (c.live_) {
-        c.live_ = false;
-        OnComponentLive(c, false);
-        c.OnDisable();
-    }
-    if (c.awoken_) c.OnDestroy();
-    auto& comps = go.components_;
-    auto it = std::find_if(comps.begin(), comps.end(), [&](const auto& p) { return p.get() == &c; });
-    std::erase(pendingStarts_, &c);
-    c.MarkDead();
-    if (it != comps.end()) comps.erase(it);
-}
-
-void Engine::DestroyImmediate(GameObject* object) {
-    if (!object) return;
-    Scene* scene = object->scene();
-    if (!scene) return;
-    // Children are gathered first; each is torn down before any memory is freed.
-    std::vector<GameObject*> tree;
-    object->ForEachInTree([&](GameObject& o) { tree.push_back(&o); });
-    // Nothing may keep a pointer to what is freed here.
-    auto inTree = [&](const GameObject* o) { return std::find(tree.begin(), tree.end(), o) != tree.end(); };
-    std::erase_if(destroyQueue_, inTree);
-    std::erase_if(componentDestroyQueue_, [&](Component* c) { return inTree(&c->gameObject()); });
-    std::erase_if(pendingStarts_, [&](Component* c) { return inTree(&c->gameObject()); });
-    for (GameObject* o : tree) {
-        o->destroyQueued_ = true;
-        for (auto& c : o->components_) {
-            c->destroyQueued_ = true;
-            StopAllRoutines(*c);
-            CancelInvokes(*c);
-            if (c->live_) {
-                c->live_ = false;
-                OnComponentLive(*c, false);
-                c->OnDisable();
-            }
-        }
-    }
-    for (GameObject* o : tree)
-        for (auto& c : o->components_)
-            if (c->awoken_) c->OnDestroy();
-    if (Transform* p = object->transform().parent()) {
-        auto& sib = p->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), &object->transform()), sib.end());
-        object->transform().parent_ = nullptr;
-    }
-    for (GameObject* o : tree) {
-        for (auto& c : o->components_)
-            c->MarkDead();
-        o->MarkDead();
-    }
-    // Free children before parents' transforms go away (children point at them).
-    std::vector<std::unique_ptr<GameObject>> owned;
-    for (GameObject* o : tree)
-        if (o->scene()) owned.push_back(o->scene()->Release(o));
-    for (auto it = owned.rbegin(); it != owned.rend(); ++it)
-        it->reset();
-}
+// ---------------------------------------------------------------- finding
 
 GameObject* Engine::Find(std::string_view path) const {
     if (GameObject* o = activeScene_->Find(path)) return o;

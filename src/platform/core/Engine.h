@@ -1,14 +1,14 @@
 #pragma once
-// Engine: one running game. It owns the loaded scenes, the clock, the routine scheduler and the services
-// (physics, tweens, UI, rendering...), and runs the frame in this fixed order:
+// Engine: one running game. It owns the loaded scenes, the clock, the routine scheduler (RoutineScheduler.h)
+// and the services (physics, tweens, UI, rendering...), and runs the frame in this fixed order (Engine.cpp;
+// creating and destroying objects is in ObjectLifetime.cpp):
 //
 //   1. input is read (services' OnInput)
 //   2. fixed steps: game time accumulates unscaled delta x time scale; for each whole fixedDeltaTime, every
 //      FixedUpdate, then services' OnFixedStep (the physics step and its contact and trigger callbacks), then
 //      routines waiting for the next physics step. At time scale 0 there are no fixed steps.
 //   3. Start for components enabled since the last frame (ordered by their type's execution order), then
-//   every
-//      Update
+//      every Update
 //   4. routines resume; delayed calls and delayed destroys fire
 //   5. services' OnTweens
 //   6. every LateUpdate, services' OnLateFrame (UI pointer dispatch), services' OnRender
@@ -30,26 +30,12 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
-#include "platform/core/Routine.h"
+#include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Status.h"
+#include "platform/core/TimeState.h"
 
 namespace fl {
-
-struct TimeState {
-    float timeScale = 1.0f;
-    float deltaTime = 0.0f;  // scaled; fixedDeltaTime inside a fixed step
-    float unscaledDeltaTime = 0.0f;
-    float fixedDeltaTime = 0.02f;
-    float maximumDeltaTime = 1.0f / 3.0f;  // a long stall is not replayed as a burst of physics steps
-    double time = 0.0;                     // game time
-    double unscaledTime = 0.0;             // real time since start
-    double fixedAccumulator = 0.0;
-    int64_t frameCount = 0;
-    int64_t physicsStepCount = 0;
-    bool inFixedStep = false;
-    bool inFrame = false;  // between the start and the end of Engine::Frame
-};
 
 // A subsystem that plugs into the frame at fixed points. Registration order is call order within a phase.
 class EngineService {
@@ -124,6 +110,7 @@ class Engine {
     // The last failure of a deferred load (file errors), empty if none.
     const std::string& lastLoadError() const { return lastLoadError_; }
 
+    // Object lifetime (ObjectLifetime.cpp).
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
     void DontDestroyOnLoad(GameObject& object);
     // Runs Awake/OnEnable for a dormant tree built by a loader, parents before children.
@@ -172,26 +159,15 @@ class Engine {
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
-    // Routine scheduler (used by Component).
-    RoutineHandle StartRoutine(Component& owner, Routine routine);
-    void StopRoutine(Component& owner, RoutineHandle handle);
-    void StopAllRoutines(const Component& owner);
-    void InvokeLater(Component& owner, std::function<void()> call, float seconds);
-    void CancelInvokes(const Component& owner);
-    bool IsInvoking(const Component& owner) const;
-    size_t routineCount() const { return routines_.size(); }
+    // Routines and delayed calls (started through Component).
+    RoutineScheduler& routines() { return routines_; }
+    const RoutineScheduler& routines() const { return routines_; }
 
     // Frame bookkeeping, used by GameObject and Component.
     void OnComponentLive(Component& c, bool live);
     void QueueStart(Component& c);
 
   private:
-    struct Invocation {
-        Component* owner;
-        std::function<void()> call;
-        double fireTime;
-        bool cancelled = false;
-    };
     struct DelayedDestroy {
         Ref<GameObject> object;
         double fireTime;
@@ -199,17 +175,14 @@ class Engine {
 
     void RunFixedStep();
     void RunStarts();
-    void ResumeRoutines(WaitKind phase);
-    bool Resume(RoutineRecord& r);
-    void FireInvokes();
-    void ProcessDestroys();
-    void DestroyTree(GameObject& object);
-    void DestroyComponentNow(Component& c);
     void CompactLive();
-    void PruneRoutines();
     void UnloadScene(Scene& scene);
     void PerformPendingLoad();
     Status BuildAndSwitch(int buildIndex);
+    // ObjectLifetime.cpp
+    void FireDelayedDestroys();
+    void ProcessDestroys();
+    void DestroyComponentNow(Component& c);
 
     EngineSettings settings_;
     Engine* previousCurrent_ = nullptr;
@@ -233,11 +206,7 @@ class Engine {
     std::vector<Component*> live_;
     bool liveHoles_ = false;
     std::vector<Component*> pendingStarts_;
-    std::vector<std::unique_ptr<RoutineRecord>> routines_;
-    uint64_t nextRoutineId_ = 1;
-    bool routinesNeedPrune_ = false;
-    int resumePasses_ = 0;  // ResumeRoutines running; records are not removed meanwhile
-    std::vector<Invocation> invocations_;
+    RoutineScheduler routines_{time_};
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

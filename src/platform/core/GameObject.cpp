@@ -43,7 +43,7 @@ void GameObject::RefreshHierarchyActivity() {
             // Index loop: a callback may add components to this object.
             for (size_t i = 0; i < components_.size(); ++i) {
                 Component* c = components_[i].get();
-                if (!now) engine_->StopAllRoutines(*c);
+                if (!now) engine_->routines().StopAll(*c);
                 c->Refresh();
             }
         }

@@ -107,6 +107,12 @@ bool DrawnSprite(const std::string& name, Drawn& d) {
             c = glm::mix(c, starColor, inStar);
             return glm::vec4(glm::min(c, glm::vec3(1.0f)), std::clamp((1.0f - r) * half, 0.0f, 1.0f));
         };
+    } else if (name == "star") {
+        // A five-pointed star, tip up, filling the square.
+        d.shade = [=](glm::vec2 p) {
+            glm::vec2 q = p / half;
+            return white(0.5f - StarDistance(glm::vec2(q.x, -q.y + 0.06f), 0.94f, 0.45f) * half);
+        };
     } else if (name == "gradient") {
         d.width = 4;
         d.shade = [=](glm::vec2 p) { return white(0.5f - p.y / kDrawnSize); };

@@ -38,7 +38,7 @@ int ZeroCrossings(const std::vector<float>& s) {
 
 TEST(GameSounds, OneShotsStartAndEndInSilenceAtModestLevels) {
     for (const char* name : {game_sounds::kMergePop, game_sounds::kButtonClick, game_sounds::kCoinTick,
-                             game_sounds::kWinFanfare}) {
+                             game_sounds::kWinFanfare, game_sounds::kStarChime}) {
         SCOPED_TRACE(name);
         auto it =
             std::find_if(GameSounds().begin(), GameSounds().end(), [&](auto& c) { return c->name == name; });

@@ -136,8 +136,8 @@ TEST(MadeClips, AMakerGoingAwayMidClipStopsItsWorkerRatherThanWaitingForIt) {
 
 TEST(MadeClips, TheGameSoundsAreMadeInTheirOrderEffectsFirst) {
     const ClipMaker& maker = GameSoundMaker();
-    ASSERT_EQ(maker.size(), 5u);
-    EXPECT_EQ(maker.name(4), game_sounds::kBackgroundTune);
+    ASSERT_EQ(maker.size(), 6u);
+    EXPECT_EQ(maker.name(5), game_sounds::kBackgroundTune);
     maker.WaitAll();
     for (size_t i = 0; i < maker.size(); ++i) {
         SCOPED_TRACE(maker.name(i));

@@ -111,7 +111,7 @@ TEST(Routines, StopAllRoutinesEndsEveryWait) {
     f.Run(30);
     EXPECT_EQ(f.w->marks, (std::vector<std::string>{"begin"}));
     EXPECT_EQ(f.w->frames, 1);
-    EXPECT_EQ(f.engine.routineCount(), 0u) << "stopped frames are freed";
+    EXPECT_EQ(f.engine.routines().count(), 0u) << "stopped frames are freed";
 }
 
 // A routine that stops another component's routines while the scheduler walks its list: the other's
@@ -136,7 +136,7 @@ TEST(Routines, StoppingOthersFromInsideARoutineKeepsThePassWhole) {
     f.Run(3);
     EXPECT_EQ(other->frames, 2);
     EXPECT_EQ(f.w->frames, 4);
-    EXPECT_EQ(f.engine.routineCount(), 1u);
+    EXPECT_EQ(f.engine.routines().count(), 1u);
 }
 
 TEST(Routines, StopRoutineEndsOnlyThatOne) {
@@ -177,7 +177,7 @@ TEST(Routines, DeactivatingOrDestroyingTheOwnerStopsThem) {
     f.w->StartRoutine(f.w->Frames());
     f.engine.Destroy(&f.w->gameObject());
     f.Run(3);
-    EXPECT_EQ(f.engine.routineCount(), 0u);
+    EXPECT_EQ(f.engine.routines().count(), 0u);
 }
 
 TEST(Routines, StartingOnAnInactiveObjectIsRefusedWithAWarning) {
