@@ -164,6 +164,13 @@ async function pointOf(page, objectPath) {
     return {x: box.left + x * box.width / canvas.width, y: box.top + (canvas.height - y) * box.height / canvas.height};
   }, objectPath);
 }
+// Touch events through the DevTools protocol, as a phone's finger sends them: touch(type, points).
+async function fingers(page) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 1});
+  return (type, points = []) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points});
+}
+
 async function until(page, what, test, timeoutMs = 60000) {
   const end = Date.now() + timeoutMs;
   let last;
@@ -215,15 +222,13 @@ const tests = {
   // slingshot, pull it back and let go. The piece leaves the slingshot and the next one follows.
   async touchThrow(ctx) {
     await withPage(ctx, async (page) => {
-      const cdp = await page.createCDPSession();
-      await cdp.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 1});
-      const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points});
+      const touch = await fingers(page);
       await page.goto(`${ctx.base}/index.html?scene=2&seed=1`);
       await until(page, 'Level 1 paused behind its objective',
                   async () => (await read(page, 'GameManager.IsPaused').catch(() => '')) === 'true' || undefined);
       const close = await pointOf(page, 'Canvas/ObjectivePanel/Box/CloseButton');
       await touch('touchStart', [close]);
-      await touch('touchEnd', []);
+      await touch('touchEnd');
       await until(page, 'the level to start', async () => (await read(page, 'GameManager.IsPaused')) === 'false');
       const piece = await pointOf(page, 'BallSpawner.currentBallInstance');
       await touch('touchStart', [piece]);
@@ -232,7 +237,7 @@ const tests = {
         await new Promise((r) => setTimeout(r, 50));
       }
       await until(page, 'the drag', async () => (await read(page, 'SlingshotNoRigidbody.isDragging')) === 'true');
-      await touch('touchEnd', []);
+      await touch('touchEnd');
       await until(page, 'the throw', async () => (await read(page, 'BallSpawner.currentBallInstance')) === 'none');
       await until(page, 'the next piece', async () => (await read(page, 'BallSpawner.currentBallInstance')) !== 'none');
       if ((await read(page, 'SlingshotNoRigidbody.isDragging')) !== 'false') throw new Error('still dragging');
@@ -304,7 +309,11 @@ async function checkMenuPicture(ctx, file) {
 
 // ------------------------------------------------------------------ main
 
-(async () => {
+module.exports = {serve, launch, openPage, pointOf, read, until, fingers};
+
+if (require.main === module) main();
+
+async function main() {
   fs.mkdirSync(outDir, {recursive: true});
   if (!fs.existsSync(path.join(pageDir, 'flingdom.wasm'))) {
     console.error(`web test: ${pageDir} holds no build (make web)`);
@@ -335,4 +344,4 @@ async function checkMenuPicture(ctx, file) {
   }
   server.close();
   process.exit(failed ? 1 : 0);
-})();
+}

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "platform/app/AutoplayBot.h"
 #include "platform/app/FrameStats.h"
@@ -295,13 +296,16 @@ int RunApp(const RunOptions& options) {
         return 1;
     }
     web::RunMainLoop(
-        [run] {
+        [run, first = true]() mutable {
+            bool more = false;
             try {
-                return run->window->Frame();
+                more = run->window->Frame();
             } catch (const std::exception& e) {
                 if (!run->app.FrameFailed(e)) Log::Error(std::string("A frame failed: ") + e.what());
-                return false;
             }
+            // When the first frame was shown, in the page's clock (from navigation on): the start-up bench's.
+            if (std::exchange(first, false)) EM_ASM({ Module['flingdomFirstFrameMs'] = performance.now(); });
+            return more;
         },
         [run, end] { end(run->window->Close()); });
     return 0;
