@@ -248,6 +248,12 @@ std::string AppRun::ScriptVerdict(int code) const {
 }
 #endif
 
+// --frames, or --seconds in frames of the fixed step; -1 for no limit.
+int64_t FrameLimit(const RunOptions& options) {
+    if (options.seconds) return std::llround(*options.seconds / kFrameStep);
+    return options.frames.value_or(-1);
+}
+
 WindowOptions WindowOptionsFor(const RunOptions& options, AppRun& run) {
     WindowOptions window;
     window.width = options.windowWidth;
@@ -255,8 +261,7 @@ WindowOptions WindowOptionsFor(const RunOptions& options, AppRun& run) {
     window.screenshotPath = options.screenshot;
     if (run.driven()) window.input = &run.input();
     window.trace = &run.trace();
-    window.frames = options.frames.value_or(-1);
-    if (options.seconds) window.frames = std::llround(*options.seconds / kFrameStep);
+    window.frames = FrameLimit(options);
 #ifdef __EMSCRIPTEN__
     // Fixed-step frames need not wait for the page's animation frames: on a software renderer they would
     // take several times the game time. A script or the bot sees the same frames either way.
@@ -318,10 +323,8 @@ int RunApp(const RunOptions& options) {
     auto previous = std::signal(SIGINT, OnInterrupt);
     if (options.headless) {
         run.engine().SetInputSource(&run.input());
-        int64_t frames = options.frames.value_or(-1);
-        if (options.seconds) frames = std::llround(*options.seconds / kFrameStep);
         try {
-            RunHeadless(run.engine(), {kFrameStep, frames}, run.hooks());
+            RunHeadless(run.engine(), {kFrameStep, FrameLimit(options)}, run.hooks());
         } catch (const std::exception& e) {
             if (!run.FrameFailed(e)) throw;
         }
