@@ -13,6 +13,11 @@
 #include <sstream>
 #include <utility>
 
+#include <unistd.h>
+
+#include "platform/ads/AdMobTestNetwork.h"
+#include "platform/ads/AdsService.h"
+#include "platform/ads/AppodealTestNetwork.h"
 #include "platform/app/AutoplayBot.h"
 #include "platform/app/FrameStats.h"
 #include "platform/app/HeadlessRunner.h"
@@ -22,6 +27,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/DataLoader.h"
+#include "platform/data/FieldOverrides.h"
 #include "platform/input/ScriptedInput.h"
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -73,6 +79,37 @@ int SceneIndex(Engine& engine, const std::string& scene, std::string& why) {
         why = "--scene " + scene + ": there is no scene loader";
     }
     return index;
+}
+
+// A stored-settings folder named on the command line must be usable: playing on in memory would lose what the
+// run stores without a word.
+std::string UnusableSaveDir(const std::string& dir) {
+    std::error_code ec;
+    if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec))
+        return "--save-dir " + dir + ": it is not a folder";
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return "--save-dir " + dir + ": the folder cannot be made: " + ec.message();
+    if (access(dir.c_str(), W_OK | X_OK) != 0) return "--save-dir " + dir + ": the folder cannot be written";
+    return "";
+}
+
+// --set and --ad, before the first scene so that its objects are created with them.
+Status ApplyOverrides(Engine& engine, const RunOptions& options) {
+    for (const std::string& set : options.fieldSets) {
+        size_t eq = set.find('=');
+        Status s = FieldOverrides::Of(engine).Set(engine, set.substr(0, eq), set.substr(eq + 1));
+        if (!s.ok()) return Status::Fail("--set " + set.substr(0, 200) + ": " + s.message());
+    }
+    for (const std::string& ad : options.adSettings) {
+        size_t colon = ad.find(':'), eq = ad.find('=');
+        AdsService& ads = AdsService::Of(engine);
+        AdNetworkSettings& settings =
+            ad.substr(0, colon) == "admob" ? ads.admob().settings : ads.appodeal().settings;
+        std::string error =
+            SetAdNetworkSetting(settings, ad.substr(colon + 1, eq - colon - 1), ad.substr(eq + 1));
+        if (!error.empty()) return Status::Fail("--ad " + ad.substr(0, 200) + ": " + error);
+    }
+    return Status::Ok();
 }
 
 bool ReadScript(const std::string& path, Script& script, std::string& why) {
@@ -138,6 +175,9 @@ class AppRun {
     std::unique_ptr<ScriptRunner> runner_;
     FrameStats stats_;
     std::chrono::steady_clock::time_point frameStart_;
+    std::chrono::steady_clock::duration shotPeriod_{};
+    std::chrono::steady_clock::time_point nextShot_;
+    int shots_ = 0;
     FrameHooks hooks_;
 };
 
@@ -149,6 +189,9 @@ std::optional<int> AppRun::Start() {
             return Refuse("cannot open the log file " + options.logFile + ": " + why);
     }
 
+    if (!options.saveDir.empty())
+        if (std::string why = UnusableSaveDir(options.saveDir); !why.empty()) return Refuse(why);
+
     engine_ = std::make_unique<Engine>(EngineSettings{options.seed});
     Engine& engine = *engine_;
     engine.MakeCurrent();
@@ -157,6 +200,7 @@ std::optional<int> AppRun::Start() {
     app.saveDir = options.saveDir;
     app.trace = &trace_;
     if (Status s = SetUpEngine(engine, app); !s.ok()) return Refuse(s.message());
+    if (Status s = ApplyOverrides(engine, options); !s.ok()) return Refuse(s.message());
 
     // The bot reads the log from the first scene on too; its own lines are the run's console output, the
     // game's full log goes to --log-file.
@@ -198,6 +242,17 @@ std::optional<int> AppRun::Start() {
             std::make_unique<ScriptRunner>(engine, input_, log_, std::move(script), std::move(settings));
     }
 
+    // --shot-every: on the real-time clock, so a panel that froze the game is shot like any other moment.
+    if (options.shotEvery > 0) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.shotDir, ec);
+        if (ec || !std::filesystem::is_directory(options.shotDir, ec))
+            return Refuse("--shot-every: the folder " + options.shotDir + " cannot be made");
+    }
+    shotPeriod_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(options.shotEvery));
+    nextShot_ = std::chrono::steady_clock::now() + shotPeriod_;
+
     hooks_.beforeFrame = [this](Engine&) {
         if (interrupted || (runner_ && !runner_->BeforeFrame()) || (bot_ && !bot_->BeforeFrame()))
             return false;
@@ -208,6 +263,14 @@ std::optional<int> AppRun::Start() {
         if (options_.stats)
             stats_.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart_).count());
         if (bot_) bot_->AfterFrame();
+        if (options_.shotEvery > 0 && std::chrono::steady_clock::now() >= nextShot_) {
+            char name[32];
+            std::snprintf(name, sizeof name, "shot-%05d.png", ++shots_);
+            std::string why;
+            if (!WriteWindowScreenshot(options_.shotDir + "/" + name, &why))
+                Log::Error("--shot-every: " + std::string(name) + ": " + why);
+            nextShot_ = std::chrono::steady_clock::now() + shotPeriod_;
+        }
         if (options_.headless) trace_.FirstFrameShown(std::cerr);
     };
     // Scripts run on the fixed step; so does the bot in a browser, where it is how the page is tested.

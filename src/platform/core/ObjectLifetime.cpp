@@ -6,8 +6,10 @@
 //   Destroy(object, seconds) queues it once that much game time has passed, if it still lives.
 // - Destroy callbacks may queue more destroys; they are carried out in the same end-of-frame pass.
 // - Tearing down a tree: every component's routines stop and its delayed calls are cancelled, then
-//   OnDisable for those that were live, then OnDestroy for every awoken one, and only then do Refs into the
-//   tree turn false and its memory go, children before parents. Nothing queued keeps a pointer into it.
+//   OnDisable for those that were live, then a dispatch point (the trigger exits the tree's colliders
+//   queued reach the objects that stay, while every component of the tree can still be found), then
+//   OnDestroy for every awoken one, and only then do Refs into the tree turn false and its memory go,
+//   children before parents. Nothing queued keeps a pointer into it.
 // - A clone has every field copied and references inside the tree remapped to the copy before its Awake and
 //   OnEnable run, parents before children.
 // - DontDestroyOnLoad moves the whole root tree into the scene that is never unloaded.
@@ -176,6 +178,8 @@ void Engine::DestroyComponentNow(Component& c) {
         OnComponentLive(c, false);
         c.OnDisable();
     }
+    // What its leaving queued (a collider's trigger exits) goes out while it can still be named.
+    RunDispatchPoint();
     if (c.awoken_) c.OnDestroy();
     auto& comps = go.components_;
     auto it = std::find_if(comps.begin(), comps.end(), [&](const auto& p) { return p.get() == &c; });
@@ -199,7 +203,6 @@ void Engine::DestroyImmediate(GameObject* object) {
     for (GameObject* o : tree) {
         o->destroyQueued_ = true;
         for (auto& c : o->components_) {
-            c->destroyQueued_ = true;
             routines_.StopAll(*c);
             routines_.CancelInvokes(*c);
             if (c->live_) {
@@ -209,6 +212,12 @@ void Engine::DestroyImmediate(GameObject* object) {
             }
         }
     }
+    // What the tree's leaving queued (its colliders' trigger exits) goes out while it can still be named:
+    // the objects that stay see the leaving ones whole, every component still there to be found.
+    RunDispatchPoint();
+    for (GameObject* o : tree)
+        for (auto& c : o->components_)
+            c->destroyQueued_ = true;
     for (GameObject* o : tree)
         for (auto& c : o->components_)
             if (c->awoken_) c->OnDestroy();
