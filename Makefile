@@ -11,7 +11,7 @@ SOAK_LEVELS ?= 200
 WEB_LIBS := build/web-libs.cmake
 WEB_PORT ?= 8080
 
-.PHONY: web-deps web serve-web test-web bench-web deps play test test-debug test-asan test-fuzz fuzz build-fuzz bench soak build-release build-debug format clean
+.PHONY: web-deps web serve-web test-web bench-web deps play test test-debug test-asan test-fuzz fuzz build-fuzz bench soak soak-memory build-release build-debug format clean
 
 deps:
 	@scripts/install-deps.sh
@@ -63,6 +63,11 @@ soak: deps
 	@cmake --build --preset asan -j $(JOBS) --target flingdom
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		sh tests/e2e/run_autoplay.sh build/asan/flingdom build/asan/soak-save $(SOAK_LEVELS)
+
+# The bot plays SOAK_LEVELS levels at its fast pace in the release build; resident memory after the last level
+# may be at most 1 MB above what it was after the first.
+soak-memory: build-release
+	@sh tests/e2e/soak_memory.sh build/release/flingdom build/release/soak-save $(SOAK_LEVELS) 1024 --seed 1 --pace fast
 
 web-deps:
 	@scripts/install-web-deps.sh

@@ -58,6 +58,7 @@ Status SetUpEngine(Engine& engine, const AppSettings& settings) {
     engine.AddService<AdOverlayInput>(engine, pointer);
     PrefsSettings prefs;
     prefs.directory = settings.saveDir.empty() ? PerUserFolder() : settings.saveDir;
+    prefs.clock = settings.storeClock;
     engine.AddService<PrefsStore>(prefs);
     mark("services up to the stored settings");
     // The null audio back end; the window swaps in the device when it has one.

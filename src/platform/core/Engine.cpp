@@ -275,8 +275,7 @@ Status Engine::BuildAndSwitch(int buildIndex) {
 void Engine::UnloadScene(Scene& scene) {
     for (size_t i = 0; i < services_.size(); ++i)
         services_[i]->OnSceneUnloading(scene);
-    for (GameObject* root : scene.GetRootGameObjects())
-        DestroyImmediate(root);
+    DestroyTrees(scene.GetRootGameObjects());
     CompactLive();
 }
 

@@ -189,6 +189,7 @@ class Engine {
     void RunStarts();
     void CompactLive();
     void UnloadScene(Scene& scene);
+    void DestroyTrees(const std::vector<GameObject*>& roots);
     void PerformPendingLoad();
     Status BuildAndSwitch(int buildIndex);
     // ObjectLifetime.cpp

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -189,14 +190,19 @@ void Engine::DestroyComponentNow(Component& c) {
 }
 
 void Engine::DestroyImmediate(GameObject* object) {
-    if (!object) return;
-    Scene* scene = object->scene();
-    if (!scene) return;
-    // Children are gathered first; each is torn down before any memory is freed.
+    if (object) DestroyTrees({object});
+}
+
+// Every object of every tree is torn down before any memory is freed. One pass over the queues for all the
+// trees at once, so that unloading a scene is linear in its objects.
+void Engine::DestroyTrees(const std::vector<GameObject*>& roots) {
     std::vector<GameObject*> tree;
-    object->ForEachInTree([&](GameObject& o) { tree.push_back(&o); });
+    for (GameObject* root : roots)
+        if (root->scene()) root->ForEachInTree([&](GameObject& o) { tree.push_back(&o); });
+    if (tree.empty()) return;
     // Nothing may keep a pointer to what is freed here.
-    auto inTree = [&](const GameObject* o) { return std::find(tree.begin(), tree.end(), o) != tree.end(); };
+    const std::unordered_set<const GameObject*> members(tree.begin(), tree.end());
+    auto inTree = [&](const GameObject* o) { return members.contains(o); };
     std::erase_if(destroyQueue_, inTree);
     std::erase_if(componentDestroyQueue_, [&](Component* c) { return inTree(&c->gameObject()); });
     std::erase_if(pendingStarts_, [&](Component* c) { return inTree(&c->gameObject()); });
@@ -221,10 +227,12 @@ void Engine::DestroyImmediate(GameObject* object) {
     for (GameObject* o : tree)
         for (auto& c : o->components_)
             if (c->awoken_) c->OnDestroy();
-    if (Transform* p = object->transform().parent()) {
-        auto& sib = p->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), &object->transform()), sib.end());
-        object->transform().parent_ = nullptr;
+    for (GameObject* root : roots) {
+        if (Transform* p = root->transform().parent(); p && !inTree(&p->gameObject())) {
+            auto& sib = p->children_;
+            sib.erase(std::remove(sib.begin(), sib.end(), &root->transform()), sib.end());
+            root->transform().parent_ = nullptr;
+        }
     }
     for (GameObject* o : tree) {
         for (auto& c : o->components_)

@@ -10,6 +10,7 @@
 //
 // The browser build has no threads and no fsync (its files live in memory): there Request checkpoints at
 // once, on the calling thread, and asks the page to copy the save folder to IndexedDB (platform/web).
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -32,6 +33,8 @@ class WalSyncer {
 
     // Asks for a sync soon; requests that arrive during one are folded into the next.
     void Request();
+    // A sync is under way: a lock on the file may be this syncer's, held for one fsync.
+    bool syncing() const { return syncing_; }
 
   private:
     WalSyncer(sqlite3* db, std::string path);
@@ -44,6 +47,7 @@ class WalSyncer {
     std::condition_variable wake_;
     bool requested_ = false;
     bool stopping_ = false;
+    std::atomic<bool> syncing_ = false;
     bool failureLogged_ = false;  // worker thread only
     std::thread thread_;
 };
