@@ -18,7 +18,6 @@
 #include "platform/ads/AdMobTestNetwork.h"
 #include "platform/ads/AdsService.h"
 #include "platform/ads/AppodealTestNetwork.h"
-#include "platform/app/AutoplayBot.h"
 #include "platform/app/FrameStats.h"
 #include "platform/app/HeadlessRunner.h"
 #include "platform/app/ScriptRunner.h"
@@ -133,7 +132,8 @@ bool ReadScript(const std::string& path, Script& script, std::string& why) {
 // on the heap: the browser's main loop returns to the page between frames, and nothing on the stack survives.
 class AppRun {
   public:
-    explicit AppRun(const RunOptions& options) : options_(options), trace_(options.verboseStartup) {}
+    AppRun(const RunOptions& options, const AppHooks& given)
+        : options_(options), given_(given), trace_(options.verboseStartup) {}
 
     // Set-up, the first scene, the script and the bot. A code to end with at once (bad usage or data,
     // already printed), or nothing when frames may run.
@@ -164,14 +164,15 @@ class AppRun {
         return BadData(message);
     }
 
-    const RunOptions options_;  // a copy: in a browser the run outlives the caller's
+    const RunOptions options_;  // copies: in a browser the run outlives the caller's
+    const AppHooks given_;
     std::string refusal_;
     StartupTrace trace_;
     // Recording starts before anything can log, so a script's expect-log sees the first scene's lines.
     LogCapture log_;
     std::unique_ptr<Engine> engine_;
     ScriptedInput input_;
-    std::unique_ptr<AutoplayBot> bot_;
+    std::unique_ptr<Autoplayer> bot_;
     std::unique_ptr<ScriptRunner> runner_;
     FrameStats stats_;
     std::chrono::steady_clock::time_point frameStart_;
@@ -199,19 +200,14 @@ std::optional<int> AppRun::Start() {
     app.seed = options.seed;
     app.saveDir = options.saveDir;
     app.trace = &trace_;
-    if (Status s = SetUpEngine(engine, app); !s.ok()) return Refuse(s.message());
+    if (Status s = SetUpEngine(engine, app, given_); !s.ok()) return Refuse(s.message());
     if (Status s = ApplyOverrides(engine, options); !s.ok()) return Refuse(s.message());
 
     // The bot reads the log from the first scene on too; its own lines are the run's console output, the
     // game's full log goes to --log-file.
     if (options.autoplay) {
-        AutoplaySettings settings;
-        settings.levels = options.levels;
-        settings.maxMinutes = options.maxMinutes;
-        settings.verbose = options.verbose;
-        settings.pace = options.fastPace ? AutoplayPace::Fast : AutoplayPace::Person;
-        settings.seed = options.seed;
-        bot_ = std::make_unique<AutoplayBot>(engine, input_, settings);
+        if (!given_.autoplay) return Refuse("--autoplay: this build has no autoplay player");
+        bot_ = given_.autoplay(engine, input_, options);
         Log::SetConsoleEnabled(false);
     }
 
@@ -339,12 +335,12 @@ WindowOptions WindowOptionsFor(const RunOptions& options, AppRun& run) {
 // In a browser the page is the window, and its main loop runs the frames: RunApp returns once they are
 // scheduled, and after the last one the run is taken down (the stored settings saved) and the process exits
 // with its code, after the script's verdict line.
-int RunApp(const RunOptions& options) {
+int RunApp(const RunOptions& options, const AppHooks& given) {
     struct WebRun {
         AppRun app;
         std::unique_ptr<WindowRun> window;
     };
-    auto* run = new WebRun{AppRun(options), nullptr};
+    auto* run = new WebRun{AppRun(options, given), nullptr};
     auto end = [run](int code) {
         code = run->app.Finish(code);
         if (std::string verdict = run->app.ScriptVerdict(code); !verdict.empty())
@@ -379,8 +375,8 @@ int RunApp(const RunOptions& options) {
     return 0;
 }
 #else
-int RunApp(const RunOptions& options) {
-    AppRun run(options);
+int RunApp(const RunOptions& options, const AppHooks& given) {
+    AppRun run(options, given);
     if (std::optional<int> code = run.Start()) return *code;
     int code = 0;
     auto previous = std::signal(SIGINT, OnInterrupt);
