@@ -22,6 +22,7 @@
 #include "platform/audio/SdlAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/SdlHaptics.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/GlesBackend.h"
 #include "platform/render/RenderService.h"
@@ -180,6 +181,7 @@ struct WindowRun::Impl {
     std::future<std::unique_ptr<AudioBackend>> audioDevice;
     RenderService* render = nullptr;
     std::optional<ManualAdClose> manualAdClose;
+    Haptics* haptics = nullptr;  // given the device while the window runs
     SdlInput input;
     std::optional<Lifecycle> lifecycle;
     int code = 0;
@@ -249,6 +251,8 @@ bool WindowRun::Open() {
 #endif
 
     m.manualAdClose.emplace(m.engine);
+    m.haptics = m.engine.GetService<Haptics>();
+    if (m.haptics) m.haptics->SetBackend(OpenSdlHaptics());
     m.engine.SetInputSource(m.options.input ? m.options.input : &m.input);
     m.lifecycle.emplace(m.engine);
     m.FitScreen();
@@ -314,6 +318,7 @@ int WindowRun::Close() {
     m.engine.SetInputSource(nullptr);
     if (m.audio) m.audio->SetBackend(nullptr);
     m.render->SetBackend(nullptr);  // GL objects go while their context is current
+    if (m.haptics) m.haptics->SetBackend(std::make_unique<NullHaptics>());  // before SDL quits
     m.manualAdClose.reset();
     return m.code;
 }
