@@ -2,7 +2,7 @@
 // playtest script's expect-field and click use, so that a test can drive the page with real touch events
 // (which a script would replace with its own pointer) and still check what they did:
 //
-//   Module.ccall('flingdom_read', 'string', ['string'], ['BallSpawner.currentBallInstance'])
+//   Module.ccall('flingdom_read', 'string', ['string'], ['SomeComponent.someField'])
 //   Module.ccall('flingdom_screen_point', 'string', ['string'], ['Canvas/PlayButton'])  // "x y", or "?why"
 //
 // Screen points are the canvas's pixels from its bottom-left corner. Read only: nothing here changes the
