@@ -18,7 +18,7 @@ namespace {
 using namespace std::string_literals;
 
 TEST(PrefsStore, ValuesSurviveCloseAndReopen) {
-    TempDir dir;
+    TempFolder dir;
     {
         PrefsStore s(FileIn(dir.path()));
         ASSERT_TRUE(s.persistent());
@@ -69,7 +69,7 @@ TEST(PrefsStore, KeysWithQuotesAndSqlMetacharactersAreStoredVerbatim) {
         "nul\0inside"s,
         "nul",
     };
-    TempDir dir;
+    TempFolder dir;
     {
         PrefsStore s(FileIn(dir.path()));
         for (size_t i = 0; i < keys.size(); ++i)
@@ -101,7 +101,7 @@ void SaveThenKill(const std::filesystem::path& dir) {
 }
 
 TEST(PrefsStoreDeathTest, SavedValuesSurviveSigkillRightAfterSave) {
-    TempDir dir;
+    TempFolder dir;
     EXPECT_EXIT(SaveThenKill(dir.path()), ::testing::KilledBySignal(SIGKILL), "");
     PrefsStore s(FileIn(dir.path()));
     EXPECT_EQ(s.GetInt("GAME_COINS_TOTAL"), 50);
@@ -136,7 +136,7 @@ void WriteFailureIsLoggedOnceAndRetried(const std::filesystem::path& dir) {
 }
 
 TEST(PrefsStoreDeathTest, WriteFailureIsLoggedOnceAndTheChangesAreRetried) {
-    TempDir dir;
+    TempFolder dir;
     EXPECT_EXIT(WriteFailureIsLoggedOnceAndRetried(dir.path()), ::testing::ExitedWithCode(0), "");
     PrefsStore s(FileIn(dir.path()));
     EXPECT_EQ(s.GetInt(std::string(200, 'x') + "1999", -1), 1999);
