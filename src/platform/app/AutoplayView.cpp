@@ -25,8 +25,10 @@ std::string TierOf(std::string name) {
 }
 
 const Component* ComponentOf(const GameObject& object, const ComponentType& type) {
-    for (const auto& c : object.components())
-        if (std::type_index(typeid(*c)) == type.type) return c.get();
+    for (const auto& c : object.components()) {
+        const Component& component = *c;
+        if (std::type_index(typeid(component)) == type.type) return &component;
+    }
     return nullptr;
 }
 
