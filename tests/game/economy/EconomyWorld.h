@@ -45,8 +45,8 @@ class EconomyWorld : public GameWorld {
     int activeScene() { return engine.activeScene().buildIndex(); }
     PrefsStore& prefs() { return *engine.GetService<PrefsStore>(); }
 
-    // A press and release on the centre of `rect`, through the UI's pointer dispatch.
     using GameWorld::Click;
+    // A press and release on the centre of `rect`, through the UI's pointer dispatch.
     void Click(const RectTransform& rect) { ClickAt(ScreenCenter(rect)); }
 
   private:
