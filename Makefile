@@ -7,7 +7,7 @@ FUZZ_SMOKE_SECONDS ?= 5
 # `make soak`: how many levels the bot plays.
 SOAK_LEVELS ?= 200
 
-.PHONY: deps play test test-debug test-asan test-fuzz fuzz build-fuzz bench soak build-release build-debug format clean
+.PHONY: deps play test test-debug test-asan test-fuzz fuzz build-fuzz bench soak soak-memory build-release build-debug format clean
 
 deps:
 	@scripts/install-deps.sh
@@ -55,6 +55,11 @@ soak: deps
 	@cmake --build --preset asan -j $(JOBS) --target flingdom
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		sh tests/e2e/run_autoplay.sh build/asan/flingdom build/asan/soak-save $(SOAK_LEVELS)
+
+# The bot plays SOAK_LEVELS levels at its fast pace in the release build; resident memory after the last level
+# may be at most 1 MB above what it was after the first.
+soak-memory: build-release
+	@sh tests/e2e/soak_memory.sh build/release/flingdom build/release/soak-save $(SOAK_LEVELS) 1024 --seed 1 --pace fast
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -30,9 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         previous = cmd.line;
         for (float n : cmd.numbers)
             if (!std::isfinite(n)) std::abort();
-        if ((cmd.op == fl::ScriptOp::Wait || cmd.op == fl::ScriptOp::WaitLog) &&
-            (cmd.numbers.empty() || cmd.numbers.back() < 0.0f))
-            std::abort();
+        // Waits and tolerances are never negative.
+        bool bounded = cmd.op == fl::ScriptOp::Wait || cmd.op == fl::ScriptOp::WaitLog ||
+                       cmd.op == fl::ScriptOp::WaitUntil || cmd.op == fl::ScriptOp::ExpectPosition ||
+                       cmd.op == fl::ScriptOp::ExpectScale;
+        if (bounded && (cmd.numbers.empty() || cmd.numbers.back() < 0.0f)) std::abort();
     }
     return 0;
 }

@@ -85,7 +85,8 @@ void PowerUpManager::Update() {
         return;
     }
     PositionHammerToCursor();
-    if (Input::GetPointerDown()) HandleSmashInput();
+    // A press on a button (the pause button over a piece) is the button's, not a strike.
+    if (Input::GetPointerDown() && !Input::IsPointerTaken()) HandleSmashInput();
 }
 
 void PowerUpManager::PositionHammerToCursor() {

@@ -96,7 +96,8 @@ void SlingshotNoRigidbody::Update() {
         return;
     }
 
-    if (Input::GetPointerDown() && IsMouseOnBall()) {
+    // A press that an ad or the UI took is not the slingshot's, whatever lies under it.
+    if (Input::GetPointerDown() && !Input::IsPointerTaken() && IsMouseOnBall()) {
         isDragging = true;
         dragCenter = AnchorMidpoint();
         ballRb->SetIsKinematic(true);

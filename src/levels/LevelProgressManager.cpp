@@ -5,6 +5,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Text.h"
 #include "platform/store/Prefs.h"
+#include "platform/store/PrefsStore.h"
 
 namespace fl {
 
@@ -34,8 +35,12 @@ void LevelProgressManager::SaveLevelIndex(int sceneIndex) {
         sceneIndex = FirstLevelIndex;
     }
     Prefs::SetInt(LevelIndexKey, sceneIndex);
-    Prefs::Save();
-    Log::Info("Level progress saved: Next level is now scene index " + ToText(sceneIndex));
+    // Saved only once it is in the file: a full disk or a lock keeps it in memory for a later write.
+    if (Prefs::Save() && !Prefs::Store().unwritten())
+        Log::Info("Level progress saved: Next level is now scene index " + ToText(sceneIndex));
+    else
+        Log::Warning("Level progress held: " + ToText(sceneIndex) +
+                     " will be written when the store can be written.");
 }
 
 int LevelProgressManager::CalculateNextLevel() const {

@@ -1,8 +1,11 @@
 // Runs the real flingdom binary, as a user or CI would.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "e2e/FlingdomRun.h"
@@ -87,6 +90,18 @@ TEST(Runner, BadUsageAndBadDataExitTwoWithAMessage) {
          std::filesystem::path(bad).filename().string() + ":2: expect-text takes a name, a text, got 0"},
         {"--headless --frames 1 --log-file " + std::filesystem::temp_directory_path().string(),
          "cannot open the log file"},
+        {"--headless --frames -1", "--frames: -1 is too small: it must be 0 or more"},
+        {"--headless --frames 1.5", "--frames: \"1.5\" is not a whole number"},
+        {"--headless --seconds abc", "--seconds: \"abc\" is not a number"},
+        {"--autoplay --levels 0", "--levels: 0 is too small: it must be 1 or more"},
+        {"--headless --frames 1 --save-dir " + bad, "--save-dir " + bad + ": it is not a folder"},
+        {"--headless --frames 1 --save-dir " + bad + "/saves",
+         "--save-dir " + bad + "/saves: the folder cannot be made"},
+        {"--headless --frames 1 --set Nope.x=1", "--set Nope.x=1: \"Nope\" is not a component type"},
+        {"--headless --frames 1 --set MergeOnContact.stuckYThreshold=high",
+         "--set MergeOnContact.stuckYThreshold=high: \"high\": expected a number"},
+        {"--headless --frames 1 --ad admob:fillRat=0",
+         "--ad admob:fillRat=0: no ad network setting \"fillRat\""},
     };
     for (const Case& c : cases) {
         Outcome run = Flingdom(c.args);
@@ -101,6 +116,67 @@ TEST(Runner, HelpListsTheFlags) {
     for (const char* flag : {"--headless", "--scene", "--seconds", "--frames", "--stats", "--seed",
                              "--save-dir", "--log-file", "--script", "--screenshot"})
         EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
+}
+
+// The bot in a window under a virtual display, shot every half second of real time.
+TEST(Runner, AutoplayInTheWindowIsShotOnTheRealTimeClock) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    std::string shots = Scratch("shots"), save = Scratch("shots-save");
+    std::filesystem::remove_all(shots);
+    std::filesystem::remove_all(save);
+    std::string command = "timeout 120 xvfb-run -a " + std::string(FL_FLINGDOM) + " --save-dir " + save +
+                          " --autoplay --levels 1 --max-minutes 0.1 --shot-every 0.5 " + shots +
+                          " >/dev/null 2>&1";
+    std::system(command.c_str());
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(shots)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        char magic[4] = {};
+        in.read(magic, 4);
+        EXPECT_EQ(std::string(magic + 1, 3), "PNG") << entry.path();
+        EXPECT_EQ(entry.path().filename().string().rfind("shot-", 0), 0u) << entry.path();
+        ++pictures;
+    }
+    EXPECT_GE(pictures, 2);
+}
+
+std::string Readme() {
+    std::ifstream in(std::string(FL_SOURCE_DIR) + "/README.md");
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(Runner, EveryFlagOfHelpIsInTheReadme) {
+    Outcome run = Flingdom("--help");
+    ASSERT_EQ(run.exitCode, 0);
+    std::string readme = Readme();
+    std::regex flag("--[a-z][a-z-]*");
+    int flags = 0;
+    for (std::sregex_iterator it(run.output.begin(), run.output.end(), flag), end; it != end; ++it, ++flags)
+        EXPECT_NE(readme.find("`" + it->str()), std::string::npos) << it->str() << " is not in README.md";
+    EXPECT_GT(flags, 10) << run.output;
+}
+
+// The README's script, cut out of the page exactly as printed (its first indented block after the heading).
+TEST(Runner, TheReadmeScriptRunsAsPrinted) {
+    std::istringstream readme(Readme());
+    std::string line, script;
+    bool inSection = false;
+    while (std::getline(readme, line)) {
+        if (line.rfind("## ", 0) == 0) inSection = line == "## Playtest scripts";
+        if (!inSection) continue;
+        if (line.rfind("    ", 0) == 0) {
+            script += line.substr(4) + "\n";
+        } else if (!script.empty()) {
+            break;
+        }
+    }
+    ASSERT_NE(script.find("scene 2"), std::string::npos) << script;
+    std::string dir = Scratch("readme");
+    std::filesystem::remove_all(dir);
+    std::string file = dir + "-throw.txt";
+    std::ofstream(file) << script;
+    Outcome run = Flingdom("--headless --save-dir " + dir + " --script " + file);
+    EXPECT_EQ(run.exitCode, 0) << script << run.output;
 }
 
 }  // namespace

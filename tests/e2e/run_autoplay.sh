@@ -1,12 +1,23 @@
 #!/bin/sh
 # The soak: the bot plays LEVELS levels from the splash, headless, with stored settings of its own (fresh each
 # run), and fails on any error it reports, a frame that throws or a crash (and, in a sanitizer build, on any
-# sanitizer report, which aborts the run).
+# sanitizer report, which aborts the run), and when it wins under half of its levels (a game that lets no one
+# win passes every other check).
 # Usage: run_autoplay.sh FLINGDOM SAVE_DIR LEVELS [more flingdom flags]
 flingdom="$1" save="$2" levels="$3"
 shift 3
 rm -rf "$save"
-"$flingdom" --headless --autoplay --levels "$levels" --save-dir "$save" "$@"
-code=$?
-rm -rf "$save"
-exit $code
+mkdir -p "$save"
+out="$save.out"
+{ "$flingdom" --headless --autoplay --levels "$levels" --save-dir "$save" "$@"; echo $? >"$out.code"; } | tee "$out"
+code=$(cat "$out.code")
+totals=$(grep -E '^bot: [0-9]+ levels, [0-9]+ won' "$out" | tail -n 1)
+rm -rf "$save" "$out" "$out.code"
+[ "$code" -ne 0 ] && exit "$code"
+played=$(echo "$totals" | sed -E 's/^bot: ([0-9]+) levels.*/\1/')
+won=$(echo "$totals" | sed -E 's/^bot: [0-9]+ levels, ([0-9]+) won.*/\1/')
+if [ -z "$totals" ] || [ $((won * 2)) -lt "$played" ]; then
+    echo "soak: the bot won ${won:-no} of ${played:-its} levels, under half" >&2
+    exit 1
+fi
+exit 0

@@ -3,9 +3,9 @@
 // and no save made afterwards is lost.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +13,6 @@
 #include <iterator>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "SaveWorld.h"
@@ -41,6 +40,15 @@ void WriteProgress(const TempFolder& folder) {
     store.SetInt("GAME_COINS_TOTAL", 77);
     store.SetInt("GAME_LEVEL_INDEX", 6);
     store.SetInt("UserAge", 30);
+}
+
+// Adds to the schema of the store in the folder.
+void Plant(const TempFolder& folder, const char* sql) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(folder.file("prefs.db").c_str(), &db) != SQLITE_OK ||
+        sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        ADD_FAILURE() << "cannot plant " << sql;
+    sqlite3_close(db);
 }
 
 std::vector<fs::path> SetAside(const TempFolder& folder) {
@@ -126,6 +134,20 @@ INSTANTIATE_TEST_SUITE_P(Reliability, DamagedStoreFile,
                                                   [](const TempFolder& f) {
                                                       WriteBytes(f.file("prefs.db"),
                                                                  "GAME_COINS_TOTAL=1000000\n");
+                                                  }},
+                                           // A trigger that would zero the balance at the next save.
+                                           Damage{"PlantedTrigger",
+                                                  [](const TempFolder& f) {
+                                                      WriteProgress(f);
+                                                      Plant(f,
+                                                            "CREATE TRIGGER zero AFTER UPDATE ON prefs BEGIN "
+                                                            "UPDATE prefs SET value = 0 WHERE key = "
+                                                            "'GAME_COINS_TOTAL'; END");
+                                                  }},
+                                           Damage{"ExtraTable",
+                                                  [](const TempFolder& f) {
+                                                      WriteProgress(f);
+                                                      Plant(f, "CREATE TABLE extra(x)");
                                                   }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -214,8 +236,8 @@ TEST(UnusableStoreDeathTest, AFullDiskIsSaidOnceAndEverySaveLandsWhenThereIsRoom
 }
 
 // A disk full from the start: the store cannot even open its file, so the game plays on in memory with the
-// stored values. Once there is room, a save within the store's retry interval (seconds of real time, so this
-// child waits them out) opens the file and writes everything the game holds.
+// stored values. Once there is room, the store's retry interval later (on game time) the file opens and takes
+// everything the game holds.
 void FullAtStartUpIsSaidOnceAndTheFileTakesOverWhenThereIsRoom(const TempFolder& folder) {
     FileSizeLimit diskFull(0);
     bool all = true;
@@ -230,11 +252,8 @@ void FullAtStartUpIsSaidOnceAndTheFileTakesOverWhenThereIsRoom(const TempFolder&
     diskFull.Lift();
     const std::string reopened = "Stored settings file \"" + folder.file("prefs.db").string() +
                                  "\" can be used again; the settings kept in memory are written to it.";
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!world.log.Contains(LogLevel::Info, reopened) && std::chrono::steady_clock::now() < giveUp) {
+    for (int f = 0; f < 60 * 10 && !world.log.Contains(LogLevel::Info, reopened); f += 10)
         credited += PlayCrediting(world, 10);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
     Check(world.store().persistent(), "the file was not opened once there was room", all);
     Check(StoreErrors(world.log).size() == 1, "a new error after the disk had room again", all);
     Check(world.coinLabel() == "Coin: " + std::to_string(77 + credited), "credits were not kept", all);
@@ -253,8 +272,7 @@ TEST(UnusableStoreDeathTest, ADiskFullAtStartUpIsSaidOnceAndTheFileTakesOverWhen
     ASSERT_TRUE(world.Start());
     EXPECT_TRUE(StoreErrors(world.log).empty());
     EXPECT_EQ(world.progress().GetNextLevelIndex(), 9);
-    EXPECT_EQ(world.coinLabel(),
-              "Coin: " + std::to_string(world.store().GetInt("CreditedInTheChild", -1)));
+    EXPECT_EQ(world.coinLabel(), "Coin: " + std::to_string(world.store().GetInt("CreditedInTheChild", -1)));
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ int LevelFor(int64_t n) {
 struct Round {
     std::optional<int64_t> lastReported;
     int64_t reports = 0;
+    int killAfterUs = 0;  // after the start, or after the first report; with the seed, replays the round
 };
 
 // Forks a saver, kills it at a random moment and collects what it reported.
@@ -73,14 +74,13 @@ struct Round {
     }
     close(pipeFds[1]);
     if (duringStartUp) {
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 15000)(rng)));
+        round.killAfterUs = std::uniform_int_distribution<int>(0, 15000)(rng);
     } else {
         pollfd first{pipeFds[0], POLLIN, 0};
         poll(&first, 1, 30000);
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(rng)));
+        round.killAfterUs = std::uniform_int_distribution<int>(0, 20000)(rng);
     }
+    std::this_thread::sleep_for(std::chrono::microseconds(round.killAfterUs));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
@@ -101,7 +101,8 @@ TEST_P(KilledWhileSaving, EveryReturnedSaveSurvivesAndTheStoreStaysSound) {
     const Saver saver = GetParam();
     const std::string key = saver == Saver::Coins ? "GAME_COINS_TOTAL" : "GAME_LEVEL_INDEX";
     TempFolder folder;
-    std::mt19937 rng(20240611);
+    constexpr unsigned kSeed = 20240611;
+    std::mt19937 rng(kSeed);
     // Coins: the balance so far. Level: the number of the last save that is known to be in the store.
     int64_t confirmed = 0;
     if (saver == Saver::Level) {
@@ -114,6 +115,12 @@ TEST_P(KilledWhileSaving, EveryReturnedSaveSurvivesAndTheStoreStaysSound) {
         const bool early = kill % 5 == 0;
         Round round;
         ASSERT_TRUE(KillOnce(saver, folder.path(), confirmed + 1, early, rng, round));
+        SCOPED_TRACE("seed " + std::to_string(kSeed) + ", killed " + std::to_string(round.killAfterUs) +
+                     " us after " + (early ? "the start" : "the first save returned"));
+        // A save that never returns (a syncer that deadlocks) would otherwise pass every round.
+        if (!early) {
+            ASSERT_GE(round.reports, 1) << "no save returned within 30 s";
+        }
         saves += round.reports;
         duringStartUp += round.reports == 0;
         const int64_t last = round.lastReported.value_or(confirmed);

@@ -2,9 +2,10 @@
 // SaveWorld: the game's save path as the player's machine runs it. An engine set up as the flingdom binary
 // sets it up (SetUpEngine, so the stored settings are the SQLite file store in the given folder), the game's
 // types, and a level scene (scene 2 of a twelve-scene list) holding the coin wallet with its HUD label and
-// the progress manager. Frames run on the fixed 1/60 s step.
+// the progress manager. Frames run on the fixed 1/60 s step, and the store times its retries on them.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -36,6 +37,7 @@ class SaveWorld {
         AppSettings settings;
         settings.saveDir = saves.string();
         settings.dataDir = std::string(FL_SOURCE_DIR) + "/data";
+        settings.storeClock = [this] { return gameTime_; };
         setUp_ = SetUpEngine(engine, settings);
         RegisterGameTypes(TypeRegistry::Global());
         ScoreManager::Instance = nullptr;
@@ -71,12 +73,20 @@ class SaveWorld {
         return label ? label->text() : "<no coin label>";
     }
 
-    void Frame() { engine.Frame(kStep); }
+    void Frame() {
+        gameTime_ += std::chrono::microseconds(16667);
+        engine.Frame(kStep);
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             Frame();
     }
 
+  private:
+    // Before the engine, which reads it until its store has closed.
+    std::chrono::steady_clock::time_point gameTime_{};
+
+  public:
     // Declared first so that it records from the set-up on and outlives the engine's closing save.
     LogCapture log;
     Engine engine;

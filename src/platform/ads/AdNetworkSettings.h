@@ -2,6 +2,8 @@
 // How a test ad network behaves: its fill, its speed, its faults and the headless viewer. Tests set these to
 // make every path happen (no fill, a failed load, an ad that will not open, an event raised twice or late).
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/ads/AdScheduler.h"
 
@@ -28,5 +30,10 @@ struct AdNetworkSettings {
     float autoCloseAfter = 6.0f;  // the headless viewer closes the ad after this long; <= 0: only CloseAd
     uint32_t seed = 1;            // for the fill rate
 };
+
+// Sets one setting by its member's name ("fillRate", "failToOpen"...) from text, as a script or the command
+// line gives it: a number for the numbers, true or false (or 1 and 0) for the switches. Returns "" or what is
+// wrong, naming the known settings when the name is not one.
+std::string SetAdNetworkSetting(AdNetworkSettings& settings, std::string_view name, std::string_view value);
 
 }  // namespace fl

@@ -11,6 +11,11 @@
 #include <memory>
 #include <sstream>
 
+#include <unistd.h>
+
+#include "platform/ads/AdMobTestNetwork.h"
+#include "platform/ads/AdsService.h"
+#include "platform/ads/AppodealTestNetwork.h"
 #include "platform/app/AutoplayBot.h"
 #include "platform/app/FrameStats.h"
 #include "platform/app/HeadlessRunner.h"
@@ -20,6 +25,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/DataLoader.h"
+#include "platform/data/FieldOverrides.h"
 #include "platform/input/ScriptedInput.h"
 
 namespace fl {
@@ -61,6 +67,37 @@ int SceneIndex(Engine& engine, const std::string& scene, std::string& why) {
     return index;
 }
 
+// A stored-settings folder named on the command line must be usable: playing on in memory would lose what the
+// run stores without a word.
+std::string UnusableSaveDir(const std::string& dir) {
+    std::error_code ec;
+    if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec))
+        return "--save-dir " + dir + ": it is not a folder";
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return "--save-dir " + dir + ": the folder cannot be made: " + ec.message();
+    if (access(dir.c_str(), W_OK | X_OK) != 0) return "--save-dir " + dir + ": the folder cannot be written";
+    return "";
+}
+
+// --set and --ad, before the first scene so that its objects are created with them.
+Status ApplyOverrides(Engine& engine, const RunOptions& options) {
+    for (const std::string& set : options.fieldSets) {
+        size_t eq = set.find('=');
+        Status s = FieldOverrides::Of(engine).Set(engine, set.substr(0, eq), set.substr(eq + 1));
+        if (!s.ok()) return Status::Fail("--set " + set.substr(0, 200) + ": " + s.message());
+    }
+    for (const std::string& ad : options.adSettings) {
+        size_t colon = ad.find(':'), eq = ad.find('=');
+        AdsService& ads = AdsService::Of(engine);
+        AdNetworkSettings& settings =
+            ad.substr(0, colon) == "admob" ? ads.admob().settings : ads.appodeal().settings;
+        std::string error =
+            SetAdNetworkSetting(settings, ad.substr(colon + 1, eq - colon - 1), ad.substr(eq + 1));
+        if (!error.empty()) return Status::Fail("--ad " + ad.substr(0, 200) + ": " + error);
+    }
+    return Status::Ok();
+}
+
 bool ReadScript(const std::string& path, Script& script, std::string& why) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -90,6 +127,9 @@ int RunApp(const RunOptions& options) {
             return BadData("cannot open the log file " + options.logFile + ": " + why);
     }
 
+    if (!options.saveDir.empty())
+        if (std::string why = UnusableSaveDir(options.saveDir); !why.empty()) return BadData(why);
+
     Engine engine(EngineSettings{options.seed});
     engine.MakeCurrent();
     AppSettings app;
@@ -97,6 +137,7 @@ int RunApp(const RunOptions& options) {
     app.saveDir = options.saveDir;
     app.trace = &trace;
     if (Status s = SetUpEngine(engine, app); !s.ok()) return BadData(s.message());
+    if (Status s = ApplyOverrides(engine, options); !s.ok()) return BadData(s.message());
 
     // The bot reads the log from the first scene on too; its own lines are the run's console output, the
     // game's full log goes to --log-file.
@@ -134,6 +175,18 @@ int RunApp(const RunOptions& options) {
         runner = std::make_unique<ScriptRunner>(engine, input, log, std::move(script), std::move(settings));
     }
 
+    // --shot-every: on the real-time clock, so a panel that froze the game is shot like any other moment.
+    if (options.shotEvery > 0) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.shotDir, ec);
+        if (ec || !std::filesystem::is_directory(options.shotDir, ec))
+            return BadData("--shot-every: the folder " + options.shotDir + " cannot be made");
+    }
+    auto shotPeriod = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(options.shotEvery));
+    auto nextShot = std::chrono::steady_clock::now() + shotPeriod;
+    int shots = 0;
+
     FrameStats stats;
     std::chrono::steady_clock::time_point frameStart;
     FrameHooks hooks;
@@ -146,6 +199,14 @@ int RunApp(const RunOptions& options) {
         if (options.stats)
             stats.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
         if (bot) bot->AfterFrame();
+        if (options.shotEvery > 0 && std::chrono::steady_clock::now() >= nextShot) {
+            char name[32];
+            std::snprintf(name, sizeof name, "shot-%05d.png", ++shots);
+            std::string why;
+            if (!WriteWindowScreenshot(options.shotDir + "/" + name, &why))
+                Log::Error("--shot-every: " + std::string(name) + ": " + why);
+            nextShot = std::chrono::steady_clock::now() + shotPeriod;
+        }
         if (options.headless) trace.FirstFrameShown(std::cerr);
     };
 

@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/ads/AdLayout.h"
 #include "platform/ads/AdsService.h"
 #include "platform/app/AutoplayAim.h"
 #include "platform/app/ScenePaths.h"
@@ -16,7 +17,6 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/AdLayout.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"

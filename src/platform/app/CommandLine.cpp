@@ -2,7 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace fl {
@@ -19,21 +22,42 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// A count or a length, refused in words a person reads at a glance ("not a number", "must be 0 or more")
+// rather than as a range to the largest double.
+CLI::Validator Number(int least, bool whole) {
+    std::string bound = std::to_string(least);
+    return CLI::Validator(
+        [least, whole, bound](std::string& text) -> std::string {
+            const char* begin = text.c_str();
+            char* end = nullptr;
+            errno = 0;
+            double v = std::strtod(begin, &end);
+            if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v))
+                return "\"" + text.substr(0, 200) + "\" is not a number";
+            std::string shown = text.substr(0, 200);
+            if (whole && v != std::floor(v)) return "\"" + shown + "\" is not a whole number";
+            if (v < least) return shown + " is too small: it must be " + bound + " or more";
+            return "";
+        },
+        whole ? "INT >= " + bound : "NUMBER >= " + bound);
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine result;
     RunOptions& o = result.options;
     CLI::App app{"Flingdom: a physics puzzle game of flinging and merging pieces.", "flingdom"};
-    app.add_flag("--headless", o.headless, "Run without a window, GPU or audio, on a fixed 1/60 s step");
+    auto* headless =
+        app.add_flag("--headless", o.headless, "Run without a window, GPU or audio, on a fixed 1/60 s step");
     app.add_option("--scene", o.scene, "Start at this scene: its number in the scene list, or a scene file");
     auto* seconds = app.add_option("--seconds", o.seconds, "Stop after this many seconds of frames")
-                        ->check(CLI::NonNegativeNumber);
+                        ->check(Number(0, false));
     app.add_option("--frames", o.frames, "Stop after this many frames")
-        ->check(CLI::NonNegativeNumber)
+        ->check(Number(0, true))
         ->excludes(seconds);
     app.add_flag("--stats", o.stats, "Print frame count, frame work times and peak memory at exit");
-    app.add_option("--seed", o.seed, "Seed of the shared random generator");
+    app.add_option("--seed", o.seed, "Seed of the shared random generator")->check(Number(0, true));
     app.add_option("--save-dir", o.saveDir, "Folder of the stored settings (default: the per-user folder)");
     app.add_option("--log-file", o.logFile, "Also write the log to this file");
     app.add_option("--script", o.script, "Play this playtest script; exit 1 at the first failed expectation")
@@ -52,10 +76,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                      "Let the bot play from the first scene on, through the pointer; exit 1 on an error");
     autoplay->excludes(app.get_option("--script"));
     app.add_option("--levels", o.levels, "Autoplay: stop after this many finished levels")
-        ->check(CLI::PositiveNumber)
+        ->check(Number(1, true))
         ->needs(autoplay);
     app.add_option("--max-minutes", o.maxMinutes, "Autoplay: stop after this many minutes of real time")
-        ->check(CLI::NonNegativeNumber)
+        ->check(Number(0, false))
         ->needs(autoplay);
     app.add_option_function<std::string>(
            "--pace",
@@ -69,6 +93,53 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         ->needs(autoplay);
     app.add_flag("--verbose", o.verbose, "Autoplay: print every throw, where it was aimed and where it ended")
         ->needs(autoplay);
+    app.add_option("--set", o.fieldSets,
+                   "Set a designer field on every instance of its type, before its Awake (repeatable)")
+        ->type_name("Type.field=VALUE")
+        ->check(CLI::Validator(
+            [](std::string& s) -> std::string {
+                size_t eq = s.find('=');
+                size_t dot = s.find('.');
+                if (eq == std::string::npos || dot == std::string::npos || dot > eq || dot == 0 ||
+                    dot + 1 == eq)
+                    return "expected Type.field=VALUE, such as MultipleAdsManager.appodealAdActivate=true";
+                return "";
+            },
+            ""))
+        ->take_all()
+        ->allow_extra_args(false);
+    app.add_option(
+           "--ad", o.adSettings,
+           "Set a test ad network's setting: admob or appodeal, a setting such as fillRate (repeatable)")
+        ->type_name("NETWORK:SETTING=VALUE")
+        ->check(CLI::Validator(
+            [](std::string& s) -> std::string {
+                size_t colon = s.find(':'), eq = s.find('=');
+                if (colon == std::string::npos || eq == std::string::npos || eq < colon + 2)
+                    return "expected NETWORK:SETTING=VALUE, such as appodeal:failToShow=true";
+                std::string network = s.substr(0, colon);
+                if (network != "admob" && network != "appodeal")
+                    return "the network is admob or appodeal, got " + network;
+                return "";
+            },
+            ""))
+        ->take_all()
+        ->allow_extra_args(false);
+    app.add_option_function<std::vector<std::string>>(
+           "--shot-every",
+           [&o](const std::vector<std::string>& args) {
+               std::string seconds = args[0];
+               if (!Number(0, false)(seconds).empty() || std::stod(seconds) <= 0)
+                   throw CLI::ValidationError("--shot-every",
+                                              "expected the seconds (more than 0) and a folder");
+               o.shotEvery = std::stod(seconds);
+               o.shotDir = args[1];
+           },
+           "Autoplay in the window: write a screenshot into DIR every S seconds of real time")
+        ->expected(2)
+        ->type_name("S DIR")
+        ->needs(autoplay)
+        ->excludes(headless);
     app.add_flag("--verbose-startup", o.verboseStartup,
                  "Print how long each step of start-up took, up to the first frame, to stderr");
 

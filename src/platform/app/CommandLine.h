@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fl {
 
@@ -25,7 +26,13 @@ struct RunOptions {
     double maxMinutes = 0;  // autoplay: wall-clock cap on the run; 0: none
     bool verbose = false;   // autoplay: a line for every throw
     bool fastPace = false;  // autoplay: throw at once instead of at a person's pace
+    double shotEvery = 0;   // autoplay in the window: seconds of real time between screenshots; 0: none
+    std::string shotDir;    // where they go
     bool verboseStartup = false;
+    // Designer fields set from outside the data: "Type.field=VALUE" (FieldOverrides.h).
+    std::vector<std::string> fieldSets;
+    // Test ad network settings: "NETWORK:SETTING=VALUE" (AdNetworkSettings.h).
+    std::vector<std::string> adSettings;
 };
 
 struct CommandLine {

@@ -44,7 +44,8 @@ const Component* FindComponent(Engine& engine, const ComponentType& type) {
 
 }  // namespace
 
-GameObject* ResolvePath(Engine& engine, std::string_view path, std::string& why) {
+GameObject* ResolvePath(Engine& engine, std::string_view path, std::string& why, bool* missing) {
+    if (missing) *missing = false;
     if (auto tf = SplitTypeField(path)) {
         const FieldInfo* field = tf->type->FindField(tf->field);
         if (!field) {
@@ -61,12 +62,16 @@ GameObject* ResolvePath(Engine& engine, std::string_view path, std::string& why)
             return nullptr;
         }
         GameObject* target = field->resolve(*c);
-        if (!target) why = std::string(path) + " is none";
+        if (!target) {
+            why = std::string(path) + " is none";
+            if (missing) *missing = true;
+        }
         return target;
     }
     GameObject* object = engine.Find(path);
     if (!object || object->destroyQueued()) {
         why = "no object at \"" + std::string(path) + "\"";
+        if (missing) *missing = true;
         return nullptr;
     }
     return object;
@@ -102,6 +107,43 @@ std::optional<std::string> TextOf(const GameObject& object, std::string& why) {
     }
     why = "\"" + object.name() + "\" has no label";
     return std::nullopt;
+}
+
+std::vector<std::string> TextsUnder(const GameObject& object) {
+    std::vector<std::string> texts;
+    std::string why;
+    if (auto text = TextOf(object, why)) texts.push_back(*text);
+    for (const Transform* child : object.transform().children()) {
+        const GameObject& go = child->gameObject();
+        if (!go.activeInHierarchy() || go.destroyQueued()) continue;
+        for (std::string& t : TextsUnder(go))
+            texts.push_back(std::move(t));
+    }
+    return texts;
+}
+
+int CountObjectsNamed(Engine& engine, std::string_view name) {
+    int count = 0;
+    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
+        for (const auto& object : scene->objects())
+            if (object->name() == name && object->activeInHierarchy() && !object->destroyQueued()) ++count;
+    return count;
+}
+
+std::optional<int> CountComponentsOfType(Engine& engine, std::string_view typeName, std::string& why) {
+    const ComponentType* type = TypeRegistry::Global().Find(typeName);
+    if (!type) {
+        why = "\"" + std::string(typeName) + "\" is not a component type";
+        return std::nullopt;
+    }
+    int count = 0;
+    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
+        for (const auto& object : scene->objects()) {
+            if (!object->activeInHierarchy() || object->destroyQueued()) continue;
+            for (const auto& c : object->components())
+                if (std::type_index(typeid(*c)) == type->type && c->enabled() && !c->destroyQueued()) ++count;
+        }
+    return count;
 }
 
 std::optional<glm::vec2> ScreenPointOf(GameObject& object, std::string& why) {

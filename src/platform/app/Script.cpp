@@ -12,7 +12,8 @@ namespace {
 struct CommandShape {
     const char* word;
     ScriptOp op;
-    const char* args;  // one letter an argument: p path/word, s text, n number, i integer, b true|false
+    const char* args;  // one letter an argument: p path/word, k a second word, s text, n number, i integer,
+                       // b true|false
 };
 
 constexpr CommandShape kShapes[] = {
@@ -26,6 +27,12 @@ constexpr CommandShape kShapes[] = {
     {"release", ScriptOp::Release, ""},
     {"key", ScriptOp::KeyEscape, "p"},
     {"expect-text", ScriptOp::ExpectText, "ps"},
+    {"expect-text-contains", ScriptOp::ExpectTextContains, "ps"},
+    {"expect-position", ScriptOp::ExpectPosition, "pnnnn"},
+    {"expect-scale", ScriptOp::ExpectScale, "pnn"},
+    {"expect-count", ScriptOp::ExpectCount, "ps"},
+    {"expect-gone", ScriptOp::ExpectGone, "p"},
+    {"expect-time-scale", ScriptOp::ExpectTimeScale, "s"},
     {"expect-active", ScriptOp::ExpectActive, "pb"},
     {"expect-field", ScriptOp::ExpectField, "ps"},
     {"expect-stored", ScriptOp::ExpectStored, "ps"},
@@ -34,12 +41,17 @@ constexpr CommandShape kShapes[] = {
     {"expect-log", ScriptOp::ExpectLog, "s"},
     {"expect-no-log", ScriptOp::ExpectNoLog, "s"},
     {"wait-log", ScriptOp::WaitLog, "sn"},
+    {"wait-until", ScriptOp::WaitUntil, "psn"},
+    {"spawn", ScriptOp::Spawn, "pnnn"},
+    {"set-field", ScriptOp::SetField, "ps"},
+    {"ad", ScriptOp::Ad, "pks"},
     {"screenshot", ScriptOp::Screenshot, "p"},
 };
 
 const char* ArgName(char kind) {
     switch (kind) {
         case 'p':
+        case 'k':
             return "a name";
         case 's':
             return "a text";
@@ -71,7 +83,24 @@ bool Tokenize(std::string_view line, std::vector<std::string>& out, std::string&
                     closed = true;
                     break;
                 }
-                if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) d = line[i++];
+                if (d == '\\' && i < line.size()) {
+                    switch (line[i]) {
+                        case '"':
+                        case '\\':
+                            d = line[i++];
+                            break;
+                        case 'n':
+                            d = '\n';
+                            ++i;
+                            break;
+                        case 't':
+                            d = '\t';
+                            ++i;
+                            break;
+                        default:
+                            break;
+                    }
+                }
                 token += d;
             }
             if (!closed) {
@@ -101,6 +130,56 @@ std::optional<int> ParseInt(const std::string& s) {
     return v;
 }
 
+// "N", "<N" or ">N" with N a whole number.
+bool IsCount(std::string_view s) {
+    if (!s.empty() && (s.front() == '<' || s.front() == '>')) s.remove_prefix(1);
+    return ParseInt(std::string(s)).has_value();
+}
+
+// What the arguments' kinds alone cannot say; "" or what is wrong.
+std::string Check(const CommandShape& shape, const ScriptCommand& cmd) {
+    std::string word = shape.word;
+    switch (cmd.op) {
+        case ScriptOp::Wait:
+        case ScriptOp::WaitLog:
+            if (cmd.numbers.back() < 0) return word + ": the seconds must not be negative";
+            break;
+        case ScriptOp::ExpectPosition:
+        case ScriptOp::ExpectScale:
+            if (cmd.numbers.back() < 0) return word + ": the tolerance must not be negative";
+            break;
+        case ScriptOp::KeyEscape:
+            if (cmd.target != "escape") return "key: only \"escape\" is known, got " + QuoteInput(cmd.target);
+            break;
+        case ScriptOp::ExpectField:
+        case ScriptOp::WaitUntil:
+        case ScriptOp::SetField:
+            if (cmd.target.find('.') == std::string::npos)
+                return word + ": expected Type.field, got " + QuoteInput(cmd.target);
+            if (cmd.op == ScriptOp::WaitUntil && cmd.numbers.back() < 0)
+                return word + ": the seconds must not be negative";
+            break;
+        case ScriptOp::ExpectCount:
+            if (cmd.target.rfind("name:", 0) != 0 && cmd.target.rfind("type:", 0) != 0)
+                return "expect-count: expected name:NAME or type:TYPE, got " + QuoteInput(cmd.target);
+            if (cmd.target.size() == 5) return "expect-count: the name is empty";
+            if (!IsCount(cmd.text))
+                return "expect-count: expected a whole number, <N or >N, got " + QuoteInput(cmd.text);
+            break;
+        case ScriptOp::Spawn:
+            if (cmd.target.rfind("@templates/", 0) != 0 || cmd.target.size() == 11)
+                return "spawn: expected @templates/NAME, got " + QuoteInput(cmd.target);
+            break;
+        case ScriptOp::Ad:
+            if (cmd.target != "admob" && cmd.target != "appodeal")
+                return "ad: expected the network admob or appodeal, got " + QuoteInput(cmd.target);
+            break;
+        default:
+            break;
+    }
+    return "";
+}
+
 // Fills `cmd` from the words after the command word; returns "" or what is wrong.
 std::string Fill(const CommandShape& shape, const std::vector<std::string>& words, ScriptCommand& cmd) {
     std::string_view args = shape.args;
@@ -118,38 +197,67 @@ std::string Fill(const CommandShape& shape, const std::vector<std::string>& word
                 if (w.empty()) return std::string(shape.word) + ": the name is empty";
                 cmd.target = w;
                 break;
+            case 'k':
+                if (w.empty()) return std::string(shape.word) + ": the name is empty";
+                cmd.setting = w;
+                break;
             case 's':
                 cmd.text = w;
                 break;
             case 'n': {
                 auto v = ParseNumber(w);
-                if (!v) return std::string(shape.word) + ": \"" + w + "\" is not a number";
+                if (!v) return std::string(shape.word) + ": " + QuoteInput(w) + " is not a number";
                 cmd.numbers.push_back(*v);
                 break;
             }
             case 'i': {
                 auto v = ParseInt(w);
-                if (!v) return std::string(shape.word) + ": \"" + w + "\" is not a whole number";
+                if (!v) return std::string(shape.word) + ": " + QuoteInput(w) + " is not a whole number";
                 cmd.value = *v;
                 break;
             }
             case 'b':
                 if (w != "true" && w != "false")
-                    return std::string(shape.word) + ": expected true or false, got \"" + w + "\"";
+                    return std::string(shape.word) + ": expected true or false, got " + QuoteInput(w);
                 cmd.flag = w == "true";
                 break;
         }
     }
-    if ((cmd.op == ScriptOp::Wait || cmd.op == ScriptOp::WaitLog) && cmd.numbers.back() < 0)
-        return std::string(shape.word) + ": the seconds must not be negative";
-    if (cmd.op == ScriptOp::KeyEscape && cmd.target != "escape")
-        return "key: only \"escape\" is known, got \"" + cmd.target + "\"";
-    if (cmd.op == ScriptOp::ExpectField && cmd.target.find('.') == std::string::npos)
-        return "expect-field: expected Type.field, got \"" + cmd.target + "\"";
-    return "";
+    return Check(shape, cmd);
 }
 
 }  // namespace
+
+std::string ScriptCommandWord(ScriptOp op) {
+    for (const CommandShape& s : kShapes)
+        if (s.op == op) return s.word;
+    return "?";
+}
+
+std::string QuoteInput(std::string_view text) {
+    constexpr size_t kMost = 200;
+    std::string out = "\"";
+    for (char c : text.substr(0, kMost)) {
+        switch (c) {
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '"':
+            case '\\':
+                out += '\\';
+                out += c;
+                break;
+            default:
+                out += c;
+        }
+    }
+    out += '"';
+    if (text.size() > kMost) out += "... (" + std::to_string(text.size()) + " characters)";
+    return out;
+}
 
 ScriptParse ParseScript(std::string_view source, std::string name) {
     ScriptParse result;
@@ -173,7 +281,7 @@ ScriptParse ParseScript(std::string_view source, std::string name) {
         const CommandShape* shape = nullptr;
         for (const CommandShape& s : kShapes)
             if (words[0] == s.word) shape = &s;
-        if (!shape) return fail("unknown command \"" + words[0] + "\"");
+        if (!shape) return fail("unknown command " + QuoteInput(words[0]));
         ScriptCommand cmd;
         cmd.op = shape->op;
         cmd.line = lineNo;

@@ -1,12 +1,21 @@
 #include "platform/app/ScriptRunner.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
+#include "platform/ads/AdMobTestNetwork.h"
+#include "platform/ads/AdsService.h"
+#include "platform/ads/AppodealTestNetwork.h"
 #include "platform/app/ScenePaths.h"
 #include "platform/app/ValueMatch.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/data/DataLoader.h"
+#include "platform/data/FieldOverrides.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/store/Prefs.h"
 
@@ -14,7 +23,11 @@ namespace fl {
 namespace {
 
 std::string Quote(const std::string& s) {
-    return "\"" + s + "\"";
+    return QuoteInput(s);
+}
+
+std::string Show(const glm::vec3& v) {
+    return field_io::Show(v);
 }
 
 }  // namespace
@@ -37,6 +50,22 @@ bool ScriptRunner::BeforeFrame() {
             if (framesLeft_ == 0) {
                 Fail(*waitLog_, "wait-log: no line " + Quote(waitLog_->text) + " within " +
                                     ToText(waitLog_->numbers[0]) + " s");
+                break;
+            }
+        }
+        if (waitUntil_) {
+            std::string seen;
+            if (FieldReached(*waitUntil_, seen)) {
+                waitUntil_ = nullptr;
+                framesLeft_ = 0;
+                continue;
+            }
+            if (done_) break;
+            if (framesLeft_ == 0) {
+                const ScriptCommand& cmd = *waitUntil_;
+                Fail(cmd, "wait-until " + cmd.target + ": expected " +
+                              MatchValue(seen, cmd.text).expectation + " within " + ToText(cmd.numbers[0]) +
+                              " s, last seen " + Quote(seen));
                 break;
             }
         }
@@ -68,6 +97,36 @@ long ScriptRunner::FindLogLine(const std::string& text, size_t from) const {
     for (size_t i = from; i < lines.size(); ++i)
         if (lines[i] == text) return static_cast<long>(i);
     return -1;
+}
+
+GameObject* ScriptRunner::Object(const ScriptCommand& cmd) {
+    std::string why;
+    GameObject* object = ResolvePath(engine_, cmd.target, why);
+    if (!object) Fail(cmd, ScriptCommandWord(cmd.op) + " " + cmd.target + ": " + why);
+    return object;
+}
+
+bool ScriptRunner::FieldReached(const ScriptCommand& cmd, std::string& seen) {
+    std::string why;
+    std::optional<std::string> value = ReadField(engine_, cmd.target, why);
+    if (!value) {
+        Fail(cmd, "wait-until " + cmd.target + ": " + why);
+        return false;
+    }
+    seen = *value;
+    return MatchValue(seen, cmd.text).matched;
+}
+
+void ScriptRunner::Spawn(const ScriptCommand& cmd) {
+    DataLoader* loader = engine_.GetService<DataLoader>();
+    if (!loader) return Fail(cmd, "spawn " + cmd.target + ": there is no scene loader", 2);
+    Ref<GameObject> prototype;
+    Status s = loader->GetTemplate(
+        std::string_view(cmd.target).substr(std::string_view("@templates/").size()), prototype);
+    if (!s.ok()) return Fail(cmd, "spawn " + cmd.target + ": " + s.message(), 2);
+    if (!prototype) return Fail(cmd, "spawn " + cmd.target + ": the template is missing", 2);
+    glm::vec3 at(cmd.numbers[0], cmd.numbers[1], cmd.numbers[2]);
+    engine_.Instantiate(*prototype, at, prototype->transform().rotation());
 }
 
 bool ScriptRunner::PushPointer(const ScriptCommand& cmd, bool press, bool release) {
@@ -132,6 +191,87 @@ void ScriptRunner::Execute(const ScriptCommand& cmd) {
             if (*text != cmd.text)
                 Fail(cmd,
                      "expect-text " + cmd.target + ": expected " + Quote(cmd.text) + ", saw " + Quote(*text));
+            return;
+        }
+        case ScriptOp::ExpectTextContains: {
+            GameObject* object = Object(cmd);
+            if (!object) return;
+            std::vector<std::string> texts = TextsUnder(*object);
+            for (const std::string& t : texts)
+                if (t.find(cmd.text) != std::string::npos) return;
+            std::string seen;
+            for (const std::string& t : texts)
+                seen += (seen.empty() ? "" : ", ") + Quote(t);
+            Fail(cmd, "expect-text-contains " + cmd.target + ": no label on it or under it contains " +
+                          Quote(cmd.text) + (texts.empty() ? ", and it has no labels" : "; saw " + seen));
+            return;
+        }
+        case ScriptOp::ExpectPosition: {
+            GameObject* object = Object(cmd);
+            if (!object) return;
+            glm::vec3 want(cmd.numbers[0], cmd.numbers[1], cmd.numbers[2]);
+            glm::vec3 seen = object->transform().position();
+            float off = glm::length(seen - want);
+            if (!(off <= cmd.numbers[3]))
+                Fail(cmd, "expect-position " + cmd.target + ": expected " + Show(want) + " within " +
+                              ToText(cmd.numbers[3]) + ", saw " + Show(seen) + " (" + ToText(off) + " away)");
+            return;
+        }
+        case ScriptOp::ExpectScale: {
+            GameObject* object = Object(cmd);
+            if (!object) return;
+            glm::vec3 seen = object->transform().localScale();
+            glm::vec3 off = glm::abs(seen - glm::vec3(cmd.numbers[0]));
+            if (!(std::max({off.x, off.y, off.z}) <= cmd.numbers[1]))
+                Fail(cmd, "expect-scale " + cmd.target + ": expected " + ToText(cmd.numbers[0]) + " within " +
+                              ToText(cmd.numbers[1]) + ", saw " + Show(seen));
+            return;
+        }
+        case ScriptOp::ExpectCount: {
+            std::string_view what = std::string_view(cmd.target).substr(5);
+            std::optional<int> count = cmd.target.starts_with("name:")
+                                           ? CountObjectsNamed(engine_, what)
+                                           : CountComponentsOfType(engine_, what, why);
+            if (!count) return Fail(cmd, "expect-count " + cmd.target + ": " + why);
+            ValueMatch m = MatchValue(std::to_string(*count), cmd.text);
+            if (!m.matched)
+                Fail(cmd, "expect-count " + cmd.target + ": expected " + m.expectation + ", saw " +
+                              std::to_string(*count));
+            return;
+        }
+        case ScriptOp::ExpectGone: {
+            bool missing = false;
+            GameObject* object = ResolvePath(engine_, cmd.target, why, &missing);
+            if (object)
+                Fail(cmd, "expect-gone " + cmd.target + ": it is still there (" +
+                              (object->activeInHierarchy() ? "active" : "inactive") + ")");
+            else if (!missing)
+                Fail(cmd, "expect-gone " + cmd.target + ": " + why);
+            return;
+        }
+        case ScriptOp::ExpectTimeScale: {
+            std::string seen = ToText(engine_.time().timeScale);
+            ValueMatch m = MatchValue(seen, cmd.text);
+            if (!m.matched) Fail(cmd, "expect-time-scale: expected " + m.expectation + ", saw " + seen);
+            return;
+        }
+        case ScriptOp::WaitUntil:
+            waitUntil_ = &cmd;
+            framesLeft_ = FramesFor(cmd.numbers[0]);
+            return;
+        case ScriptOp::Spawn:
+            Spawn(cmd);
+            return;
+        case ScriptOp::SetField:
+            if (Status s = FieldOverrides::Of(engine_).Set(engine_, cmd.target, cmd.text); !s.ok())
+                Fail(cmd, "set-field " + cmd.target + ": " + s.message(), 2);
+            return;
+        case ScriptOp::Ad: {
+            AdsService& ads = AdsService::Of(engine_);
+            AdNetworkSettings& settings =
+                cmd.target == "admob" ? ads.admob().settings : ads.appodeal().settings;
+            std::string error = SetAdNetworkSetting(settings, cmd.setting, cmd.text);
+            if (!error.empty()) Fail(cmd, "ad " + cmd.target + " " + cmd.setting + ": " + error, 2);
             return;
         }
         case ScriptOp::ExpectActive: {

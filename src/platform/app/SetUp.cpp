@@ -4,16 +4,17 @@
 
 #include <filesystem>
 
+#include "platform/ads/AdOverlayInput.h"
 #include "platform/app/StartupTrace.h"
 #include "platform/app/demo/DemoTypes.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/data/DataLoader.h"
+#include "platform/input/PointerChain.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/AdPointer.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/tween/TweenManager.h"
@@ -48,14 +49,16 @@ Status SetUpEngine(Engine& engine, const AppSettings& settings) {
     RegisterDemoTypes(registry);
     mark("component types registered");
 
-    // Services in frame order within each phase: physics, tweens, UI, the ads' pointer, stored settings.
+    // Services in frame order within each phase: physics, tweens, UI, stored settings. Who owns a press is
+    // the pointer chain's fixed order (an ad, then the UI, then the world), whatever the order here.
+    PointerChain& pointer = engine.AddService<PointerChain>(engine);
     engine.AddService<PhysicsWorld>();
     engine.AddService<TweenManager>();
-    engine.AddService<UiSystem>(engine);
-    // While an ad is up the pointer is the ad's, in the window and headless alike.
-    engine.AddService<AdPointer>(engine);
+    engine.AddService<UiSystem>(engine, &pointer);
+    engine.AddService<AdOverlayInput>(engine, pointer);
     PrefsSettings prefs;
     prefs.directory = settings.saveDir.empty() ? PerUserFolder() : settings.saveDir;
+    prefs.clock = settings.storeClock;
     engine.AddService<PrefsStore>(prefs);
     mark("services up to the stored settings");
     // The null audio back end; the window swaps in the device when it has one.

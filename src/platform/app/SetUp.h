@@ -1,7 +1,9 @@
 #pragma once
 // Everything a run needs before its first frame, in one place for the desktop and headless runners and for
 // tests: every module's component types, the services in frame order, the scene list and the random seed.
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/core/Status.h"
@@ -16,6 +18,8 @@ struct AppSettings {
     std::string saveDir;  // empty: the per-user folder
     std::string dataDir;  // empty: DefaultDataDir()
     StartupTrace* trace = nullptr;
+    // The clock the stored settings time their retries on (empty: real time; tests run it on game time).
+    std::function<std::chrono::steady_clock::time_point()> storeClock = {};
 };
 
 Status SetUpEngine(Engine& engine, const AppSettings& settings = {});

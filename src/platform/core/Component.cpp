@@ -31,6 +31,7 @@ void Component::Refresh() {
     bool active = go.activeInHierarchy_;
     if (active && !awoken_) {
         awoken_ = true;
+        go.engine().BeforeAwake(*this);
         Awake();
     }
     bool shouldLive = awoken_ && active && enabled_ && !destroyQueued_;

@@ -26,7 +26,9 @@ Engine::~Engine() {
     UnloadScene(*persistentScene_);
     UnloadScene(*templateScene_);
     routines_.Clear();
-    services_.clear();
+    // Newest first: a service may hold on to one added before it (the pointer chain's links to the chain).
+    while (!services_.empty())
+        services_.pop_back();
     current = saved == this ? previousCurrent_ : saved;
 }
 
@@ -63,6 +65,7 @@ void Engine::Frame(float unscaledDelta) {
     // 1. input
     input_.pointerDown = input_.pointerUp = input_.backDown = false;
     if (inputSource_) inputSource_->Poll(input_);
+    if (inputRouter_) inputRouter_->Route(input_);
     for (size_t i = 0; i < services_.size(); ++i)
         services_[i]->OnInput();
 
@@ -83,15 +86,18 @@ void Engine::Frame(float unscaledDelta) {
         Component* c = live_[i];
         if (c && c->started_) c->Update();
     }
+    RunDispatchPoint();
 
     // 4. routines, delayed calls, delayed destroys
     routines_.ResumeWaiting(WaitKind::NextFrame);
     routines_.FireInvokes();
     FireDelayedDestroys();
+    RunDispatchPoint();
 
     // 5. tweens
     for (size_t i = 0; i < services_.size(); ++i)
         services_[i]->OnTweens();
+    RunDispatchPoint();
 
     // 6. LateUpdate, UI dispatch, rendering
     n = live_.size();
@@ -101,16 +107,23 @@ void Engine::Frame(float unscaledDelta) {
     }
     for (size_t i = 0; i < services_.size(); ++i)
         services_[i]->OnLateFrame();
+    RunDispatchPoint();
     for (size_t i = 0; i < services_.size(); ++i)
         services_[i]->OnRender();
 
     // 7. end of frame
     ProcessDestroys();
+    RunDispatchPoint();
     if (pendingLoad_ >= 0) PerformPendingLoad();
     CompactLive();
     routines_.Prune();
     ++t.frameCount;
     t.inFrame = false;
+}
+
+void Engine::RunDispatchPoint() {
+    for (size_t i = 0; i < services_.size(); ++i)
+        services_[i]->OnDispatchPoint();
 }
 
 void Engine::RunFixedStep() {
@@ -153,6 +166,11 @@ void Engine::QueueStart(Component& c) {
     if (c.startQueued_) return;
     c.startQueued_ = true;
     pendingStarts_.push_back(&c);
+}
+
+void Engine::BeforeAwake(Component& c) {
+    for (size_t i = 0; i < services_.size(); ++i)
+        services_[i]->OnBeforeAwake(c);
 }
 
 void Engine::OnComponentLive(Component& c, bool live) {
@@ -257,8 +275,7 @@ Status Engine::BuildAndSwitch(int buildIndex) {
 void Engine::UnloadScene(Scene& scene) {
     for (size_t i = 0; i < services_.size(); ++i)
         services_[i]->OnSceneUnloading(scene);
-    for (GameObject* root : scene.GetRootGameObjects())
-        DestroyImmediate(root);
+    DestroyTrees(scene.GetRootGameObjects());
     CompactLive();
 }
 

@@ -44,11 +44,18 @@ class EngineService {
     virtual void OnInput() {}
     virtual void OnFixedStep(float /*dt*/) {}
     virtual void OnTweens() {}
+    // After each phase that runs user code outside the fixed steps (Update, routines and delayed calls,
+    // tweens, LateUpdate and the UI), inside a destroy before anything is freed, and after the end-of-frame
+    // destroys, at every time scale: where a service delivers what that code queued, so that it never calls
+    // back into the code that queued it.
+    virtual void OnDispatchPoint() {}
     virtual void OnLateFrame() {}
     virtual void OnRender() {}
     // Before a scene's objects are destroyed on unload, and after a new scene became active.
     virtual void OnSceneUnloading(Scene&) {}
     virtual void OnSceneLoaded(Scene&) {}
+    // Just before a component's Awake, once its data has been filled in (loaded, or copied by Instantiate).
+    virtual void OnBeforeAwake(Component&) {}
 };
 
 struct SceneEntry {
@@ -125,7 +132,9 @@ class Engine {
 
     void Destroy(GameObject* object, float delaySeconds = 0.0f);
     void Destroy(Component* component);
-    // Destroys at once (scene unload, shutdown); never call from inside a component loop.
+    // Destroys at once (scene unload, shutdown); never call from inside a component loop. Runs a dispatch
+    // point once the tree is switched off and before anything is freed, so what its leaving queued (trigger
+    // exits) reaches the objects that stay while the leaving ones can still be named.
     void DestroyImmediate(GameObject* object);
 
     template <class T>
@@ -147,6 +156,7 @@ class Engine {
     const TimeState& time() const { return time_; }
     InputState& input() { return input_; }
     void SetInputSource(InputSource* source) { inputSource_ = source; }
+    void SetInputRouter(InputRouter* router) { inputRouter_ = router; }
     std::mt19937& random() { return random_; }
     void Seed(uint32_t seed) { random_.seed(seed); }
     int screenWidth() const { return settings_.screenWidth; }
@@ -164,6 +174,7 @@ class Engine {
     const RoutineScheduler& routines() const { return routines_; }
 
     // Frame bookkeeping, used by GameObject and Component.
+    void BeforeAwake(Component& c);
     void OnComponentLive(Component& c, bool live);
     void QueueStart(Component& c);
 
@@ -174,9 +185,11 @@ class Engine {
     };
 
     void RunFixedStep();
+    void RunDispatchPoint();
     void RunStarts();
     void CompactLive();
     void UnloadScene(Scene& scene);
+    void DestroyTrees(const std::vector<GameObject*>& roots);
     void PerformPendingLoad();
     Status BuildAndSwitch(int buildIndex);
     // ObjectLifetime.cpp
@@ -200,6 +213,7 @@ class Engine {
     TimeState time_;
     InputState input_;
     InputSource* inputSource_ = nullptr;
+    InputRouter* inputRouter_ = nullptr;
     std::mt19937 random_;
     bool quitRequested_ = false;
 

@@ -37,6 +37,10 @@ bool Input::GetPointer() {
 bool Input::GetPointerUp() {
     return Engine::Current().input().pointerUp;
 }
+bool Input::IsPointerTaken() {
+    PointerOwner owner = Engine::Current().input().pointerOwner;
+    return owner == PointerOwner::Overlay || owner == PointerOwner::Ui;
+}
 bool Input::GetBackKeyDown() {
     return Engine::Current().input().backDown;
 }

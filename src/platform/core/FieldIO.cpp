@@ -1,3 +1,6 @@
+#include <cmath>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Euler.h"
@@ -7,11 +10,22 @@
 namespace fl::field_io {
 namespace {
 
+// A number that a float holds as an ordinary value: past its range it would be infinite, and below its
+// smallest normal magnitude a denormal, which no designer means and which the physics turns into NaN.
+std::string ToFloat(const Json& j, float& out) {
+    const double d = j.get<double>();
+    if (std::fabs(d) > std::numeric_limits<float>::max()) return "out of range for a float: " + j.dump();
+    if (d != 0.0 && std::fabs(d) < std::numeric_limits<float>::min())
+        return "too close to 0 for a float: " + j.dump();
+    out = static_cast<float>(d);
+    return "";
+}
+
 std::string ReadFloats(const Json& j, float* out, size_t n, const char* what) {
     if (!j.is_array() || j.size() != n) return std::string("expected ") + what + ", got " + TypeOf(j);
     for (size_t i = 0; i < n; ++i) {
         if (!j[i].is_number()) return std::string("expected ") + what + ", got " + TypeOf(j);
-        out[i] = j[i].get<float>();
+        if (std::string err = ToFloat(j[i], out[i]); !err.empty()) return err;
     }
     return "";
 }
@@ -55,6 +69,7 @@ std::string Read(const Json& j, bool& v) {
 
 std::string Read(const Json& j, int& v) {
     if (!j.is_number_integer()) return "expected an integer, got " + TypeOf(j);
+    if (j.is_number_unsigned() && j.get<uint64_t>() > INT32_MAX) return "integer out of range";
     auto x = j.get<int64_t>();
     if (x < INT32_MIN || x > INT32_MAX) return "integer out of range";
     v = static_cast<int>(x);
@@ -63,8 +78,7 @@ std::string Read(const Json& j, int& v) {
 
 std::string Read(const Json& j, float& v) {
     if (!j.is_number()) return "expected a number, got " + TypeOf(j);
-    v = j.get<float>();
-    return "";
+    return ToFloat(j, v);
 }
 
 std::string Read(const Json& j, double& v) {
@@ -112,6 +126,16 @@ std::string Read(const Json& j, glm::quat& v) {
     std::string err = ReadFloats(j, &e.x, 3, "Euler angles [x, y, z] in degrees");
     if (err.empty()) v = QuatFromEuler(e);
     return err;
+}
+
+std::string Positive(const float& v) {
+    return v > 0.0f ? "" : "expected a value above 0, got " + ToText(v);
+}
+std::string Positive(const glm::vec3& v) {
+    return v.x > 0.0f && v.y > 0.0f && v.z > 0.0f ? "" : "expected every part above 0, got " + Show(v);
+}
+std::string NotNegative(const float& v) {
+    return v >= 0.0f ? "" : "expected 0 or more, got " + ToText(v);
 }
 
 std::string Show(bool v) {

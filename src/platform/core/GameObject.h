@@ -97,6 +97,7 @@ class GameObject : public Object {
     bool dormant_ = false;
     bool destroyQueued_ = false;
     Scene* scene_ = nullptr;
+    size_t sceneSlot_ = 0;  // where the scene holds it, so that taking it out needs no search
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -6,14 +6,17 @@
 //   Destroy(object, seconds) queues it once that much game time has passed, if it still lives.
 // - Destroy callbacks may queue more destroys; they are carried out in the same end-of-frame pass.
 // - Tearing down a tree: every component's routines stop and its delayed calls are cancelled, then
-//   OnDisable for those that were live, then OnDestroy for every awoken one, and only then do Refs into the
-//   tree turn false and its memory go, children before parents. Nothing queued keeps a pointer into it.
+//   OnDisable for those that were live, then a dispatch point (the trigger exits the tree's colliders
+//   queued reach the objects that stay, while every component of the tree can still be found), then
+//   OnDestroy for every awoken one, and only then do Refs into the tree turn false and its memory go,
+//   children before parents. Nothing queued keeps a pointer into it.
 // - A clone has every field copied and references inside the tree remapped to the copy before its Awake and
 //   OnEnable run, parents before children.
 // - DontDestroyOnLoad moves the whole root tree into the scene that is never unloaded.
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -176,6 +179,8 @@ void Engine::DestroyComponentNow(Component& c) {
         OnComponentLive(c, false);
         c.OnDisable();
     }
+    // What its leaving queued (a collider's trigger exits) goes out while it can still be named.
+    RunDispatchPoint();
     if (c.awoken_) c.OnDestroy();
     auto& comps = go.components_;
     auto it = std::find_if(comps.begin(), comps.end(), [&](const auto& p) { return p.get() == &c; });
@@ -185,21 +190,25 @@ void Engine::DestroyComponentNow(Component& c) {
 }
 
 void Engine::DestroyImmediate(GameObject* object) {
-    if (!object) return;
-    Scene* scene = object->scene();
-    if (!scene) return;
-    // Children are gathered first; each is torn down before any memory is freed.
+    if (object) DestroyTrees({object});
+}
+
+// Every object of every tree is torn down before any memory is freed. One pass over the queues for all the
+// trees at once, so that unloading a scene is linear in its objects.
+void Engine::DestroyTrees(const std::vector<GameObject*>& roots) {
     std::vector<GameObject*> tree;
-    object->ForEachInTree([&](GameObject& o) { tree.push_back(&o); });
+    for (GameObject* root : roots)
+        if (root->scene()) root->ForEachInTree([&](GameObject& o) { tree.push_back(&o); });
+    if (tree.empty()) return;
     // Nothing may keep a pointer to what is freed here.
-    auto inTree = [&](const GameObject* o) { return std::find(tree.begin(), tree.end(), o) != tree.end(); };
+    const std::unordered_set<const GameObject*> members(tree.begin(), tree.end());
+    auto inTree = [&](const GameObject* o) { return members.contains(o); };
     std::erase_if(destroyQueue_, inTree);
     std::erase_if(componentDestroyQueue_, [&](Component* c) { return inTree(&c->gameObject()); });
     std::erase_if(pendingStarts_, [&](Component* c) { return inTree(&c->gameObject()); });
     for (GameObject* o : tree) {
         o->destroyQueued_ = true;
         for (auto& c : o->components_) {
-            c->destroyQueued_ = true;
             routines_.StopAll(*c);
             routines_.CancelInvokes(*c);
             if (c->live_) {
@@ -209,13 +218,21 @@ void Engine::DestroyImmediate(GameObject* object) {
             }
         }
     }
+    // What the tree's leaving queued (its colliders' trigger exits) goes out while it can still be named:
+    // the objects that stay see the leaving ones whole, every component still there to be found.
+    RunDispatchPoint();
+    for (GameObject* o : tree)
+        for (auto& c : o->components_)
+            c->destroyQueued_ = true;
     for (GameObject* o : tree)
         for (auto& c : o->components_)
             if (c->awoken_) c->OnDestroy();
-    if (Transform* p = object->transform().parent()) {
-        auto& sib = p->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), &object->transform()), sib.end());
-        object->transform().parent_ = nullptr;
+    for (GameObject* root : roots) {
+        if (Transform* p = root->transform().parent(); p && !inTree(&p->gameObject())) {
+            auto& sib = p->children_;
+            sib.erase(std::remove(sib.begin(), sib.end(), &root->transform()), sib.end());
+            root->transform().parent_ = nullptr;
+        }
     }
     for (GameObject* o : tree) {
         for (auto& c : o->components_)

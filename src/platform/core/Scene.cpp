@@ -32,21 +32,35 @@ GameObject* Scene::CreateDormant(std::string name, std::unique_ptr<Transform> tr
 
 GameObject* Scene::Adopt(std::unique_ptr<GameObject> object) {
     object->scene_ = this;
+    object->sceneSlot_ = objects_.size();
     objects_.push_back(std::move(object));
     return objects_.back().get();
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
-    auto it =
-        std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == object; });
-    if (it == objects_.end()) return nullptr;
-    std::unique_ptr<GameObject> out = std::move(*it);
-    objects_.erase(it);
+    const size_t slot = object->sceneSlot_;
+    if (object->scene_ != this || slot >= objects_.size() || objects_[slot].get() != object) return nullptr;
+    std::unique_ptr<GameObject> out = std::move(objects_[slot]);
+    ++holes_;
     out->scene_ = nullptr;
     return out;
 }
 
+void Scene::CloseHoles() const {
+    if (!holes_) return;
+    size_t w = 0;
+    for (size_t r = 0; r < objects_.size(); ++r) {
+        if (!objects_[r]) continue;
+        objects_[r]->sceneSlot_ = w;
+        if (w != r) objects_[w] = std::move(objects_[r]);
+        ++w;
+    }
+    objects_.resize(w);
+    holes_ = 0;
+}
+
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
+    CloseHoles();
     std::vector<GameObject*> roots;
     for (const auto& o : objects_)
         if (!o->transform().parent()) roots.push_back(o.get());
@@ -56,6 +70,7 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 GameObject* Scene::Find(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
+    CloseHoles();
     for (const auto& o : objects_) {
         if (o->transform().parent() || o->name() != first || o->destroyQueued()) continue;
         if (slash == std::string_view::npos) return o.get();

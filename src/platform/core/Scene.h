@@ -1,6 +1,8 @@
 #pragma once
 // Scene: the set of objects loaded together from one scene file. It owns every object in it (roots and
 // children alike) in creation order; destroying one happens at the end of the frame (Engine::Destroy).
+// Taking an object out leaves a hole that the next look at the list closes, so a scene of n objects is
+// torn down in time linear in n.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,14 +32,18 @@ class Scene {
     GameObject* CreateDormant(std::string name, std::unique_ptr<Transform> transform, Transform* parent);
 
     std::vector<GameObject*> GetRootGameObjects() const;
-    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
-    size_t objectCount() const { return objects_.size(); }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const {
+        CloseHoles();
+        return objects_;
+    }
+    size_t objectCount() const { return objects_.size() - holes_; }
 
     // An object by path of names from a root ("Canvas/Panel/Button"), active or not; nullptr if none.
     GameObject* Find(std::string_view path) const;
 
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
+        CloseHoles();
         for (const auto& o : objects_) {
             if (o->destroyQueued() || (!includeInactive && !o->activeInHierarchy())) continue;
             if (T* t = o->GetComponent<T>()) return t;
@@ -46,6 +52,7 @@ class Scene {
     }
     template <class T>
     void CollectObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        CloseHoles();
         for (const auto& o : objects_) {
             if (o->destroyQueued() || (!includeInactive && !o->activeInHierarchy())) continue;
             for (T* t : o->GetComponents<T>())
@@ -59,11 +66,14 @@ class Scene {
     friend class Transform;
     GameObject* Adopt(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> Release(GameObject* object);
+    void CloseHoles() const;
 
     Engine* engine_;
     std::string name_;
     int buildIndex_;
-    std::vector<std::unique_ptr<GameObject>> objects_;
+    // Null where an object was taken out and the list not yet closed up; `holes_` counts them.
+    mutable std::vector<std::unique_ptr<GameObject>> objects_;
+    mutable size_t holes_ = 0;
 };
 
 }  // namespace fl

@@ -90,6 +90,11 @@ std::string AsString(const Json& j);
 size_t ArraySize(const Json& j);
 const Json& ArrayAt(const Json& j, size_t i);
 std::string TypeOf(const Json& j);
+// Checks for designer fields whose other values the game cannot simulate (a size, a mass): empty when `v`
+// may load, else what is wrong.
+std::string Positive(const float& v);
+std::string Positive(const glm::vec3& v);
+std::string NotNegative(const float& v);
 }  // namespace field_io
 
 // Names of an enum's values, for enums used as fields: specialise with a table.
@@ -259,6 +264,21 @@ class TypeBuilder {
     template <class V>
     TypeBuilder& Field(std::string name, V T::*member) {
         type_.fields.push_back(MakeField(std::move(name), member, true));
+        return *this;
+    }
+    // A designer field that loads only values `check` accepts (it returns what is wrong, or nothing); the
+    // game may still set others at run time.
+    template <class V>
+    TypeBuilder& Field(std::string name, V T::*member, std::string (*check)(const V&)) {
+        FieldInfo f = MakeField(std::move(name), member, true);
+        f.read = [member, check](Component& c, const Json& j, FieldReadContext& ctx) {
+            V value = static_cast<T&>(c).*member;
+            std::string err = FieldTraits<V>::Read(j, value, ctx);
+            if (err.empty()) err = check(value);
+            if (err.empty()) static_cast<T&>(c).*member = std::move(value);
+            return err;
+        };
+        type_.fields.push_back(std::move(f));
         return *this;
     }
     template <class V>

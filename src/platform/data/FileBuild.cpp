@@ -11,6 +11,10 @@
 namespace fl {
 namespace {
 
+// Deep enough for any scene a designer draws; bounds the builder's recursion and the ancestors' paths it
+// holds.
+constexpr int kMaxNesting = 256;
+
 constexpr std::array<std::string_view, 9> kObjectKeys = {"name",      "id",   "active",     "layer",   "tag",
                                                          "transform", "rect", "components", "children"};
 constexpr std::array<std::string_view, 2> kPlacementKeys = {"template", "overrides"};
@@ -117,10 +121,17 @@ Status FileBuild::Build(const Json& j, Transform* parent, const std::string& par
     }
     if (auto it = j.find("children"); it != j.end()) {
         if (!it->is_array()) return Fail(path, "children: expected an array, got " + field_io::TypeOf(*it));
+        if (!it->empty() && depth_ >= kMaxNesting)
+            return Fail(path, "children nested deeper than " + std::to_string(kMaxNesting));
+        ++depth_;
         for (size_t i = 0; i < it->size(); ++i) {
             GameObject* child = nullptr;
-            if (Status s = Build((*it)[i], &go->transform(), path, i, child); !s) return s;
+            if (Status s = Build((*it)[i], &go->transform(), path, i, child); !s) {
+                --depth_;
+                return s;
+            }
         }
+        --depth_;
     }
     if (auto it = j.find("overrides"); it != j.end()) {
         if (!it->is_array()) return Fail(path, "overrides: expected an array, got " + field_io::TypeOf(*it));
@@ -143,10 +154,12 @@ Status FileBuild::ReadId(const Json& j, GameObject& go, const std::string& path)
 
 Status FileBuild::ReadLayer(const Json& j, GameObject& go, const std::string& path) {
     if (j.is_number_integer()) {
-        int64_t layer = j.get<int64_t>();
+        // Read as unsigned when it is one: a number past int64's range must not come back negative.
+        int64_t layer =
+            j.is_number_unsigned() && j.get<uint64_t>() >= kLayerCount ? kLayerCount : j.get<int64_t>();
         if (layer < 0 || layer >= kLayerCount)
-            return Fail(path, "layer: expected 0 to " + std::to_string(kLayerCount - 1) + ", got " +
-                                  std::to_string(layer));
+            return Fail(path,
+                        "layer: expected 0 to " + std::to_string(kLayerCount - 1) + ", got " + j.dump());
         go.SetLayer(static_cast<int>(layer));
         return Status::Ok();
     }
@@ -187,7 +200,8 @@ Status FileBuild::ReadPose(const Json& j, GameObject& go, const std::string& pat
             if ((err = field_io::Read(value, q)).empty()) t.SetLocalRotation(q);
         } else if (field == "scale") {
             glm::vec3 s;
-            if ((err = field_io::Read(value, s)).empty()) t.SetLocalScale(s);
+            if ((err = field_io::Read(value, s)).empty() && (err = field_io::Positive(s)).empty())
+                t.SetLocalScale(s);
         } else {
             err = "unknown field";
         }

@@ -66,6 +66,7 @@ class FileBuild final : public FieldReadContext {
     TemplateSource& templates_;
     std::unordered_map<std::string, IdEntry> ids_;
     std::vector<Pending> pending_;
+    int depth_ = 1;      // nesting level of the object being built (a root is 1)
     std::string where_;  // the field being read, for the references it defers
     // Fields already read in this build: reading one again would leave its deferred references pointing at
     // replaced storage, so an override of the same field twice is refused.

@@ -29,6 +29,9 @@ Status Malformed(std::string_view file, const std::string& text, size_t offset, 
 }  // namespace
 
 Status ParseJson(std::string_view file, const std::string& text, Json& out) {
+    // The parser stops at a NUL and ignores what follows; a file holding one is damaged, not shorter.
+    if (size_t nul = text.find('\0'); nul != std::string::npos)
+        return Malformed(file, text, nul, "a NUL byte");
     try {
         out = Json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
         return Status::Ok();

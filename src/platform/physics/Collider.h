@@ -3,7 +3,11 @@
 // it; without one it is static. A trigger reports overlaps (OnTriggerEnter/Exit) instead of blocking. The
 // centre and size are in the object's frame and follow the transform's scale. A collider that is switched
 // off, deactivated or destroyed leaves the world at once: it is never hit again and counts as leaving every
-// trigger it was in.
+// trigger it was in. Those exits are delivered at the frame's next dispatch point (PhysicsWorld.h), never
+// inside the call that switched it off.
+//
+// Callbacks: none of the setters here, nor enabling or disabling, runs OnTriggerEnter/Exit or
+// OnCollisionEnter; those run only at the physics world's dispatch points.
 #include <cstdint>
 
 #include <glm/vec3.hpp>

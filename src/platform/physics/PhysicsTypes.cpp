@@ -9,18 +9,18 @@
 namespace fl {
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& t) {
-    t.Field("radius", &SphereCollider::radius_);
+    t.Field("radius", &SphereCollider::radius_, field_io::Positive);
     DescribeCollider<SphereCollider>(t);
 }
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
-    t.Field("size", &BoxCollider::size_);
+    t.Field("size", &BoxCollider::size_, field_io::Positive);
     DescribeCollider<BoxCollider>(t);
 }
 
 void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
-    t.Field("radius", &CapsuleCollider::radius_);
-    t.Field("height", &CapsuleCollider::height_);
+    t.Field("radius", &CapsuleCollider::radius_, field_io::Positive);
+    t.Field("height", &CapsuleCollider::height_, field_io::NotNegative);
     t.Field("direction", &CapsuleCollider::direction_);
     DescribeCollider<CapsuleCollider>(t);
 }

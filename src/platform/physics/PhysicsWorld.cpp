@@ -89,6 +89,10 @@ void PhysicsWorld::OnFixedStep(float dt) {
     w.Dispatch();
 }
 
+void PhysicsWorld::OnDispatchPoint() {
+    impl_->Dispatch();
+}
+
 void PhysicsWorld::OnSceneUnloading(Scene& scene) {
     impl_->unloading = &scene;
 }

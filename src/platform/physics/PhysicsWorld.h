@@ -11,6 +11,15 @@
 //   4. collect the step's contact starts and trigger enters and exits, then call the components.
 // Callbacks run after Bullet is done, on a copy of the event list, so they may enable, disable, create or
 // destroy anything. The same scene and inputs give bit-identical poses.
+//
+// When user callbacks run (OnCollisionEnter, OnTriggerEnter, OnTriggerExit), and only then:
+// - OnFixedStep: the step's events, after any exits queued before it;
+// - OnDispatchPoint: exits queued by a collider or body that left the world since the last delivery
+//   (switched off, deactivated, destroyed), after Update, routines, tweens, LateUpdate and the UI, and the
+//   end-of-frame destroys, at every time scale;
+// - OnSceneUnloading's removals: the exits of pairs with one side in another scene, at once (the engine's
+//   own unload, never a user call).
+// Every other member, Add and Remove included, queues and returns without calling any component.
 #include <memory>
 
 #include <glm/vec3.hpp>
@@ -41,10 +50,12 @@ class PhysicsWorld : public EngineService {
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     void OnInput() override;
-    void OnFixedStep(float dt) override;
+    void OnFixedStep(float dt) override;  // may run callbacks: the step's events
+    void OnDispatchPoint() override;      // may run callbacks: queued exits
     void OnSceneUnloading(Scene& scene) override;
     void OnSceneLoaded(Scene& scene) override;
 
+    // Runs no callbacks (it may bring the world in line with moved colliders first).
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
                  QueryTriggerInteraction triggers, RaycastHit* hit);
 
@@ -56,7 +67,8 @@ class PhysicsWorld : public EngineService {
     size_t colliderCount() const;
     size_t awakeBodyCount() const;
 
-    // Called by the components as they are enabled and disabled.
+    // Called by the components as they are enabled and disabled. No callbacks: a removal's trigger exits
+    // wait for the next dispatch point.
     void Add(Rigidbody& body);
     void Remove(Rigidbody& body);
     void Add(Collider& collider);

@@ -41,7 +41,7 @@ struct EnumNames<RigidbodyConstraints> {
 };
 
 void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
-    t.Field("mass", &Rigidbody::mass_);
+    t.Field("mass", &Rigidbody::mass_, field_io::Positive);
     t.Field("drag", &Rigidbody::drag_);
     t.Field("angularDrag", &Rigidbody::angularDrag_);
     t.Field("useGravity", &Rigidbody::useGravity_);

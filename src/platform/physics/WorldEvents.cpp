@@ -9,8 +9,11 @@
 //   callbacks did with it.
 // - Trigger pairs (either side a trigger) get enter when they start overlapping and exit when they stop.
 //   A collider that leaves the world while in a trigger (switched off, deactivated, destroyed) gets its exits
-//   at once, so a counting zone never keeps a piece it will not see leave. Exits raised while callbacks run
-//   join the end of the queue, after any enter of the same pair.
+//   in the same frame, so a counting zone never keeps a piece it will not see leave; but never inside the
+//   call that removed it: the exits join the queue and go out at the next dispatch point (after the step's
+//   own events, after Update, routines, tweens, LateUpdate and the UI, and after the end-of-frame destroys),
+//   at time scale 0 too. Exits raised while callbacks run join the end of the queue, after any enter of the
+//   same pair. Only an unloading scene's exits go out at once, with that scene's sides kept quiet.
 // - Callbacks go to every live component of the collider's object and of its body's object, after Bullet
 //   has finished; each reference is tested before use.
 #include <algorithm>
@@ -256,7 +259,9 @@ void PhysicsWorldImpl::LeaveTriggers(uint64_t serial) {
     }
     if (!any) return;
     std::erase_if(triggerPairs, [&](const TriggerPair& p) { return p.key.a == serial || p.key.b == serial; });
-    Dispatch();
+    // An unload is the engine's own end-of-frame work, and the unloading scene's sides are kept quiet by a
+    // pointer that is only good until the scene is gone: those exits go out now.
+    if (unloading) Dispatch();
 }
 
 void PhysicsWorldImpl::Dispatch() {

@@ -9,7 +9,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "platform/render/AdLayout.h"
+#include "platform/ads/AdLayout.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/ui/TextLayout.h"
 

@@ -1,10 +1,14 @@
 #include "platform/store/PrefsFile.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <limits>
 #include <string_view>
@@ -78,11 +82,17 @@ int PrefsFile::Run(sqlite3_stmt* statement) const {
     return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
 }
 
+// The file is data from outside: a link is never followed, and nothing stored in it (a trigger, a view, a
+// function in its schema) runs.
 PrefsOpenResult PrefsFile::Connect(const std::string& path, const std::string& name, int flags) {
     path_ = path;
-    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, "cannot open");
     sqlite3_extended_result_codes(db_, 1);
+    for (auto [option, on] :
+         {std::pair{SQLITE_DBCONFIG_DEFENSIVE, 1}, std::pair{SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
+          std::pair{SQLITE_DBCONFIG_ENABLE_VIEW, 0}, std::pair{SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0}})
+        sqlite3_db_config(db_, option, on, nullptr);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     return {};
 }
@@ -103,12 +113,60 @@ PrefsOpenResult PrefsFile::Open(const std::string& path, PrefsValues& values, in
     if (sqlite3_db_readonly(db_, "main") == 1)
         return {PrefsOpenError::Unavailable, "the file is read-only", PrefsFailure::Access};
     PrefsOpenResult r = PrepareForWriting(!hasTable);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // From here on a lock held by another process fails the write at once (see WaitWhile).
+    sqlite3_busy_timeout(db_, 0);
+    struct stat st {};
+    if (r.error == PrefsOpenError::None && lstat(path.c_str(), &st) == 0) {
+        device_ = st.st_dev;
+        inode_ = st.st_ino;
+    }
     return r;
 }
 
-// "immutable" reads a log-mode file without the shared-memory file that a read-only directory cannot hold.
-PrefsOpenResult PrefsFile::Read(const std::string& path, PrefsValues& values) {
+void PrefsFile::WaitWhile(std::function<bool()> ours) {
+    ours_ = std::move(ours);
+    sqlite3_busy_handler(
+        db_,
+        [](void* self, int attempts) {
+            const auto& ours = static_cast<PrefsFile*>(self)->ours_;
+            if (attempts >= kBusyTimeoutMs || !ours || !ours()) return 0;
+            sqlite3_sleep(1);
+            return 1;
+        },
+        this);
+}
+
+bool PrefsFile::Lost() const {
+    struct stat st {};
+    if (lstat(path_.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
+    return st.st_dev != device_ || st.st_ino != inode_;
+}
+
+// A read-only folder cannot hold the shared-memory file that reading a log-mode file needs, so the file and
+// its log are copied to a private folder and read there (SQLite replays the log into the copy). Without a
+// place for the copy, "immutable" reads the file alone.
+PrefsOpenResult PrefsFile::Read(const std::string& path, PrefsValues& values, bool& complete) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const bool hasLog = fs::file_size(path + "-wal", ec) > 0 && !ec;
+    bool hasTable = false;
+    std::string scratch = (fs::temp_directory_path(ec) / "fl-prefs-read-XXXXXX").string();
+    if (!ec && mkdtemp(scratch.data())) {
+        const std::string copy = scratch + "/prefs.db";
+        fs::copy_file(path, copy, ec);
+        if (!ec && hasLog) fs::copy_file(path + "-wal", copy + "-wal", ec);
+        PrefsOpenResult r{PrefsOpenError::Unavailable, "cannot copy the file to read it: " + ec.message(),
+                          PrefsFailure::Io};
+        if (!ec && (r = Connect(path, copy, SQLITE_OPEN_READWRITE)).error == PrefsOpenError::None)
+            r = ReadRows(values, hasTable);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        fs::remove_all(scratch, ec);
+        complete = r.error == PrefsOpenError::None;
+        if (complete) return r;
+        values.clear();
+    }
+    complete = !hasLog;
     std::string uri = "file:";
     for (unsigned char c : path) {
         if (std::isalnum(c) || std::strchr("/-._~", c)) {
@@ -120,7 +178,6 @@ PrefsOpenResult PrefsFile::Read(const std::string& path, PrefsValues& values) {
         }
     }
     uri += "?immutable=1";
-    bool hasTable = false;
     if (auto r = Connect(path, uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI); r.error != PrefsOpenError::None)
         return r;
     return ReadRows(values, hasTable);
@@ -161,14 +218,21 @@ PrefsOpenResult PrefsFile::CheckSchema(bool& hasTable) {
     if (n > 0 && (!matches || n != std::size(kExpected)))
         return {PrefsOpenError::Damaged, "the settings table has unexpected columns"};
     hasTable = n > 0;
-    if (hasTable) return {};
 
-    // No table: a new file, or a database of something else.
-    Statement objects = Prepare("SELECT count(*) FROM sqlite_schema", rc);
-    if (rc != SQLITE_OK || (rc = sqlite3_step(objects.get())) != SQLITE_ROW)
-        return Fail(rc, "cannot read the schema");
-    if (sqlite3_column_int(objects.get(), 0) > 0)
-        return {PrefsOpenError::Damaged, "the database holds other tables but no settings table"};
+    // Anything else (a table, an index, a trigger, a view) is not ours: a new file holds nothing, ours holds
+    // the one table.
+    Statement others =
+        Prepare("SELECT type, name FROM sqlite_schema WHERE NOT (type = 'table' AND name = 'prefs')", rc);
+    if (rc != SQLITE_OK) return Fail(rc, "cannot read the schema");
+    rc = sqlite3_step(others.get());
+    if (rc == SQLITE_ROW) {
+        if (!hasTable)
+            return {PrefsOpenError::Damaged, "the database holds other tables but no settings table"};
+        return {PrefsOpenError::Damaged, "the database holds something besides the settings table: " +
+                                             std::string(ColumnText(others.get(), 0)) + " \"" +
+                                             std::string(ColumnText(others.get(), 1)) + "\""};
+    }
+    if (rc != SQLITE_DONE) return Fail(rc, "cannot read the schema");
     return {};
 }
 
@@ -239,7 +303,7 @@ PrefsOpenResult PrefsFile::PrepareForWriting(bool createTable) {
     return {};
 }
 
-Status PrefsFile::Commit(bool clearAll, const PrefsChanges& changes) {
+Status PrefsFile::Commit(bool clearAll, const PrefsChanges& changes, bool* busy) {
     int rc = Run(begin_.get());
     if (rc == SQLITE_OK && clearAll) rc = Run(eraseAll_.get());
     for (auto it = changes.begin(); rc == SQLITE_OK && it != changes.end(); ++it) {
@@ -252,6 +316,7 @@ Status PrefsFile::Commit(bool clearAll, const PrefsChanges& changes) {
     if (rc == SQLITE_OK) rc = Run(commit_.get());
     if (rc == SQLITE_OK) return Status::Ok();
     std::string reason = sqlite3_errmsg(db_);
+    if (busy) *busy = FailureOf(rc) == PrefsFailure::Busy;
     if (!sqlite3_get_autocommit(db_)) Run(rollback_.get());
     return Status::Fail(reason);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // PrefsFile: the frame thread's connection to one settings database: opening with a health check, loading
 // every row, and committing a batch of changes in one transaction with bound parameters only.
+#include <sys/types.h>
+
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -51,10 +54,17 @@ class PrefsFile {
     // Unavailable result `values` holds what could be read. A lock held by another connection is waited for
     // `busyTimeoutMs` at most while opening.
     PrefsOpenResult Open(const std::string& path, PrefsValues& values, int busyTimeoutMs = 2000);
-    // Reads every row of a file that cannot be opened for writing, without creating any file beside it.
-    PrefsOpenResult Read(const std::string& path, PrefsValues& values);
+    // Reads every row of a file that cannot be opened for writing, without creating any file beside it,
+    // its write-ahead log included: the file and its log are read from a private copy. `complete` is false
+    // when only the file itself could be read (its log, if it had one, was left out).
+    PrefsOpenResult Read(const std::string& path, PrefsValues& values, bool& complete);
     // One transaction: clears the table first when `clearAll`, then applies `changes`. All or nothing.
-    Status Commit(bool clearAll, const PrefsChanges& changes);
+    // Never waits for a lock another process holds (`busy` tells that it was held); see WaitWhile.
+    Status Commit(bool clearAll, const PrefsChanges& changes, bool* busy = nullptr);
+    // A lock is waited for (briefly) only while `ours` says our own other connection holds it.
+    void WaitWhile(std::function<bool()> ours);
+    // The file's path no longer names the file this connection has open (removed, or replaced).
+    bool Lost() const;
 
   private:
     struct StatementDeleter {
@@ -73,6 +83,9 @@ class PrefsFile {
     int Run(sqlite3_stmt* statement) const;
 
     std::string path_;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    std::function<bool()> ours_;
     sqlite3* db_ = nullptr;
     Statement begin_, commit_, rollback_, upsert_, erase_, eraseAll_;
 };

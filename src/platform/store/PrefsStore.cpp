@@ -1,8 +1,11 @@
 #include "platform/store/PrefsStore.h"
 
+#include <sys/stat.h>
+
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/store/PrefsFile.h"
@@ -13,9 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A retry runs inside a frame: it gives up on a lock soon and tries again at the next interval.
+// A retry runs inside a frame: it never waits for a lock and tries again at the next interval.
 constexpr int kStartBusyTimeoutMs = 2000;
-constexpr int kRetryBusyTimeoutMs = 50;
+constexpr int kRetryBusyTimeoutMs = 0;
+// After a failed write the end of a frame tries again this often; at exit, a lock is waited out this long.
+constexpr std::chrono::milliseconds kWriteRetry{250};
+constexpr std::chrono::seconds kExitRetry{3};
 
 unsigned Bit(PrefsFailure failure) {
     return 1u << static_cast<unsigned>(failure);
@@ -38,6 +44,24 @@ std::string UtcStamp() {
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
     return text;
+}
+
+// What is in the place of the file or of its journal, log or shared-memory file when that is not a regular
+// file, or empty. Opening would follow a link out of the folder, block on a pipe or write into a device.
+std::string NotAFile(const std::string& path) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        const std::string place = path + suffix;
+        struct stat st {};
+        if (lstat(place.c_str(), &st) != 0 || S_ISREG(st.st_mode)) continue;
+        const char* kind = S_ISLNK(st.st_mode)    ? "symbolic link"
+                           : S_ISFIFO(st.st_mode) ? "named pipe"
+                           : S_ISDIR(st.st_mode)  ? "directory"
+                           : S_ISSOCK(st.st_mode) ? "socket"
+                                                  : "device";
+        return std::string("a ") + kind +
+               (*suffix ? " is in the place of \"" + place + "\"" : std::string(" is in its place"));
+    }
+    return {};
 }
 
 // Renames the file and its log files to "<path>.damaged-<time>[-n]"; the log goes too, or SQLite would replay
@@ -64,13 +88,55 @@ PrefsStore::PrefsStore(PrefsSettings settings) {
     retryInterval_ = settings.retryInterval;
     clock_ = settings.clock ? std::move(settings.clock) : [] { return std::chrono::steady_clock::now(); };
     PrefsOpenResult opened = OpenFile(values_, kStartBusyTimeoutMs);
-    if (opened.error != PrefsOpenError::None) FallBackToMemory(opened);
+    if (opened.error != PrefsOpenError::None) {
+        // What the failed open read may be partial; the read meant for a file that cannot be written says
+        // whether it got everything.
+        values_.clear();
+        std::error_code ec;
+        fs::file_status status = fs::symlink_status(path_, ec);
+        if (ec) {
+            readWhole_ = false;  // cannot even be looked at
+        } else if (fs::is_regular_file(status)) {
+            if (opened.failure == PrefsFailure::InTheWay ||
+                PrefsFile().Read(path_, values_, readWhole_).error != PrefsOpenError::None)
+                readWhole_ = false;
+        }
+        FallBackToMemory(opened);
+    }
 }
 
 PrefsStore::~PrefsStore() {
     Save();
+    // A lock may be let go in a moment; anything else will not pass while the game closes.
+    const auto giveUp = std::chrono::steady_clock::now() + kExitRetry;
+    auto left = [&] { return !path_.empty() && HasChanges(); };
+    while (left() && locked_ && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        Write(true);
+    }
+    // A store that went on in memory for another reason said so when it did.
+    if (left() && (file_ || locked_)) ReportUnwritten();
     syncer_.reset();
     file_.reset();
+}
+
+bool PrefsStore::unwritten() const {
+    return !path_.empty() && (!file_ || HasChanges());
+}
+
+void PrefsStore::ReportUnwritten() const {
+    std::string what = clearPending_ ? "every setting deleted" : "";
+    for (const auto& [key, value] : pending_) {
+        if (!what.empty()) what += ", ";
+        what += key + (value ? " = " + std::to_string(*value) : " deleted");
+    }
+    Log::Error("Stored settings could not be written to \"" + path_ +
+               "\" before the game closed; not written: " + what + ".");
+}
+
+void PrefsStore::OnLateFrame() {
+    if (path_.empty()) return;
+    if (file_ ? writeFailureLogged_ && clock_() >= nextWrite_ : retrying_ && HasChanges()) Write(false);
 }
 
 PrefsOpenResult PrefsStore::OpenFile(PrefsValues& values, int busyTimeoutMs) {
@@ -82,8 +148,8 @@ PrefsOpenResult PrefsStore::OpenFile(PrefsValues& values, int busyTimeoutMs) {
             return {PrefsOpenError::Unavailable, "its directory cannot be created: " + ec.message(),
                     FailureOf(ec)};
     }
-    if (fs::is_directory(path_, ec))
-        return {PrefsOpenError::Unavailable, "a directory is in its place", PrefsFailure::InTheWay};
+    if (std::string inTheWay = NotAFile(path_); !inTheWay.empty())
+        return {PrefsOpenError::Unavailable, inTheWay, PrefsFailure::InTheWay};
 
     auto file = std::make_unique<PrefsFile>();
     PrefsOpenResult opened = file->Open(path_, values, busyTimeoutMs);
@@ -101,7 +167,6 @@ PrefsOpenResult PrefsStore::OpenFile(PrefsValues& values, int busyTimeoutMs) {
         opened = file->Open(path_, values, busyTimeoutMs);
     }
     if (opened.error != PrefsOpenError::None) {
-        if (values.empty() && fs::exists(path_, ec)) PrefsFile().Read(path_, values);
         // A new file found damaged at once: something under it fails, so try again later.
         if (opened.failure == PrefsFailure::None) opened.failure = PrefsFailure::Io;
         return opened;
@@ -112,11 +177,13 @@ PrefsOpenResult PrefsStore::OpenFile(PrefsValues& values, int busyTimeoutMs) {
     if (!syncer_)
         return {PrefsOpenError::Unavailable, "cannot start the disk syncer: " + error, PrefsFailure::Io};
     file_ = std::move(file);
+    file_->WaitWhile([this] { return syncer_ && syncer_->syncing(); });
     return {};
 }
 
 void PrefsStore::FallBackToMemory(const PrefsOpenResult& failed) {
     retrying_ = failed.failure != PrefsFailure::Permanent;
+    locked_ = failed.failure == PrefsFailure::Busy;
     loggedFailures_ |= Bit(failed.failure);
     nextRetry_ = clock_() + retryInterval_;
     Log::Error("Stored settings file \"" + path_ + "\" cannot be used (" + failed.reason +
@@ -125,12 +192,13 @@ void PrefsStore::FallBackToMemory(const PrefsOpenResult& failed) {
 
 // On success the file's values are merged under the memory's and every memory value is pending, so the
 // next commit makes the file hold what the game sees.
-bool PrefsStore::Reopen() {
-    if (!retrying_ || clock_() < nextRetry_) return false;
+bool PrefsStore::Reopen(bool now) {
+    if (!retrying_ || (!now && clock_() < nextRetry_)) return false;
     PrefsValues stored;
     PrefsOpenResult opened = OpenFile(stored, kRetryBusyTimeoutMs);
     if (opened.error != PrefsOpenError::None) {
         retrying_ = opened.failure != PrefsFailure::Permanent;
+        locked_ = opened.failure == PrefsFailure::Busy;
         nextRetry_ = clock_() + retryInterval_;
         if (!(loggedFailures_ & Bit(opened.failure)))
             Log::Warning("Stored settings file \"" + path_ + "\" still cannot be used (" + opened.reason +
@@ -141,12 +209,40 @@ bool PrefsStore::Reopen() {
     }
     retrying_ = false;
     reopened_ = true;
+    if (!readWhole_) {
+        // This run started from less than the file holds, so its values for the file's keys were never
+        // right: the file's stay, and only keys it lacks are written.
+        Log::Warning("Stored settings file \"" + path_ +
+                     "\" could not be read whole at start-up; the values it holds are kept over this run's.");
+        clearPending_ = false;
+        for (const auto& [key, value] : stored) {
+            values_.insert_or_assign(key, value);
+            pending_.erase(key);
+            kept_.insert(key);
+        }
+        readWhole_ = true;
+    }
     for (const auto& [key, value] : values_)
         pending_.insert_or_assign(key, value);
     if (!clearPending_)
         for (const auto& [key, value] : stored)
             if (!pending_.contains(key)) values_.emplace(key, value);
     return true;
+}
+
+// The folder or the file went away under the open connection, whose writes now reach no path.
+void PrefsStore::Recreate() {
+    Log::Warning("Stored settings file \"" + path_ +
+                 "\" was removed while the game ran; it is created again with every setting the game holds.");
+    syncer_.reset();
+    file_.reset();
+    PrefsValues stored;
+    PrefsOpenResult opened = OpenFile(stored, kRetryBusyTimeoutMs);
+    pending_.clear();
+    for (const auto& [key, value] : values_)
+        pending_.insert_or_assign(key, value);
+    clearPending_ = true;
+    if (opened.error != PrefsOpenError::None) FallBackToMemory(opened);
 }
 
 bool PrefsStore::HasKey(std::string_view key) const {
@@ -160,14 +256,14 @@ int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
 
 void PrefsStore::SetInt(std::string_view key, int value) {
     values_.insert_or_assign(std::string(key), value);
-    pending_.insert_or_assign(std::string(key), value);
+    if (!kept_.contains(key)) pending_.insert_or_assign(std::string(key), value);
 }
 
 void PrefsStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    pending_.insert_or_assign(std::string(key), std::nullopt);
+    if (!kept_.contains(key)) pending_.insert_or_assign(std::string(key), std::nullopt);
 }
 
 void PrefsStore::DeleteAll() {
@@ -177,7 +273,12 @@ void PrefsStore::DeleteAll() {
 }
 
 bool PrefsStore::Save() {
-    if (!file_ && !Reopen()) {
+    return Write(false);
+}
+
+bool PrefsStore::Write(bool now) {
+    if (file_ && file_->Lost()) Recreate();
+    if (!file_ && !Reopen(now)) {
         // Kept while the file may still open: deletions made meanwhile must reach it too.
         if (!retrying_) {
             pending_.clear();
@@ -186,8 +287,11 @@ bool PrefsStore::Save() {
         return true;
     }
     if (pending_.empty() && !clearPending_ && !reopened_) return true;
-    Status written = file_->Commit(clearPending_, pending_);
+    bool busy = false;
+    Status written = file_->Commit(clearPending_, pending_, &busy);
     if (!written) {
+        locked_ = busy;
+        nextWrite_ = clock_() + kWriteRetry;
         if (!writeFailureLogged_)
             Log::Error("Stored settings could not be written to \"" + path_ + "\" (" + written.message() +
                        "); the changes are kept and written at the next save.");
@@ -201,6 +305,7 @@ bool PrefsStore::Save() {
         Log::Info("Stored settings are written to \"" + path_ + "\" again.");
     reopened_ = false;
     writeFailureLogged_ = false;
+    locked_ = false;
     pending_.clear();
     clearPending_ = false;
     syncer_->Request();

@@ -15,11 +15,18 @@
 // Failures never stop the game. A file that is not a database, is damaged or has a foreign schema is logged,
 // renamed to "<name>.damaged-<UTC time>" and replaced by an empty store; a file that cannot be opened for
 // writing (a full disk, an I/O error, a lock, no permission, a directory in its place) is logged and the
-// store goes on in memory, with whatever it could read. While the reason may pass, Save tries the file again,
+// store goes on in memory, with whatever it could read (its write-ahead log included). Anything but a regular
+// file in the place of the file or its journal, log or shared-memory file (a link, a pipe, a device) is never
+// opened, renamed or followed. While the reason may pass, Save and the end of each frame try the file again,
 // at most once per retry interval of real time; each kind of failure is logged once. Once the file opens,
-// every value in memory is written over what the file had (they are newer), keys deleted in memory are
-// deleted there, and the store carries on as a file store. A failed Save (disk full) is logged once; its
-// changes stay pending and the next Save tries again.
+// every value in memory is written over what the file had (they are newer; unless the file could not be read
+// whole at start-up: then the file's values stay and this run never writes those keys), keys deleted in
+// memory are deleted there, and the store carries on as a file store. A file removed while the game runs (its
+// folder deleted) is created again at the next Save with every value held.
+//
+// No write waits for a lock another process holds: a failed Save (disk full, a lock) is logged once, its
+// changes stay pending and the end of a later frame tries again. Only at exit does the store wait, for a
+// lock at most kExitRetry, and then it logs what could not be written.
 //
 // Frame thread only.
 #include <chrono>
@@ -27,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -73,13 +81,22 @@ class PrefsStore : public EngineService {
 
     // Backed by a file; false for an in-memory store, chosen or fallen back to.
     bool persistent() const { return file_ != nullptr; }
+    // Holds changes that are not in the file yet (never, for a store in memory by choice).
+    bool unwritten() const;
+
+    // Retries a write that failed, or a file that could not be opened.
+    void OnLateFrame() override;
     // The database file's path (empty in memory by choice).
     const std::string& path() const { return path_; }
 
   private:
     PrefsOpenResult OpenFile(std::map<std::string, int, std::less<>>& values, int busyTimeoutMs);
     void FallBackToMemory(const PrefsOpenResult& failed);
-    bool Reopen();
+    bool Reopen(bool now);
+    void Recreate();
+    bool Write(bool now);
+    bool HasChanges() const { return !pending_.empty() || clearPending_ || reopened_; }
+    void ReportUnwritten() const;
 
     std::string directory_;
     std::string path_;
@@ -87,10 +104,15 @@ class PrefsStore : public EngineService {
     std::function<std::chrono::steady_clock::time_point()> clock_;
     std::chrono::steady_clock::time_point nextRetry_{};
     unsigned loggedFailures_ = 0;  // a bit per PrefsFailure
-    bool reopened_ = false;        // the file opened on a retry and is not yet written
+    std::chrono::steady_clock::time_point nextWrite_{};
+    bool reopened_ = false;  // the file opened on a retry and is not yet written
+    bool readWhole_ = true;  // start-up read all the file held (false: the file's values win on reopen)
+    bool locked_ = false;    // the last failure was a lock that another connection holds
     std::map<std::string, int, std::less<>> values_;
     std::map<std::string, std::optional<int>, std::less<>> pending_;  // nullopt: deleted
     bool clearPending_ = false;                                       // DeleteAll since the last Save
+    // Keys whose values in the file this run never read (see Reopen): changed in memory, never written.
+    std::set<std::string, std::less<>> kept_;
     bool writeFailureLogged_ = false;
     bool retrying_ = false;  // fell back to memory for a reason that may pass
     std::unique_ptr<PrefsFile> file_;

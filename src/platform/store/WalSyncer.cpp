@@ -49,7 +49,9 @@ void WalSyncer::Run() {
         if (stopping_) return;
         requested_ = false;
         lock.unlock();
+        syncing_ = true;
         SyncOnce();
+        syncing_ = false;
         lock.lock();
     }
 }

@@ -7,6 +7,7 @@
 // connection that writes first must fsync the new log header. To keep that fsync off the frame thread the
 // syncer writes first itself: a one-page mark (the schema version, rewritten unchanged). The frame only waits
 // if it saves within that one fsync, and then only for it.
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -29,6 +30,8 @@ class WalSyncer {
 
     // Asks for a sync soon; requests that arrive during one are folded into the next.
     void Request();
+    // A sync is under way: a lock on the file may be this syncer's, held for one fsync.
+    bool syncing() const { return syncing_; }
 
   private:
     WalSyncer(sqlite3* db, std::string path);
@@ -41,6 +44,7 @@ class WalSyncer {
     std::condition_variable wake_;
     bool requested_ = false;
     bool stopping_ = false;
+    std::atomic<bool> syncing_ = false;
     bool failureLogged_ = false;  // worker thread only
     std::thread thread_;
 };

@@ -42,6 +42,25 @@ void UiSystem::TopCanvasesInDrawOrder(const Engine& engine, std::vector<Canvas*>
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
 }
 
+UiSystem::UiSystem(Engine& engine, PointerChain* chain) : engine_(engine), chain_(chain) {
+    if (chain_) chain_->Attach(PointerOwner::Ui, this);
+}
+
+UiSystem::~UiSystem() {
+    if (chain_) chain_->Attach(PointerOwner::Ui, nullptr);
+}
+
+bool UiSystem::TakesPress(const InputState& state) {
+    // The chain asks before the services' input step: lay out first, so the press meets what is drawn.
+    UpdateLayout();
+    return Raycast(state.pointerPosition) != nullptr;
+}
+
+bool UiSystem::OwnsPress(const InputState& in) const {
+    if (chain_) return in.pointerOwner == PointerOwner::Ui;
+    return Raycast(in.pointerPosition) != nullptr;
+}
+
 void UiSystem::UpdateLayout() {
     TopCanvasesInDrawOrder(engine_, layoutCanvases_);
     for (Canvas* c : layoutCanvases_)
@@ -76,7 +95,7 @@ void UiSystem::OnLateFrame() {
     if (in.pointerDown) {
         if (Selectable* old = pressed_.get()) old->OnPointerUp(at);  // a press whose release was never seen
         pressed_.Reset();
-        Selectable* target = ControlAt(at);
+        Selectable* target = OwnsPress(in) ? ControlAt(at) : nullptr;
         if (target && target->IsInteractable()) {
             pressed_.Reset(target);
             target->OnPointerDown(at);

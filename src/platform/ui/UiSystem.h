@@ -9,17 +9,20 @@
 // The canvases come from the live list the canvases keep themselves on, so a frame costs the same whatever
 // else the scene holds.
 //
-// Dispatch: the control that a hit reaches is the nearest active and enabled Selectable at or above the hit
-// graphic. A press goes to that control if it is interactable; while the pointer stays down it gets drags;
-// on release it gets the release and, when the pointer is still over the same control and it is still
-// interactable, a click. A graphic with no control above it (a panel, a blocker) takes the press and nothing
-// happens, which is how panels keep the pointer from what lies behind them.
+// Dispatch: the UI is the pointer chain's second link (PointerChain.h). It takes a press that goes down on a
+// graphic that can be hit; the world never sees that press as its own. The control that a hit reaches is the
+// nearest active and enabled Selectable at or above the hit graphic. A press goes to that control if it is
+// interactable; while the pointer stays down it gets drags; on release it gets the release and, when the
+// pointer is still over the same control and it is still interactable, a click. A graphic with no control
+// above it (a panel, a blocker) takes the press and nothing happens, which is how panels keep the pointer
+// from what lies behind them. The controls are called in the late frame, after the world's Update.
 #include <glm/vec2.hpp>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
+#include "platform/input/PointerChain.h"
 
 namespace fl {
 
@@ -27,9 +30,13 @@ class Canvas;
 class Graphic;
 class Selectable;
 
-class UiSystem : public EngineService {
+class UiSystem : public EngineService, public PointerStage {
   public:
-    explicit UiSystem(Engine& engine) : engine_(engine) {}
+    // With a chain, the UI attaches itself as its UI link; without one it takes every press on a graphic.
+    explicit UiSystem(Engine& engine, PointerChain* chain = nullptr);
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
 
     // The topmost graphic under `screen`, nullptr if none.
     Graphic* Raycast(const glm::vec2& screen) const;
@@ -46,10 +53,16 @@ class UiSystem : public EngineService {
     void OnInput() override { UpdateLayout(); }
     void OnLateFrame() override;
 
+    bool TakesPress(const InputState& state) override;
+
   private:
     Selectable* ControlAt(const glm::vec2& screen) const;
 
+    // Whether this frame's press is the UI's: the chain's word, or without a chain a hit at the press.
+    bool OwnsPress(const InputState& in) const;
+
     Engine& engine_;
+    PointerChain* chain_ = nullptr;
     Ref<Selectable> pressed_;
     // Scratch lists, kept to spare an allocation each frame.
     std::vector<Canvas*> layoutCanvases_;

@@ -5,11 +5,13 @@
 #include <functional>
 #include <string>
 
+#include "economy/ScoreManager.h"
 #include "flow/GameManager.h"
 #include "game/economy/PowerUpWorld.h"
 #include "levels/LevelProgressManager.h"
 #include "levels/MoveManager.h"
 #include "platform/core/Time.h"
+#include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
@@ -157,6 +159,8 @@ TEST(PowerUps, WithoutCoinsARouterThatGrantsGivesThePowerUpWhenTheAdIsOver) {
         if (level.world.sceneIndex() == 2) {
             EXPECT_EQ(level.coins(), 4);
         }
+        // A granted ad pays for the power-up: the stored balance is untouched, also after Skip's next level.
+        EXPECT_EQ(Prefs::GetInt(ScoreManager::CoinsKey, -1), 4);
     }
 }
 

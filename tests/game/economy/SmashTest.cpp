@@ -100,6 +100,20 @@ TEST_F(SmashTest, ClicksOnTheQueueKinematicPiecesOtherLayersOrNothingAreIgnored)
     EXPECT_FALSE(smash().IsSmashActive());
 }
 
+TEST_F(SmashTest, APressOnAButtonOverAPieceIsTheButtonsAndStrikesNothing) {
+    level.Open(5);
+    // The power-up buttons lie over the board's near edge, behind the slingshot.
+    Ref<GameObject> under = level.Piece("pieces/stone", {0.5f, 0.4f, -10.5f});
+    ASSERT_TRUE(under);
+    level.Press("Smash");
+    ASSERT_TRUE(smash().IsSmashActive());
+    level.Press("Swap");
+    AfterStrike();
+    EXPECT_TRUE(under) << "the hammer struck the piece under the Swap button";
+    EXPECT_TRUE(smash().IsSmashActive());
+    EXPECT_FALSE(Effect());
+}
+
 TEST_F(SmashTest, TheHammerTrailsThePointerAndStandsStillWhilePaused) {
     level.Open(0);
     level.Piece("pieces/stone", {0, 0.4f, 1});

@@ -3,8 +3,10 @@
 // below the stuck height, and a throw of some strength clears the danger strip in front of the slingshot.
 #include <gtest/gtest.h>
 
+#include "flow/GameManager.h"
 #include "game/support/GameWorld.h"
 #include "launch/BallSpawner.h"
+#include "launch/SlingshotNoRigidbody.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace fl::test {
@@ -67,6 +69,28 @@ TEST(Level1, ThrowsLandOnTheBoardInsideItsWalls) {
         EXPECT_EQ(at.z > -3.5f, c.clearsDangerStrip) << "landed at z " << at.z;
         EXPECT_FALSE(world.Shown("Canvas/GameOverPanel"));
     }
+}
+
+TEST(Level1, APressOnTheGameOverPanelOverThePieceIsThePanelsAndThrowsNothing) {
+    GameWorld world;
+    ASSERT_TRUE(world.LoadScene(kLevel1));
+    ASSERT_TRUE(world.Click("Canvas/ObjectivePanel/Box/CloseButton"));
+    BallSpawner* spawner = world.FindComponent<BallSpawner>();
+    ASSERT_TRUE(spawner && spawner->currentBallInstance);
+    Ref<GameObject> piece = spawner->currentBallInstance;
+    glm::vec3 rest = piece->transform().position();
+    // A lost level stands frozen behind its panel without being paused; the panel covers the piece.
+    GameManager::Instance->ShowGameOverPanel(false);
+    world.Frames(1);
+    ASSERT_FALSE(GameManager::IsPaused);
+    ASSERT_TRUE(world.PressWorld(rest));
+    EXPECT_FALSE(world.FindComponent<SlingshotNoRigidbody>()->isDragging)
+        << "the press went through the panel to the piece";
+    ASSERT_TRUE(world.MoveToWorld(kRestPoint + glm::vec3(0, 0, -1.5f)));
+    world.Release();
+    world.Frames(2);
+    EXPECT_TRUE(piece);
+    EXPECT_EQ(spawner->currentBallInstance.get(), piece.get()) << "the piece was thrown behind the panel";
 }
 
 }  // namespace

@@ -37,5 +37,51 @@ TEST(CommandLine, WindowSizeIsWidthByHeight) {
     }
 }
 
+TEST(CommandLine, SetAndAdRepeatAndCheckTheirShape) {
+    CommandLine c = Parse({"--set", "MergeOnContact.stuckYThreshold=0.6", "--ad", "admob:fillRate=0", "--set",
+                           "LevelManager.levelTitle=A=B", "--ad", "appodeal:failToShow=true"});
+    ASSERT_FALSE(c.exitNow) << c.message;
+    EXPECT_EQ(c.options.fieldSets, (std::vector<std::string>{"MergeOnContact.stuckYThreshold=0.6",
+                                                             "LevelManager.levelTitle=A=B"}));
+    EXPECT_EQ(c.options.adSettings,
+              (std::vector<std::string>{"admob:fillRate=0", "appodeal:failToShow=true"}));
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--set", "stuckYThreshold=1"}, "expected Type.field=VALUE"},
+        {{"--set", "MergeOnContact.stuckYThreshold"}, "expected Type.field=VALUE"},
+        {{"--set", ".x=1"}, "expected Type.field=VALUE"},
+        {{"--ad", "admob=fillRate"}, "expected NETWORK:SETTING=VALUE"},
+        {{"--ad", "admob:=1"}, "expected NETWORK:SETTING=VALUE"},
+        {{"--ad", "unity:fillRate=0"}, "the network is admob or appodeal, got unity"},
+    };
+    for (const Case& k : cases) {
+        CommandLine bad = Parse(k.args);
+        ASSERT_TRUE(bad.exitNow) << k.args[1];
+        EXPECT_EQ(*bad.exitNow, 2) << k.args[1];
+        EXPECT_NE(bad.message.find(k.message), std::string::npos) << k.args[1] << ": " << bad.message;
+    }
+}
+
+TEST(CommandLine, ShotEveryTakesSecondsAndAFolderForTheBotInTheWindow) {
+    CommandLine c = Parse({"--autoplay", "--shot-every", "2.5", "shots"});
+    ASSERT_FALSE(c.exitNow) << c.message;
+    EXPECT_EQ(c.options.shotEvery, 2.5);
+    EXPECT_EQ(c.options.shotDir, "shots");
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--shot-every", "1", "shots"},
+                                                {"--autoplay", "--headless", "--shot-every", "1", "shots"},
+                                                {"--autoplay", "--shot-every", "0", "shots"},
+                                                {"--autoplay", "--shot-every", "soon", "shots"},
+                                                {"--autoplay", "--shot-every", "1"}}) {
+        CommandLine b = Parse(bad);
+        ASSERT_TRUE(b.exitNow) << bad.size();
+        EXPECT_EQ(*b.exitNow, 2) << b.message;
+        EXPECT_NE(b.message.find("--shot-every"), std::string::npos) << b.message;
+    }
+}
+
 }  // namespace
 }  // namespace fl

@@ -58,6 +58,49 @@ TEST(ScriptParse, EveryCommandWithItsArguments) {
     EXPECT_EQ(c[18].line, 21);
 }
 
+TEST(ScriptParse, QuotedTextTakesLineBreaksAndTabs) {
+    ScriptParse p = ParseScript("expect-text A \"one\\ntwo\\tthree \\\\n \\q\"\n", "s.txt");
+    ASSERT_TRUE(p.ok()) << p.error;
+    EXPECT_EQ(p.script.commands[0].text, "one\ntwo\tthree \\n \\q");
+}
+
+TEST(ScriptParse, SetUpAndReadingCommands) {
+    const char* source =
+        "expect-text-contains Canvas/Panel \"2 Castles\"\n"
+        "expect-position Piece 1 2.5 -3 0.1\n"
+        "expect-scale Piece 1.2 0.01\n"
+        "expect-count name:Hut(Clone) >1\n"
+        "expect-count type:MergeOnContact 3\n"
+        "expect-gone BallSpawner.currentBallInstance\n"
+        "expect-time-scale 0\n"
+        "wait-until GameManager.IsGameOver true 6\n"
+        "spawn @templates/pieces/stone 0 1 -9\n"
+        "set-field MergeOnContact.stuckYThreshold -5\n"
+        "ad appodeal failToShow true\n";
+    ScriptParse p = ParseScript(source, "s.txt");
+    ASSERT_TRUE(p.ok()) << p.error;
+    const auto& c = p.script.commands;
+    ASSERT_EQ(c.size(), 11u);
+    EXPECT_EQ(c[0].op, ScriptOp::ExpectTextContains);
+    EXPECT_EQ(c[0].text, "2 Castles");
+    EXPECT_EQ(c[1].numbers, (std::vector<float>{1, 2.5f, -3, 0.1f}));
+    EXPECT_EQ(c[2].numbers, (std::vector<float>{1.2f, 0.01f}));
+    EXPECT_EQ(c[3].target, "name:Hut(Clone)");
+    EXPECT_EQ(c[3].text, ">1");
+    EXPECT_EQ(c[4].text, "3");
+    EXPECT_EQ(c[5].op, ScriptOp::ExpectGone);
+    EXPECT_EQ(c[6].text, "0");
+    EXPECT_EQ(c[7].target, "GameManager.IsGameOver");
+    EXPECT_EQ(c[7].text, "true");
+    EXPECT_EQ(c[7].numbers, std::vector<float>{6});
+    EXPECT_EQ(c[8].target, "@templates/pieces/stone");
+    EXPECT_EQ(c[8].numbers, (std::vector<float>{0, 1, -9}));
+    EXPECT_EQ(c[9].text, "-5");
+    EXPECT_EQ(c[10].target, "appodeal");
+    EXPECT_EQ(c[10].setting, "failToShow");
+    EXPECT_EQ(c[10].text, "true");
+}
+
 TEST(ScriptParse, ErrorsNameTheLine) {
     struct Case {
         const char* source;
@@ -76,11 +119,35 @@ TEST(ScriptParse, ErrorsNameTheLine) {
         {"key space\n", "s.txt:1: key: only \"escape\" is known, got \"space\""},
         {"expect-field score 3\n", "s.txt:1: expect-field: expected Type.field, got \"score\""},
         {"click \"\"\n", "s.txt:1: click: the name is empty"},
+        {"expect-position P 1 2 3\n",
+         "s.txt:1: expect-position takes a name, a number, a number, a number, a number, got 4 arguments"},
+        {"expect-position P 1 2 3 -1\n", "s.txt:1: expect-position: the tolerance must not be negative"},
+        {"expect-scale P big 0\n", "s.txt:1: expect-scale: \"big\" is not a number"},
+        {"expect-count Hut 1\n", "s.txt:1: expect-count: expected name:NAME or type:TYPE, got \"Hut\""},
+        {"expect-count name: 1\n", "s.txt:1: expect-count: the name is empty"},
+        {"expect-count type:Label many\n",
+         "s.txt:1: expect-count: expected a whole number, <N or >N, got \"many\""},
+        {"wait-until score 3 1\n", "s.txt:1: wait-until: expected Type.field, got \"score\""},
+        {"wait-until A.b 3 -1\n", "s.txt:1: wait-until: the seconds must not be negative"},
+        {"set-field speed 3\n", "s.txt:1: set-field: expected Type.field, got \"speed\""},
+        {"spawn pieces/stone 0 0 0\n", "s.txt:1: spawn: expected @templates/NAME, got \"pieces/stone\""},
+        {"ad unity fillRate 0\n", "s.txt:1: ad: expected the network admob or appodeal, got \"unity\""},
+        {"expect-time-scale\n", "s.txt:1: expect-time-scale takes a text, got 0 arguments"},
     };
     for (const Case& c : cases) {
         ScriptParse p = ParseScript(c.source, "s.txt");
         EXPECT_EQ(p.error, c.error) << c.source;
     }
+}
+
+TEST(ScriptParse, MessagesQuoteAtMost200CharactersOfTheInput) {
+    std::string word(10'000'000, 'x');
+    ScriptParse p = ParseScript(word + "\n", "s.txt");
+    EXPECT_EQ(p.error, "s.txt:1: unknown command \"" + word.substr(0, 200) + "\"... (10000000 characters)");
+    p = ParseScript("wait " + word + "\n", "s.txt");
+    EXPECT_EQ(p.error,
+              "s.txt:1: wait: \"" + word.substr(0, 200) + "\"... (10000000 characters) is not a number");
+    EXPECT_EQ(QuoteInput("a\"b\\c\nd\te"), "\"a\\\"b\\\\c\\nd\\te\"");
 }
 
 }  // namespace

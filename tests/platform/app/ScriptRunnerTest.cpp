@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/ads/AdMobTestNetwork.h"
+#include "platform/ads/AdsService.h"
+#include "platform/ads/AppodealTestNetwork.h"
 #include "platform/app/HeadlessRunner.h"
 #include "platform/app/ScriptRunner.h"
 #include "platform/core/Engine.h"
@@ -24,12 +27,14 @@ class TextBox : public Component {
 class Probe : public Component {
   public:
     Ref<GameObject> target;
+    int limit = 3;
     int count = 0;
     static inline bool Flag = false;
     std::vector<std::string> pointer;
 
     static void Describe(TypeBuilder<Probe>& t) {
         t.Field("target", &Probe::target);
+        t.Field("limit", &Probe::limit);
         t.State("count", &Probe::count);
         t.Static("Flag", &Probe::Flag);
     }
@@ -62,6 +67,19 @@ class ScriptRunnerTest : public ::testing::Test {
             label->AddComponent<TextBox>()->text = "hello";
             GameObject* hidden = into.CreateDormant("Hidden", std::make_unique<Transform>(), nullptr);
             hidden->SetActive(false);
+            GameObject* lines =
+                into.CreateDormant("Lines", std::make_unique<Transform>(), &panel->transform());
+            lines->AddComponent<TextBox>()->text = "one\ntwo";
+            GameObject* unseen =
+                into.CreateDormant("Unseen", std::make_unique<Transform>(), &panel->transform());
+            unseen->AddComponent<TextBox>()->text = "secret";
+            unseen->SetActive(false);
+            GameObject* piece = into.CreateDormant("Piece", std::make_unique<Transform>(), nullptr);
+            piece->transform().SetLocalPosition({1, 2, 3});
+            piece->transform().SetLocalScale(glm::vec3(0.5f));
+            for (int i = 0; i < 2; ++i)
+                into.CreateDormant("Twin", std::make_unique<Transform>(), nullptr)->AddComponent<TextBox>();
+            into.CreateDormant("Twin", std::make_unique<Transform>(), nullptr)->SetActive(false);
             GameObject* manager = into.CreateDormant("Manager", std::make_unique<Transform>(), nullptr);
             manager->AddComponent<Probe>()->target.Reset(panel);
             return Status::Ok();
@@ -141,6 +159,54 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineAndWhatWasSeen) {
          "t.txt:3: expect-log: no line \"half a second\" since the previous expect-log", 1},
         {"wait-log \"never\" 0.5\n", "t.txt:1: wait-log: no line \"never\" within 0.5 s", 1},
         {"scene 7\n", "t.txt:1: scene 7 is not in the scene list", 2},
+        {"expect-text-contains Panel \"bye\"\n",
+         "t.txt:1: expect-text-contains Panel: no label on it or under it contains \"bye\"; saw \"hello\", "
+         "\"one\\ntwo\"",
+         1},
+        {"expect-text-contains Panel \"secret\"\n",
+         "t.txt:1: expect-text-contains Panel: no label on it or under it contains \"secret\"; saw "
+         "\"hello\", "
+         "\"one\\ntwo\"",
+         1},
+        {"expect-text-contains Piece \"x\"\n",
+         "t.txt:1: expect-text-contains Piece: no label on it or under it contains \"x\", and it has no "
+         "labels",
+         1},
+        {"expect-text-contains Nowhere \"x\"\n",
+         "t.txt:1: expect-text-contains Nowhere: no object at \"Nowhere\"", 1},
+        {"expect-position Piece 1 2 4 0.5\n",
+         "t.txt:1: expect-position Piece: expected (1, 2, 4) within 0.5, saw (1, 2, 3) (1 away)", 1},
+        {"expect-scale Piece 1 0.1\n",
+         "t.txt:1: expect-scale Piece: expected 1 within 0.1, saw (0.5, 0.5, 0.5)", 1},
+        {"expect-count name:Twin 3\n", "t.txt:1: expect-count name:Twin: expected 3, saw 2", 1},
+        {"expect-count type:TextBox >4\n", "t.txt:1: expect-count type:TextBox: expected more than 4, saw 4",
+         1},
+        {"expect-count type:Nothing 0\n",
+         "t.txt:1: expect-count type:Nothing: \"Nothing\" is not a component type", 1},
+        {"expect-gone Panel/Label\n", "t.txt:1: expect-gone Panel/Label: it is still there (active)", 1},
+        {"expect-gone Hidden\n", "t.txt:1: expect-gone Hidden: it is still there (inactive)", 1},
+        {"expect-gone Probe.limit\n", "t.txt:1: expect-gone Probe.limit: Probe.limit is not a reference", 1},
+        {"expect-time-scale <1\n", "t.txt:1: expect-time-scale: expected less than 1, saw 1", 1},
+        {"expect-stored RUNNER_TEST_NONE >3\n",
+         "t.txt:1: expect-stored RUNNER_TEST_NONE: expected more than 3 (as numbers), saw absent", 1},
+        {"wait-until Probe.count 0 0.5\n",
+         "t.txt:1: wait-until Probe.count: expected 0 within 0.5 s, last seen \"31\"", 1},
+        {"wait-until Probe.speed 0 0.5\n", "t.txt:1: wait-until Probe.speed: Probe has no field \"speed\"",
+         1},
+        {"set-field Probe.speed 1\n", "t.txt:1: set-field Probe.speed: Probe has no field \"speed\"", 2},
+        {"set-field Nothing.speed 1\n",
+         "t.txt:1: set-field Nothing.speed: \"Nothing\" is not a component type", 2},
+        {"set-field Probe.count 1\n", "t.txt:1: set-field Probe.count: Probe.count is not a designer field",
+         2},
+        {"set-field Probe.target \"#x\"\n",
+         "t.txt:1: set-field Probe.target: Probe.target is a reference, which cannot be set", 2},
+        {"set-field Probe.limit many\n",
+         "t.txt:1: set-field Probe.limit: \"many\": expected an integer, got a string", 2},
+        {"ad admob fillRate 2\n", "t.txt:1: ad admob fillRate: fillRate takes a share from 0 to 1", 2},
+        {"ad appodeal failToOpen maybe\n", "t.txt:1: ad appodeal failToOpen: failToOpen takes true or false",
+         2},
+        {"spawn @templates/pieces/stone 0 0 0\n",
+         "t.txt:1: spawn @templates/pieces/stone: there is no scene loader", 2},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(engine.LoadSceneNow(0).ok());
@@ -149,6 +215,39 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineAndWhatWasSeen) {
         EXPECT_EQ(runner->failure(), c.failure) << c.script;
         EXPECT_EQ(runner->exitCode(), c.code) << c.script;
     }
+}
+
+TEST_F(ScriptRunnerTest, ReadingAndSetUpCommandsPass) {
+    int64_t frames =
+        Run("expect-text-contains Panel \"ell\"\n"
+            "expect-text-contains Panel \"one\\ntwo\"\n"
+            "expect-text Panel/Lines \"one\\ntwo\"\n"
+            "expect-position Piece 1 2 3.05 0.1\n"
+            "expect-scale Piece 0.5 0\n"
+            "expect-count name:Twin 2\n"
+            "expect-count name:Hidden 0\n"
+            "expect-count type:TextBox 4\n"
+            "expect-count type:Probe <2\n"
+            "expect-gone Nowhere\n"
+            "expect-time-scale 1\n"
+            "wait-until Probe.count 45 10\n"
+            "expect-field Probe.count 45\n"
+            "set-field Probe.limit 7\n"
+            "expect-field Probe.limit 7\n"
+            "ad admob fillRate 0.25\n"
+            "ad appodeal failToShow true\n");
+    EXPECT_EQ(runner->exitCode(), 0) << runner->failure();
+    EXPECT_EQ(frames, 45);
+    EXPECT_EQ(AdsService::Of(engine).admob().settings.fillRate, 0.25f);
+    EXPECT_TRUE(AdsService::Of(engine).appodeal().settings.failToShow);
+}
+
+TEST_F(ScriptRunnerTest, ExpectGoneSeesADestroyedObjectAndANoneReference) {
+    Run("expect-gone Probe.target\n");
+    EXPECT_EQ(runner->failure(), "t.txt:1: expect-gone Probe.target: it is still there (active)");
+    if (GameObject* panel = engine.Find("Panel")) engine.Destroy(panel);
+    Run("expect-gone Panel\nexpect-gone Panel/Label\nwait 0.02\nexpect-gone Probe.target\n");
+    EXPECT_EQ(runner->exitCode(), 0) << runner->failure();
 }
 
 TEST_F(ScriptRunnerTest, ReferenceThatTurnedMissingReadsNone) {

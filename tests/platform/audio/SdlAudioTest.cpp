@@ -61,7 +61,7 @@ TEST_F(SdlAudioTest, WithoutADeviceFallsBackToTheNullBackEndWithOneInfoLine) {
 
 TEST_F(SdlAudioTest, VoicesPlayPauseAndStopOnTheDevice) {
     std::unique_ptr<AudioBackend> backend = OpenDummy();
-    if (backend->name() != "sdl") GTEST_SKIP() << "SDL has no dummy audio driver here";
+    ASSERT_EQ(backend->name(), "sdl") << "SDL's dummy audio driver did not open";
 
     const VoiceId music = backend->Play(Tone("music", 5.0, 2), {.volume = 0.5f, .loop = true});
     const VoiceId high = backend->Play(Tone("pop", 5.0), {.pitch = 2.0f});
@@ -100,7 +100,7 @@ TEST_F(SdlAudioTest, VoicesPlayPauseAndStopOnTheDevice) {
 
 TEST_F(SdlAudioTest, AFullPoolGivesUpItsOldestOneShotAndKeepsTheMusic) {
     std::unique_ptr<AudioBackend> backend = OpenDummy({.mixChannels = 4});  // the music channel and 3
-    if (backend->name() != "sdl") GTEST_SKIP() << "SDL has no dummy audio driver here";
+    ASSERT_EQ(backend->name(), "sdl") << "SDL's dummy audio driver did not open";
 
     const ClipHandle longShot = Tone("long", 5.0);
     const VoiceId music = backend->Play(Tone("music", 5.0), {.loop = true});
@@ -125,10 +125,13 @@ TEST_F(SdlAudioTest, TheDeviceHearsTheClipAtItsVolumeAndPitch) {
         SCOPED_TRACE(pitch);
         {
             std::unique_ptr<AudioBackend> backend = OpenSdlAudio();
-            if (backend->name() != "sdl") GTEST_SKIP() << "SDL has no disk audio driver here";
+            ASSERT_EQ(backend->name(), "sdl") << "SDL's disk audio driver did not open";
             const VoiceId v = backend->Play(Tone("tone", 0.2), {.volume = 0.5f, .pitch = pitch});
-            while (backend->State(v) == VoiceState::Playing)
+            // The disk driver runs as fast as it can: a 0.2 s clip is done long before this bound.
+            for (int waitedMs = 0; backend->State(v) == VoiceState::Playing; waitedMs += 5) {
+                ASSERT_LT(waitedMs, 10000) << "the voice never ended";
                 SDL_Delay(5);
+            }
         }
         std::ifstream in(file, std::ios::binary);
         const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});

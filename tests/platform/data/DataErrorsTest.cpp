@@ -74,6 +74,12 @@ const BadCase kBadCases[] = {
     {"wrong transform value",
      {{"scenes/s.json", R"({"objects": [{"name": "A", "transform": {"rotation": [0, 90]}}]})"}},
      kS + "A: Transform.rotation: expected Euler angles [x, y, z] in degrees, got an array"},
+    {"layer past every integer type",
+     {{"scenes/s.json", R"({"objects": [{"name": "A", "layer": 18446744073709551615}]})"}},
+     kS + "A: layer: expected 0 to 31, got 18446744073709551615"},
+    {"NUL byte",
+     {{"scenes/s.json", std::string("{\"objects\": [\n  {\"name\": \"A\"}]}") + '\0' + "{\"objects\": 1}"}},
+     kS + "line 2, column 18: malformed JSON: a NUL byte"},
     {"unknown layer name",
      {{"scenes/s.json", R"({"objects": [{"name": "A", "layer": "Lava"}]})"}},
      kS + "A: layer: no layer is named \"Lava\""},
@@ -196,6 +202,39 @@ TEST(DataErrors, EachBadFileStopsTheLoadWithOneLocatedMessageAndLeavesNothing) {
         EXPECT_EQ(s.message(), c.expected);
         EXPECT_EQ(scene.objectCount(), 0u);
         EXPECT_EQ(engine.templateScene().objectCount(), 0u);
+    }
+}
+
+// A chain of `levels` objects, each the only child of the one before.
+std::string NestedScene(int levels) {
+    std::string text = R"({"objects": [)";
+    for (int i = 1; i < levels; ++i)
+        text += R"({"name": "N", "children": [)";
+    text += R"({"name": "N"})";
+    for (int i = 1; i < levels; ++i)
+        text += "]}";
+    return text + "]}";
+}
+
+TEST(DataErrors, ObjectsNestedPastTheLimitAreALocatedErrorNotACrash) {
+    RegisterTestTypes();
+    std::string deepest = "N";
+    for (int i = 1; i < 256; ++i)
+        deepest += "/N";
+    for (int levels : {256, 257, 15000}) {
+        SCOPED_TRACE(levels);
+        Files files = {{"scenes/s.json", NestedScene(levels)}};
+        Engine engine;
+        DataLoader loader(engine, InMemory(files));
+        Scene scene(engine, "S", 0);
+        Status s = loader.BuildScene("scenes/s.json", scene);
+        if (levels == 256) {
+            EXPECT_TRUE(s.ok()) << s.message();
+            EXPECT_EQ(scene.objectCount(), 256u);
+        } else {
+            EXPECT_EQ(s.message(), kS + deepest + ": children nested deeper than 256");
+            EXPECT_EQ(scene.objectCount(), 0u);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "PhysicsFixture.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 
 namespace fl::test {
 namespace {
@@ -35,7 +36,7 @@ TEST_F(TriggerTest, EnterAndExitReachTheZoneAndThePieceWithoutBlocking) {
     EXPECT_NEAR(rb->velocity().x, 4.0f, 1e-4f);
 }
 
-TEST_F(TriggerTest, LeavingByDisableDeactivateOrDestroyCountsAsAnExitAtOnce) {
+TEST_F(TriggerTest, LeavingByDisableDeactivateOrDestroyCountsAsAnExitInThatFrame) {
     enum class How { Disable, Deactivate, Destroy };
     for (How how : {How::Disable, How::Deactivate, How::Destroy}) {
         log.clear();
@@ -47,14 +48,70 @@ TEST_F(TriggerTest, LeavingByDisableDeactivateOrDestroyCountsAsAnExitAtOnce) {
         if (how == How::Disable) rb->gameObject().GetComponent<Collider>()->SetEnabled(false);
         if (how == How::Deactivate) rb->gameObject().SetActive(false);
         if (how == How::Destroy) engine.Destroy(&rb->gameObject());
-        if (how != How::Destroy) {
-            EXPECT_EQ(Without(log).back(), "Zone exit Ball");
-        }
+        // Never inside the call that removed it; within the next frame, whatever that frame holds.
+        EXPECT_EQ(Without(log), std::vector<std::string>{"Zone enter Ball"});
+        engine.Frame(kFrame);
+        EXPECT_EQ(Without(log), (std::vector<std::string>{"Zone enter Ball", "Zone exit Ball"}));
         RunSteps(2);
         EXPECT_EQ(Without(log), (std::vector<std::string>{"Zone enter Ball", "Zone exit Ball"}));
         if (how != How::Destroy) engine.Destroy(&rb->gameObject());
         RunSteps(1);
     }
+}
+
+// Switches a collider off from its Update at a chosen frame and notes what the log held around the call and
+// at LateUpdate, so a test can tell where the exit was delivered.
+class SwitchOffInUpdate : public Component {
+  public:
+    Collider* target = nullptr;
+    std::vector<std::string>* log = nullptr;
+    int64_t atFrame = -1;
+    size_t linesBefore = 0, linesAfter = 0, linesAtLateUpdate = 0;
+    bool done = false;
+
+    void Update() override {
+        if (done || engine().time().frameCount != atFrame) return;
+        linesBefore = log->size();
+        target->SetEnabled(false);
+        linesAfter = log->size();
+        done = true;
+    }
+    void LateUpdate() override {
+        if (done && linesAtLateUpdate == 0) linesAtLateUpdate = log->size();
+    }
+};
+
+TEST_F(TriggerTest, ACollidersExitFromInsideUpdateComesAtTheDispatchPointAfterUpdateAtAnyTimeScale) {
+    for (float scale : {1.0f, 0.0f}) {
+        SCOPED_TRACE(scale);
+        log.clear();
+        Time::SetTimeScale(1.0f);
+        Rigidbody* rb = Drifter("Ball", -1.5f, 3);
+        RunSeconds(0.5f);
+        rb->SetVelocity({0, 0, 0});
+        RunSteps(1);
+        ASSERT_EQ(Without(log), std::vector<std::string>{"Zone enter Ball"});
+        Time::SetTimeScale(scale);
+        GameObject* driver = engine.CreateObject("Driver");
+        auto* s = driver->AddComponent<SwitchOffInUpdate>();
+        s->target = rb->gameObject().GetComponent<Collider>();
+        s->log = &log;
+        s->atFrame = engine.time().frameCount + 1;  // its Start comes first
+        int64_t steps = step();
+        engine.Frame(kFrame);
+        engine.Frame(kFrame);
+        ASSERT_TRUE(s->done);
+        EXPECT_EQ(s->linesAfter, s->linesBefore) << "the exit ran inside SetEnabled";
+        EXPECT_EQ(s->linesAtLateUpdate, 2u) << "the exit was not delivered between Update and LateUpdate";
+        EXPECT_EQ(Without(log), (std::vector<std::string>{"Zone enter Ball", "Zone exit Ball"}));
+        if (scale == 0.0f) {
+            EXPECT_EQ(step(), steps) << "no fixed step may have delivered it";
+        }
+        engine.Destroy(driver);
+        engine.Destroy(&rb->gameObject());
+        engine.Frame(kFrame);
+    }
+    Time::SetTimeScale(1.0f);
 }
 
 TEST_F(TriggerTest, APieceSwitchedOffByTheEnterCallbackStillLeavesAfterEntering) {
@@ -78,6 +135,7 @@ TEST_F(TriggerTest, SwitchingTheTriggerOffLetsEveryPieceInsideLeave) {
         rb->SetVelocity({0, 0, 0});
     RunSteps(1);
     zone->GetComponent<Collider>()->SetEnabled(false);
+    engine.Frame(kFrame);
     auto lines = Without(log);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Zone exit A"), 1);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Zone exit B"), 1);

@@ -2,7 +2,7 @@
 // of the creative, banners at their edge without hiding one another.
 #include <gtest/gtest.h>
 
-#include "platform/render/AdLayout.h"
+#include "platform/ads/AdLayout.h"
 
 namespace fl::test {
 namespace {

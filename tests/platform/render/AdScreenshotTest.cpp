@@ -8,7 +8,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/render/AdLayout.h"
+#include "platform/ads/AdLayout.h"
 
 namespace fl::test {
 namespace {

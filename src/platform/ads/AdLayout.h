@@ -1,6 +1,6 @@
 #pragma once
 // AdLayout: where the test networks' ads sit on the screen. The drawing (AdOverlayBuilder) and the pointer
-// (AdPointer) both ask it, so a press lands on exactly what the player sees.
+// (AdOverlayInput) both ask it, so a press lands on exactly what the player sees.
 //
 // Sizes follow the UI's scale: the canvas's 1080 x 1920 reference is a 360 x 640 dp phone, so one
 // density-independent pixel is three reference units, scaled to the window by the canvas's own rule. Screen

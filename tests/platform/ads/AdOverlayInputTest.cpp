@@ -3,10 +3,11 @@
 // and a gesture is never split between the ad and the game.
 #include <gtest/gtest.h>
 
+#include "platform/ads/AdOverlayInput.h"
 #include "platform/ads/AdsService.h"
 #include "platform/core/Engine.h"
+#include "platform/input/PointerChain.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/render/AdPointer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -40,8 +41,9 @@ struct AdScreen {
 
     AdScreen() {
         engine.MakeCurrent();
-        engine.AddService<UiSystem>(engine);
-        engine.AddService<AdPointer>(engine);
+        PointerChain& chain = engine.AddService<PointerChain>(engine);
+        engine.AddService<UiSystem>(engine, &chain);
+        engine.AddService<AdOverlayInput>(engine, chain);
         ads = &AdsService::Of(engine);
         engine.SetInputSource(&input);
         GameObject* canvas = CreateUiObject(engine, "Canvas");
@@ -84,7 +86,7 @@ struct AdScreen {
 
 const glm::vec2 kMiddle{270, 480};
 
-TEST(AdPointer, AShownAdTakesThePointerAndAnswersItsBodyAndItsCloseControl) {
+TEST(AdOverlayInput, AShownAdTakesThePointerAndAnswersItsBodyAndItsCloseControl) {
     AdScreen s;
     s.ShowAd(3.0f);
     // Before the ad may be closed, its corner is part of the ad: a tap there is a click, not a close.
@@ -107,7 +109,7 @@ TEST(AdPointer, AShownAdTakesThePointerAndAnswersItsBodyAndItsCloseControl) {
     EXPECT_EQ(s.game->ups, 1);
 }
 
-TEST(AdPointer, APressAndReleaseMustBeginAndEndOnOnePartOfOneAd) {
+TEST(AdOverlayInput, APressAndReleaseMustBeginAndEndOnOnePartOfOneAd) {
     AdScreen s;
     s.ShowAd(0.0f);
     // Pressed on the body, released on the close control: neither a click nor a close.
@@ -129,7 +131,7 @@ TEST(AdPointer, APressAndReleaseMustBeginAndEndOnOnePartOfOneAd) {
     EXPECT_EQ(s.game->downs + s.game->ups, 0);
 }
 
-TEST(AdPointer, AGestureTheGameHadWhenAnAdAppearedStaysTheGamesUntilItEnds) {
+TEST(AdOverlayInput, AGestureTheGameHadWhenAnAdAppearedStaysTheGamesUntilItEnds) {
     AdScreen s;
     s.Press(kMiddle);
     s.ShowAd(0.0f);
@@ -144,7 +146,7 @@ TEST(AdPointer, AGestureTheGameHadWhenAnAdAppearedStaysTheGamesUntilItEnds) {
     EXPECT_EQ(s.game->downs, 1);
 }
 
-TEST(AdPointer, TheBackKeyClosesAnAdThatMayBeClosedAndNeverReachesTheGame) {
+TEST(AdOverlayInput, TheBackKeyClosesAnAdThatMayBeClosedAndNeverReachesTheGame) {
     AdScreen s;
     s.ShowAd(3.0f);
     s.Back();
@@ -157,7 +159,7 @@ TEST(AdPointer, TheBackKeyClosesAnAdThatMayBeClosedAndNeverReachesTheGame) {
     EXPECT_EQ(s.game->backs, 1) << "without an ad the back key is the game's";
 }
 
-TEST(AdPointer, APressOnABannerIsTheBannersAndOneBesideItTheGames) {
+TEST(AdOverlayInput, APressOnABannerIsTheBannersAndOneBesideItTheGames) {
     AdScreen s;
     AdBanner banner;
     banner.loaded = true;

@@ -1,4 +1,4 @@
-#include "platform/render/AdLayout.h"
+#include "platform/ads/AdLayout.h"
 
 #include <algorithm>
 
