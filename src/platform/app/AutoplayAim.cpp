@@ -18,6 +18,10 @@ constexpr float kNever = -1e9f;
 constexpr float kGraze = 0.03f;  // a path this close to a surface only grazes it (the floor it rolls on)
 constexpr float kOnTop = 0.95f;  // a surface this level (under 18 degrees) is one a piece rests on
 constexpr float kBlockedPenalty = 25.0f;  // below any clean throw's score
+// Bounds on the model's path and on the pulls tried, so that values no throw could have (a mass of 0, a
+// stretch of 1e30) cost a bounded time instead of a frame that never ends.
+constexpr int kMaxSteps = 10000;
+constexpr float kLongestPull = 10.0f;
 
 std::string Where(const char* what, const glm::vec3& p) {
     char buf[96];
@@ -166,13 +170,13 @@ ThrowOutcome PredictThrow(const ThrowModel& model, const BoardBounds& bounds, co
     glm::vec3 velocity = -pull * (model.shootForce / model.mass);
     velocity.y = 0.0f;
     float speed = glm::length(velocity);
-    if (speed <= 0.0f) {
+    if (!(speed > 0.0f) || !std::isfinite(speed)) {
         out.end = at;
         return out;
     }
     out.direction = velocity / speed;
-    // The arc, in steps of about kStepLength along the ground.
-    float dt = std::min(0.02f, kStepLength / speed);
+    // The arc, in steps of about kStepLength along the ground (longer ones for a speed no throw reaches).
+    float dt = std::clamp(kStepLength / speed, 5.0f / kMaxSteps, 0.02f);
     for (float t = 0.0f; t < 5.0f && at.y > r; t += dt) {
         at += velocity * dt - glm::vec3(0.0f, 0.5f * model.gravity * dt * dt, 0.0f);
         velocity.y -= model.gravity * dt;
@@ -197,7 +201,8 @@ ThrowOutcome PredictThrow(const ThrowModel& model, const BoardBounds& bounds, co
     // The slide.
     out.landed = true;
     glm::vec3 along = glm::vec3(velocity.x, 0.0f, velocity.z) / speed;
-    float slide = std::max(0.0f, speed - model.slideFreeSpeed) * model.slidePerSpeed;
+    float slide =
+        std::min(std::max(0.0f, speed - model.slideFreeSpeed) * model.slidePerSpeed, kMaxSteps * kStepLength);
     for (float d = 0.0f; d < slide; d += kStepLength) {
         at += along * kStepLength;
         if (const PieceView* p = Touched(at, r, board)) {
@@ -226,7 +231,8 @@ std::optional<ThrowChoice> ChooseThrow(const ThrowModel& model, const BoardBound
         if (p.rank == rank && !p.merging)
             if (auto pull = PullToward(model, p.position)) pulls.push_back(*pull);
     for (float degrees = -35.0f; degrees <= 35.0f; degrees += 2.5f)
-        for (float length = 0.2f; length <= model.maxStretch + 1e-4f; length += 0.05f) {
+        for (float length = 0.2f; length <= std::min(model.maxStretch, kLongestPull) + 1e-4f;
+             length += 0.05f) {
             float a = glm::radians(degrees);
             pulls.push_back(glm::vec3(-std::sin(a), 0.0f, -std::cos(a)) * length);
         }

@@ -223,7 +223,7 @@ bool PrefsStore::Reopen(bool now) {
         readWhole_ = true;
     }
     for (const auto& [key, value] : values_)
-        pending_.insert_or_assign(key, value);
+        if (!kept_.contains(key)) pending_.insert_or_assign(key, value);
     if (!clearPending_)
         for (const auto& [key, value] : stored)
             if (!pending_.contains(key)) values_.emplace(key, value);

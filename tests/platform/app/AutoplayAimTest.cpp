@@ -1,6 +1,8 @@
 // The bot's throw model and choices, on boards built in code (no engine: the model is plain geometry).
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "platform/app/AutoplayAim.h"
@@ -54,6 +56,32 @@ TEST(AutoplayAim, AThrowTouchesTheFirstPieceInItsWayAndAFastLandingSkidsOn) {
     ThrowOutcome wall = PredictThrow(model, bounds, glm::vec3(0, 0, -2), {});
     EXPECT_FALSE(wall.touches);
     EXPECT_LE(wall.end.z, bounds.maxZ - model.radius + 1e-4f);
+}
+
+// A model no throw could have (read from a piece the physics cannot fly) is answered at once: before, a mass
+// of 0 stepped its path by 0 s forever, and --max-minutes, checked between frames, never came.
+TEST(AutoplayAim, ImpossibleModelsAreAnsweredWithoutEndlessSteps) {
+    struct Case {
+        const char* what;
+        void (*spoil)(ThrowModel&);
+    };
+    const Case cases[] = {
+        {"mass 0", [](ThrowModel& m) { m.mass = 0.0f; }},
+        {"negative mass", [](ThrowModel& m) { m.mass = -3.0f; }},
+        {"a mass near 0", [](ThrowModel& m) { m.mass = 1e-30f; }},
+        {"no force", [](ThrowModel& m) { m.shootForce = 0.0f; }},
+        {"a stretch of 1e30", [](ThrowModel& m) { m.maxStretch = 1e30f; }},
+    };
+    BoardBounds bounds;
+    std::vector<PieceView> board = {Piece(1, 0, {0, 0.35f, 4})};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ThrowModel model;
+        c.spoil(model);
+        ThrowOutcome o = PredictThrow(model, bounds, glm::vec3(0, 0, -1.3f), board);
+        EXPECT_TRUE(std::isfinite(o.end.x) && std::isfinite(o.end.z));
+        ChooseThrow(model, bounds, 0, board);  // returns
+    }
 }
 
 TEST(AutoplayAim, TheChoiceMergesWhenItCanAndNeverRestsInTheDangerStrip) {
