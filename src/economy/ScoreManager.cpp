@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "levels/LevelResults.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
@@ -80,6 +81,7 @@ void ScoreManager::SaveCoins() {
 void ScoreManager::ResetProgress() {
     Prefs::DeleteKey(CoinsKey);
     Prefs::DeleteKey(LevelIndexKey);
+    LevelResults::Clear();
     Prefs::Save();
     currentScore = 0;
     UpdateScoreText();

@@ -41,7 +41,7 @@ class ScoreManager : public Component {
     bool TryDeductScore(int amount);
     bool HasEnoughCoins(int amount) const { return currentScore >= amount; }
     void UpdateScoreText();
-    // Deletes the stored balance and level, flushes, and shows 0.
+    // Deletes the stored balance, level and the levels' results, flushes, and shows 0.
     void ResetProgress();
 
     void Awake() override;

@@ -1,7 +1,11 @@
 #include "game/GameTypes.h"
 #include "hud/CoinCounterPulse.h"
+#include "hud/DangerHint.h"
 #include "hud/DangerWarning.h"
+#include "hud/LevelMap.h"
 #include "hud/PanelPopIn.h"
+#include "hud/Popup.h"
+#include "hud/ThrowGuide.h"
 #include "hud/TierChain.h"
 #include "hud/WinResultsPanel.h"
 #include "platform/core/TypeRegistry.h"
@@ -14,6 +18,10 @@ void RegisterHudTypes(TypeRegistry& registry) {
     registry.Register<TierChain>("TierChain");
     registry.Register<CoinCounterPulse>("CoinCounterPulse");
     registry.Register<WinResultsPanel>("WinResultsPanel");
+    registry.Register<Popup>("Popup");
+    registry.Register<LevelMap>("LevelMap");
+    registry.Register<ThrowGuide>("ThrowGuide");
+    registry.Register<DangerHint>("DangerHint");
 }
 
 }  // namespace fl

@@ -1,10 +1,13 @@
 #include "levels/MainMenu.h"
 
+#include <algorithm>
+
 #include "levels/LevelProgressManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 
 namespace fl {
 namespace {
@@ -22,6 +25,7 @@ void MainMenu::Describe(TypeBuilder<MainMenu>& t) {
     t.Method("ExitGame", &MainMenu::ExitGame);
     t.Field("playButton", &MainMenu::playButton);
     t.Field("exitButton", &MainMenu::exitButton);
+    t.Field("playLabel", &MainMenu::playLabel);
 }
 
 void MainMenu::Start() {
@@ -34,6 +38,23 @@ void MainMenu::Start() {
         exitButton->onClick().AddListener([self] {
             if (self) self->ExitGame();
         });
+    if (playLabel) playLabel->SetText("Play - Level " + ToText(PlayLevelNumber()));
+}
+
+int MainMenu::PlayLevelNumber() const {
+    const int first = LevelProgressManager::FirstLevelIndex;
+    int next = LevelProgressManager::Instance ? LevelProgressManager::Instance->GetNextLevelIndex() : first;
+    int last = std::min(SceneManager::sceneCount() - 1, LevelProgressManager::MaxLevelIndex);
+    return next >= first && next <= last ? next - first + 1 : 1;
+}
+
+void MainMenu::PlayLevel(int sceneIndex) {
+    if (!LevelProgressManager::Instance) {
+        LoadOrLog(sceneIndex);
+        return;
+    }
+    LevelProgressManager::Instance->SaveLevelIndex(sceneIndex);
+    PlayGame();
 }
 
 void MainMenu::PlayGame() {

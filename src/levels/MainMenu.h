@@ -7,6 +7,7 @@
 namespace fl {
 
 class Button;
+class Label;
 
 class MainMenu : public Component {
   public:
@@ -16,8 +17,15 @@ class MainMenu : public Component {
     // operation, so the designer names the buttons instead). Either may be left unset.
     Ref<Button> playButton;
     Ref<Button> exitButton;
+    // Shows "Play - Level N", the level Play opens.
+    Ref<Label> playLabel;
 
     void PlayGame();
+    // Opens a level chosen on the level map the way Play opens the saved one: saved as the level to play,
+    // then Play. Without a progress manager (nothing can be saved) the level is loaded directly.
+    void PlayLevel(int sceneIndex);
+    // The level number Play opens: the saved one, or 1 when the saved scene is no level.
+    int PlayLevelNumber() const;
     void ExitGame();
 
     void Start() override;

@@ -1,12 +1,12 @@
 // A player's coins and progress survive the game being killed at any moment.
 //
-// A child process runs the game's save path in a loop (the wallet crediting one coin at a time, or the
-// progress manager saving the next level) and reports through a pipe each value whose save has returned.
-// The parent kills it with SIGKILL at a random moment: a fifth of the rounds during start-up (while the store
-// opens, replays its log or the syncer checkpoints), the rest after the first save. After each kill the store
-// must open without a word of damage and hold the last reported value, or the one after it (saved, but
-// killed before it could report). The next child goes on from what the store holds, so every round also
-// starts from a store left behind by a kill.
+// A child process runs the game's save path in a loop (the wallet crediting one coin at a time, the
+// progress manager saving the next level, or a win's stars and bests as the coin flight starts) and reports
+// through a pipe each value whose save has returned. The parent kills it with SIGKILL at a random moment: a
+// fifth of the rounds during start-up (while the store opens, replays its log or the syncer checkpoints), the
+// rest after the first save. After each kill the store must open without a word of damage and hold the last
+// reported value, or the one after it (saved, but killed before it could report). The next child goes on from
+// what the store holds, so every round also starts from a store left behind by a kill.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "SaveWorld.h"
+#include "levels/LevelResults.h"
 
 namespace fl::test::reliability {
 namespace {
@@ -31,7 +32,19 @@ namespace fs = std::filesystem;
 
 constexpr int kKills = 200;
 
-enum class Saver { Coins, Level };
+enum class Saver { Coins, Level, Results };
+
+// The n-th win of the results loop: each beats the one before on time and on moves left, and earns the
+// stars it states (never fewer than before), so the bests stored name the last win that was saved.
+constexpr int kSlowestWin = 1000000;
+LevelWin WinFor(int64_t n) {
+    return {.level = 2,
+            .stars = n < 40   ? 1
+                     : n < 80 ? 2
+                              : 3,
+            .seconds = kSlowestWin - static_cast<int>(n),
+            .movesLeft = static_cast<int>(n)};
+}
 
 // The level saved by the n-th save of the level loop: each differs from the one before.
 int LevelFor(int64_t n) {
@@ -47,8 +60,10 @@ int LevelFor(int64_t n) {
         if (saver == Saver::Coins) {
             world.wallet().AddScore(1);
             value = world.wallet().currentScore;
-        } else {
+        } else if (saver == Saver::Level) {
             world.progress().SaveLevelIndex(LevelFor(n));
+        } else {
+            LevelResults::Record(WinFor(n), false);
         }
         if (write(report, &value, sizeof value) != sizeof value) _exit(4);
         if (n % 4 == 0) world.Frame();  // frames go on between saves, as in play
@@ -99,7 +114,9 @@ class KilledWhileSaving : public ::testing::TestWithParam<Saver> {};
 
 TEST_P(KilledWhileSaving, EveryReturnedSaveSurvivesAndTheStoreStaysSound) {
     const Saver saver = GetParam();
-    const std::string key = saver == Saver::Coins ? "GAME_COINS_TOTAL" : "GAME_LEVEL_INDEX";
+    const std::string key = saver == Saver::Coins   ? "GAME_COINS_TOTAL"
+                            : saver == Saver::Level ? "GAME_LEVEL_INDEX"
+                                                    : LevelResults::BestTimeKey(2);
     TempFolder folder;
     constexpr unsigned kSeed = 20240611;
     std::mt19937 rng(kSeed);
@@ -133,23 +150,36 @@ TEST_P(KilledWhileSaving, EveryReturnedSaveSurvivesAndTheStoreStaysSound) {
         if (saver == Saver::Coins) {
             ASSERT_TRUE(stored == last || stored == last + 1) << "stored " << stored << ", reported " << last;
             confirmed = stored;
-        } else {
+        } else if (saver == Saver::Level) {
             ASSERT_TRUE(stored == LevelFor(last) || stored == LevelFor(last + 1))
                 << "stored " << stored << ", reported save " << last;
             confirmed = stored == LevelFor(last) ? last : last + 1;
+        } else if (last > 0 || store.HasKey(key)) {
+            // The best time names the win; its moves, stars and the furthest level came with it.
+            const int64_t win = kSlowestWin - stored;
+            ASSERT_TRUE(win == last || win == last + 1) << "stored the win " << win << ", reported " << last;
+            EXPECT_EQ(store.GetInt(LevelResults::BestMovesKey(2), -1), WinFor(win).movesLeft);
+            EXPECT_EQ(store.GetInt(LevelResults::StarsKey(2), -1), WinFor(win).stars);
+            EXPECT_EQ(store.GetInt(LevelResults::FurthestKey, -1), 2);
+            confirmed = win;
         }
     }
     for (const auto& entry : fs::directory_iterator(folder.path()))
         EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
     std::printf("%d kills survived (%lld with no save yet), %lld saves returned, %s\n", kKills,
                 static_cast<long long>(duringStartUp), static_cast<long long>(saves),
-                saver == Saver::Coins ? ("balance " + std::to_string(confirmed)).c_str()
-                                      : ("level saves " + std::to_string(confirmed)).c_str());
+                (std::string(saver == Saver::Coins   ? "balance "
+                             : saver == Saver::Level ? "level saves "
+                                                     : "wins ") +
+                 std::to_string(confirmed))
+                    .c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, KilledWhileSaving, ::testing::Values(Saver::Coins, Saver::Level),
-                         [](const auto& info) {
-                             return info.param == Saver::Coins ? "Coins" : "LevelIndex";
+INSTANTIATE_TEST_SUITE_P(Saves, KilledWhileSaving,
+                         ::testing::Values(Saver::Coins, Saver::Level, Saver::Results), [](const auto& info) {
+                             return info.param == Saver::Coins   ? "Coins"
+                                    : info.param == Saver::Level ? "LevelIndex"
+                                                                 : "StarsAndBests";
                          });
 
 }  // namespace

@@ -113,6 +113,24 @@ bool DrawnSprite(const std::string& name, Drawn& d) {
             glm::vec2 q = p / half;
             return white(0.5f - StarDistance(glm::vec2(q.x, -q.y + 0.06f), 0.94f, 0.45f) * half);
         };
+    } else if (name == "hand") {
+        // A pointing hand, its fingertip at the top middle: the finger, the palm below it, the thumb to the
+        // left.
+        d.shade = [=](glm::vec2 p) {
+            glm::vec2 q = glm::vec2(p.x, -p.y) / half;  // y up
+            auto capsule = [](glm::vec2 x, glm::vec2 a, glm::vec2 b, float r) {
+                glm::vec2 ab = b - a;
+                float t = std::clamp(glm::dot(x - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+                return glm::length(x - a - ab * t) - r;
+            };
+            float finger = capsule(q, {0.0f, 0.82f}, {0.0f, 0.0f}, 0.15f);
+            float palm = RoundedBoxDistance((q - glm::vec2(0.12f, -0.42f)) * half,
+                                            glm::vec2(0.36f, 0.42f) * half, 0.16f * half) /
+                         half;
+            float thumb = capsule(q, {-0.2f, -0.3f}, {-0.5f, 0.0f}, 0.12f);
+            float dist = std::min({finger, palm, thumb});
+            return white(0.5f - dist * half);
+        };
     } else if (name == "gradient") {
         d.width = 4;
         d.shade = [=](glm::vec2 p) { return white(0.5f - p.y / kDrawnSize); };

@@ -1,0 +1,142 @@
+// The main menu's progress controls on the shipped menu scene: Play names the level it opens, Start over
+// asks first and then clears everything a player has won, and the level map shows and locks levels from
+// the stored results.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/support/GameWorld.h"
+#include "hud/LevelMap.h"
+#include "levels/LevelManager.h"
+#include "levels/LevelResults.h"
+#include "platform/ads/AdLayout.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+
+namespace fl::test {
+namespace {
+
+constexpr int kMenuScene = 1;
+constexpr const char* kConfirm = "Canvas/StartOverConfirm";
+constexpr const char* kMap = "Canvas/LevelMapPanel";
+
+// Stored progress: Levels 1 to 3 won, Level 4 due.
+void Progress() {
+    Prefs::SetInt("UserAge", 30);  // no age prompt
+    Prefs::SetInt("GAME_COINS_TOTAL", 45);
+    Prefs::SetInt("GAME_LEVEL_INDEX", 5);
+    for (int level = 1; level <= 3; ++level)
+        LevelResults::Record(
+            {.level = level, .stars = level, .seconds = 100 + level, .movesLeft = std::nullopt}, true);
+}
+
+std::string TilePath(int level) {
+    return std::string(kMap) + "/Box/Grid/Level" + std::to_string(level);
+}
+std::string MapTile(int level, const char* part) {
+    return TilePath(level) + "/" + part;
+}
+
+TEST(MenuProgress, PlayNamesTheSavedLevel) {
+    GameWorld world;
+    Progress();
+    ASSERT_TRUE(world.LoadScene(kMenuScene));
+    EXPECT_EQ(world.Text("Canvas/PlayButton/Text"), "Play - Level 4");
+    Prefs::SetInt("GAME_LEVEL_INDEX", 40);  // out of range: Play opens Level 1
+    ASSERT_TRUE(world.LoadScene(kMenuScene));
+    EXPECT_EQ(world.Text("Canvas/PlayButton/Text"), "Play - Level 1");
+}
+
+TEST(MenuProgress, StartOverAsksFirstAndSitsWellAboveTheBanner) {
+    GameWorld world;
+    Progress();
+    ASSERT_TRUE(world.LoadScene(kMenuScene));
+    // The button's lower edge is at least 200 reference units above a bottom banner's top edge.
+    auto* button = world.Get<RectTransform>("Canvas/StartOverButton");
+    ASSERT_TRUE(button);
+    const float height = static_cast<float>(world.engine.screenHeight());
+    const float perUnit = std::min(world.engine.screenWidth() / 1080.0f, height / 1920.0f);
+    const float bannerTop = 50.0f * AdDensity({world.engine.screenWidth(), height});
+    float bottom = height;
+    for (const glm::vec3& corner : button->GetWorldCorners())
+        bottom = std::min(bottom, corner.y);
+    EXPECT_GE((bottom - bannerTop) / perUnit, 200.0f);
+
+    // Cancel changes nothing.
+    ASSERT_TRUE(world.Click("Canvas/StartOverButton"));
+    ASSERT_TRUE(world.Shown(kConfirm));
+    EXPECT_EQ(world.Text(std::string(kConfirm) + "/Box/Question"),
+              "Start over? Your coins and progress will be lost.");
+    EXPECT_EQ(Prefs::GetInt("GAME_COINS_TOTAL", -1), 45);
+    ASSERT_TRUE(world.Click(std::string(kConfirm) + "/Box/Cancel"));
+    EXPECT_FALSE(world.Shown(kConfirm));
+    EXPECT_EQ(Prefs::GetInt("GAME_COINS_TOTAL", -1), 45);
+    EXPECT_EQ(world.sceneIndex(), kMenuScene);
+
+    // Start over clears the coins, the level, the stars, the bests and the furthest level, then opens
+    // Level 1.
+    ASSERT_TRUE(world.Click("Canvas/StartOverButton"));
+    ASSERT_TRUE(world.Click(std::string(kConfirm) + "/Box/Confirm"));
+    EXPECT_TRUE(world.Logged("Game progress (Coins and Level) has been reset."));
+    for (const std::string& key :
+         {std::string("GAME_COINS_TOTAL"), std::string("GAME_LEVEL_INDEX"), LevelResults::StarsKey(2),
+          LevelResults::BestTimeKey(3), std::string(LevelResults::FurthestKey)})
+        EXPECT_FALSE(Prefs::HasKey(key)) << key;
+    world.Seconds(1.0f);
+    world.FinishSceneLoad();
+    EXPECT_EQ(world.sceneIndex(), 2);
+}
+
+TEST(MenuProgress, TheMapOpensLevelsUpToOnePastTheFurthestAndStartOverLocksThemAgain) {
+    GameWorld world;
+    Progress();
+    ASSERT_TRUE(world.LoadScene(kMenuScene));
+    ASSERT_TRUE(world.Click("Canvas/LevelsButton"));
+    ASSERT_TRUE(world.Shown(kMap));
+    world.Seconds(0.4f);  // the pop-in
+    EXPECT_EQ(world.Text(MapTile(2, "Title")), "2. Count Your Throws");
+    EXPECT_EQ(world.Text(MapTile(3, "Best")), "Best: 103 s");
+    EXPECT_EQ(world.Text(MapTile(4, "Best")), "Not won yet");
+    EXPECT_EQ(world.Text(MapTile(5, "Best")), "Locked");
+    for (int level = 1; level <= 10; ++level)
+        EXPECT_EQ(world.Get<Button>(TilePath(level))->interactable(), level <= 4) << "Level " << level;
+    // A locked tile does nothing; an open one plays through Play's path: saved, then loaded.
+    ASSERT_TRUE(world.Click(MapTile(6, "Title")));
+    EXPECT_EQ(world.sceneIndex(), kMenuScene);
+    ASSERT_TRUE(world.Click(MapTile(2, "Title")));
+    world.FinishSceneLoad();
+    EXPECT_EQ(world.sceneIndex(), 3);
+    EXPECT_EQ(Prefs::GetInt("GAME_LEVEL_INDEX", -1), 3);
+    EXPECT_TRUE(world.Logged("MainMenu attempting to load saved level index: 3"));
+
+    // After Start over only Level 1 is open, with no stars.
+    ASSERT_TRUE(world.LoadScene(kMenuScene));
+    ASSERT_TRUE(world.Click("Canvas/StartOverButton"));
+    ASSERT_TRUE(world.Click(std::string(kConfirm) + "/Box/Confirm"));
+    ASSERT_TRUE(world.LoadScene(kMenuScene));
+    ASSERT_TRUE(world.Click("Canvas/LevelsButton"));
+    EXPECT_EQ(LevelMap::OpenUpTo(), 1);
+    EXPECT_EQ(world.Text(MapTile(1, "Best")), "Not won yet");
+    EXPECT_EQ(world.Text(MapTile(2, "Best")), "Locked");
+}
+
+TEST(MenuProgress, TheMapNamesAndMeasuresEachLevelAsItsSceneDoes) {
+    GameWorld world;
+    ASSERT_TRUE(world.LoadScene(kMenuScene));
+    LevelMap* map = world.FindComponent<LevelMap>(true);
+    ASSERT_TRUE(map);
+    const std::vector<std::string> names = map->levelNames;
+    const std::vector<int> movesLevels = map->movesLevels;
+    ASSERT_EQ(names.size(), 10u);
+    for (int level = 1; level <= 10; ++level) {
+        ASSERT_TRUE(world.LoadScene(level + 1));
+        LevelManager& rules = *LevelManager::Instance;
+        EXPECT_EQ(rules.levelName, names[static_cast<size_t>(level - 1)]) << "Level " << level;
+        bool byMoves = std::find(movesLevels.begin(), movesLevels.end(), level) != movesLevels.end();
+        EXPECT_EQ(!rules.StarsByTime(), byMoves) << "Level " << level;
+    }
+}
+
+}  // namespace
+}  // namespace fl::test
