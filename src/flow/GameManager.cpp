@@ -248,9 +248,10 @@ void GameManager::ShowTimer(bool shown) {
     SetShown(timerContainerImage, shown);
 }
 
-void GameManager::StartGameOverCountdown() {
+void GameManager::StartGameOverCountdown(GameObject* stuckPiece) {
     if (IsGameOver) return;
     IsGameOver = true;
+    stuckPiece_ = stuckPiece;
     ShowTimer(false);
     Time::SetTimeScale(1.0f);
     StartRoutine(GameOverCountdownRoutine());

@@ -21,6 +21,7 @@
 #include "platform/audio/SdlAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/SdlHaptics.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/GlesBackend.h"
 #include "platform/render/RenderService.h"
@@ -199,6 +200,14 @@ int RunWindow(Engine& engine, const WindowOptions& options, const FrameHooks& ho
     trace.Mark("audio device (the wait for its thread)");
 
     ManualAdClose manualAdClose(engine);
+    // The device is closed again before SDL quits (this guard goes before `sdl`).
+    struct HapticsGuard {
+        Haptics* haptics;
+        ~HapticsGuard() {
+            if (haptics) haptics->SetBackend(std::make_unique<NullHaptics>());
+        }
+    } hapticsGuard{engine.GetService<Haptics>()};
+    if (hapticsGuard.haptics) hapticsGuard.haptics->SetBackend(OpenSdlHaptics());
 
     SdlInput input;
     engine.SetInputSource(options.input ? options.input : &input);

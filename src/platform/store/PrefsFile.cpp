@@ -20,6 +20,7 @@ namespace {
 
 // A frame that finds the syncer holding the write lock waits this long at most (it holds it for one fsync).
 constexpr int kBusyTimeoutMs = 2000;
+constexpr int kQuickRetries = 3;
 
 bool IsDamage(int rc) {
     int primary = rc & 0xff;
@@ -128,6 +129,9 @@ void PrefsFile::WaitWhile(std::function<bool()> ours) {
     sqlite3_busy_handler(
         db_,
         [](void* self, int attempts) {
+            // The first retries come at once: a lock let go a moment ago can still fail a write that began on
+            // the snapshot before it (SQLite reports that as busy too), and one more try finds it free.
+            if (attempts < kQuickRetries) return 1;
             const auto& ours = static_cast<PrefsFile*>(self)->ours_;
             if (attempts >= kBusyTimeoutMs || !ours || !ours()) return 0;
             sqlite3_sleep(1);

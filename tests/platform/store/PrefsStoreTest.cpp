@@ -17,6 +17,21 @@ namespace {
 
 using namespace std::string_literals;
 
+// The syncer takes the write lock for a moment after each save: a save that meets it waits for it (and
+// only for it), so saving back to back never fails and never says so.
+TEST(PrefsStore, SavesBackToBackNeverFailOnTheSyncersLock) {
+    TempDir dir;
+    LogCapture log;
+    PrefsStore s(FileIn(dir.path()));
+    int failed = 0;
+    for (int i = 0; i < 5000; ++i) {
+        s.SetInt("GAME_COINS_TOTAL", i);
+        failed += !s.Save();
+    }
+    EXPECT_EQ(failed, 0);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+}
+
 TEST(PrefsStore, ValuesSurviveCloseAndReopen) {
     TempFolder dir;
     {
