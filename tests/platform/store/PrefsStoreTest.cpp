@@ -20,7 +20,7 @@ using namespace std::string_literals;
 // The syncer takes the write lock for a moment after each save: a save that meets it waits for it (and
 // only for it), so saving back to back never fails and never says so.
 TEST(PrefsStore, SavesBackToBackNeverFailOnTheSyncersLock) {
-    TempDir dir;
+    TempFolder dir;
     LogCapture log;
     PrefsStore s(FileIn(dir.path()));
     int failed = 0;
