@@ -22,33 +22,12 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "support/TempFolder.h"
 
 namespace fl::test::reliability {
 
 constexpr float kStep = 1.0f / 60.0f;
 constexpr int kLevelScene = 2;
-
-// A fresh folder, removed with everything in it afterwards.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fl-reliability-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create a temporary folder";
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path store() const { return path_ / "prefs.db"; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 class SaveWorld {
   public:

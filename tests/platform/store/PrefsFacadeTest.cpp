@@ -44,7 +44,7 @@ TEST(Prefs, FirstUseInsideAServiceHookIsSafe) {
 }
 
 TEST(Prefs, WritesThroughTheEnginesFileStore) {
-    TempDir dir;
+    TempFolder dir;
     {
         Engine engine;
         engine.AddService<PrefsStore>(FileIn(dir.path()));
