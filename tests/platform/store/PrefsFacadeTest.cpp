@@ -78,7 +78,7 @@ TEST(Prefs, FallingBackToMemoryOutsideTestsIsReportedOnceAProcess) {
     Prefs::ExpectStoresInMemory(false);
     LogCapture log;
     {
-        TempDir dir;
+        TempFolder dir;
         Engine engine;
         engine.AddService<PrefsStore>(FileIn(dir.path()));
         Prefs::SetInt("GAME_COINS_TOTAL", 5);
