@@ -61,7 +61,7 @@ TEST_F(GameManagerTest, SecondManagerRemovesItselfAndTouchesNothingAndTheReloade
     EXPECT_EQ(gm().gameObject().name(), "GameManager");
     EXPECT_EQ(Find("Second"), nullptr);
     EXPECT_FALSE(GameManager::IsPaused) << "the new manager's set-up resumed play";
-    Click("Canvas/HUD/PauseButton");
+    ClickButton("Canvas/HUD/PauseButton");
     EXPECT_TRUE(GameManager::IsPaused);
 }
 
