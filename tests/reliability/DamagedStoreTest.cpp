@@ -58,19 +58,6 @@ std::vector<fs::path> SetAside(const TempFolder& folder) {
     return found;
 }
 
-// Plays `frames` frames crediting a coin every tenth; returns the coins credited.
-int PlayCrediting(SaveWorld& world, int frames) {
-    int credited = 0;
-    for (int f = 0; f < frames; ++f) {
-        if (f % 10 == 0) {
-            world.wallet().AddScore(1);
-            ++credited;
-        }
-        world.Frame();
-    }
-    return credited;
-}
-
 struct Damage {
     const char* name;
     std::function<void(const TempFolder&)> apply;

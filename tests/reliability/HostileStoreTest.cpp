@@ -41,18 +41,6 @@ void WriteStore(const fs::path& folder, int coins) {
     store.SetInt("GAME_LEVEL_INDEX", 6);
 }
 
-int PlayCrediting(SaveWorld& world, int frames) {
-    int credited = 0;
-    for (int f = 0; f < frames; ++f) {
-        if (f % 10 == 0) {
-            world.wallet().AddScore(1);
-            ++credited;
-        }
-        world.Frame();
-    }
-    return credited;
-}
-
 std::vector<fs::path> SetAside(const fs::path& folder) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder))

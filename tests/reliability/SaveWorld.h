@@ -114,4 +114,17 @@ inline std::vector<std::string> StoreErrors(const LogCapture& log) {
     return found;
 }
 
+// Plays `frames` frames crediting a coin every tenth; returns the coins credited.
+inline int PlayCrediting(SaveWorld& world, int frames) {
+    int credited = 0;
+    for (int f = 0; f < frames; ++f) {
+        if (f % 10 == 0) {
+            world.wallet().AddScore(1);
+            ++credited;
+        }
+        world.Frame();
+    }
+    return credited;
+}
+
 }  // namespace fl::test::reliability
