@@ -143,6 +143,9 @@ class AppRun {
     StartupTrace& trace() { return trace_; }
     ScriptedInput& input() { return input_; }
     bool driven() const { return runner_ || bot_; }
+    QualityChoice storedQuality() const {
+        return given_.qualityChoice ? given_.qualityChoice() : QualityChoice::Auto;
+    }
     // After the frames: the script's and the bot's verdicts and the stats; the process exit code.
     int Finish(int code);
 #ifdef __EMSCRIPTEN__
@@ -321,6 +324,9 @@ WindowOptions WindowOptionsFor(const RunOptions& options, AppRun& run) {
     if (run.driven()) window.input = &run.input();
     window.trace = &run.trace();
     window.frames = FrameLimit(options);
+    window.timePasses = options.passTimes;
+    window.qualityFixed = options.quality.has_value();
+    window.quality = options.quality.value_or(run.storedQuality());
 #ifdef __EMSCRIPTEN__
     // Fixed-step frames need not wait for the page's animation frames: on a software renderer they would
     // take several times the game time. A script or the bot sees the same frames either way.
