@@ -31,8 +31,9 @@ struct RunOptions {
     double shotEvery = 0;   // autoplay in the window: seconds of real time between screenshots; 0: none
     std::string shotDir;    // where they go
     bool verboseStartup = false;
-    std::optional<QualityChoice> quality;  // window only: the renderer's tier for this run, stored choice aside
-    bool passTimes = false;                // window only: time each drawing pass
+    std::optional<QualityChoice>
+        quality;             // window only: the renderer's tier for this run, stored choice aside
+    bool passTimes = false;  // window only: time each drawing pass
     // Designer fields set from outside the data: "Type.field=VALUE" (FieldOverrides.h).
     std::vector<std::string> fieldSets;
     // Test ad network settings: "NETWORK:SETTING=VALUE" (AdNetworkSettings.h).

@@ -56,7 +56,8 @@ std::string PassTable::Summary() const {
             column.push_back(row.*columns[c].second);
         double median = 0;
         if (!column.empty()) {
-            std::nth_element(column.begin(), column.begin() + static_cast<long>(column.size() / 2), column.end());
+            std::nth_element(column.begin(), column.begin() + static_cast<long>(column.size() / 2),
+                             column.end());
             median = column[column.size() / 2];
         }
         char buf[64];

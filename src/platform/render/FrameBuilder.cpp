@@ -185,14 +185,16 @@ void FitShadow(RenderFrame& f, const Bounds& casters, const Light& light) {
     f.light.shadows = light.shadows;
 }
 
-// Low's shadows: a soft dark disc on the ground under each caster of a piece's size, where its shadow's middle
-// would fall. The ground under a caster is the highest flat shadow receiver (opaque, casting none) below it;
-// a caster over none, or too large to read as a blob, gets none. The disc fades and widens with height.
-void BuildBlobShadows(const std::vector<Candidate>& candidates, std::vector<Candidate>::const_iterator opaqueEnd,
-                      const LightData& light, std::vector<EffectVertex>& out) {
-    constexpr float kLargest = 2.0f;   // half the footprint, world units
-    constexpr float kFlat = 1.5f;      // a receiver at most this tall is ground
-    constexpr float kLift = 0.02f;     // above the ground, so the disc never fights it for depth
+// Low's shadows: a soft dark disc on the ground under each caster of a piece's size, where its shadow's
+// middle would fall. The ground under a caster is the highest flat shadow receiver (opaque, casting none)
+// below it; a caster over none, or too large to read as a blob, gets none. The disc fades and widens with
+// height.
+void BuildBlobShadows(const std::vector<Candidate>& candidates,
+                      std::vector<Candidate>::const_iterator opaqueEnd, const LightData& light,
+                      std::vector<EffectVertex>& out) {
+    constexpr float kLargest = 2.0f;  // half the footprint, world units
+    constexpr float kFlat = 1.5f;     // a receiver at most this tall is ground
+    constexpr float kLift = 0.02f;    // above the ground, so the disc never fights it for depth
     constexpr float kFadeHeight = 6.0f;
     const glm::vec3 dir = light.direction;
     if (dir.y > -0.1f) return;  // a sun at the horizon casts no blob
@@ -210,7 +212,8 @@ void BuildBlobShadows(const std::vector<Candidate>& candidates, std::vector<Cand
             const Bounds& b = r->bounds;
             if (r->castShadows || !r->receiveShadows || b.max.y - b.min.y > kFlat) continue;
             if (b.max.y > bottom + 0.05f || (found && b.max.y <= ground)) continue;
-            if (centre.x < b.min.x || centre.x > b.max.x || centre.z < b.min.z || centre.z > b.max.z) continue;
+            if (centre.x < b.min.x || centre.x > b.max.x || centre.z < b.min.z || centre.z > b.max.z)
+                continue;
             ground = b.max.y;
             found = true;
         }

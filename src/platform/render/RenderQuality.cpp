@@ -13,4 +13,16 @@ const char* QualityName(RenderQuality quality) {
     return quality == RenderQuality::High ? "High" : "Low";
 }
 
+const char* QualityChoiceName(QualityChoice choice) {
+    switch (choice) {
+        case QualityChoice::Auto:
+            return "Auto";
+        case QualityChoice::High:
+            return "High";
+        case QualityChoice::Low:
+            break;
+    }
+    return "Low";
+}
+
 }  // namespace fl

@@ -18,5 +18,6 @@ enum class QualityChoice { Auto, High, Low };
 // "auto", "high" or "low"; nothing for any other text.
 std::optional<QualityChoice> ParseQualityChoice(std::string_view text);
 const char* QualityName(RenderQuality quality);
+const char* QualityChoiceName(QualityChoice choice);  // "Auto", "High", "Low"
 
 }  // namespace fl

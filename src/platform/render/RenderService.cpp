@@ -43,12 +43,14 @@ void RenderService::SetQualityChoice(QualityChoice choice) {
     if (choiceFixed_ || choice == choice_) return;
     choice_ = choice;
     auto_.SceneLoaded();
+    Log::Info(std::string("Renderer: quality ") + QualityChoiceName(choice));
 }
 
 void RenderService::FixQualityChoice(QualityChoice choice) {
-    choiceFixed_ = false;
-    SetQualityChoice(choice);
+    if (choice != choice_) auto_.SceneLoaded();
+    choice_ = choice;
     choiceFixed_ = true;
+    Log::Info(std::string("Renderer: quality ") + QualityChoiceName(choice) + " for this run");
 }
 
 RenderQuality RenderService::quality() const {

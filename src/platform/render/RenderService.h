@@ -45,7 +45,8 @@ class RenderService : public EngineService {
     void FixQualityChoice(QualityChoice choice);
     QualityChoice qualityChoice() const { return choice_; }
     RenderQuality quality() const;
-    // The window showed the last drawn frame: its whole time and its swap's (into lastFrame's stats), for Auto.
+    // The window showed the last drawn frame: its whole time and its swap's (into lastFrame's stats), for
+    // Auto.
     void FrameShown(double frameMs, double swapMs);
 
   private:
