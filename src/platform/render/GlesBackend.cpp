@@ -106,6 +106,7 @@ class GlesBackend : public RenderBackend {
     void BindInstances(uint32_t first);
     GLuint Texture(const TextureImage& image);
     void DrawBatches(const std::vector<MeshBatch>& batches, RenderFrame& f, bool materials);
+    void SizeShadowMap(int size);
     void UseTier(RenderQuality tier);
     void ShadowPass(RenderFrame& f);
     void UseMeshProgram(RenderFrame& f, bool shadows);
@@ -227,9 +228,8 @@ bool GlesBackend::Init(std::string& error) {
     // The shadow map: a depth texture compared in hardware, so each tap is already filtered.
     glGenTextures(1, &shadowMap_);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    shadowSize_ = settings_.shadowMapSize;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    // A token size until the first shadow pass: a run that starts in Low never holds the full map.
+    SizeShadowMap(1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -331,21 +331,7 @@ void GlesBackend::DrawBatches(const std::vector<MeshBatch>& batches, RenderFrame
     }
 }
 
-// A change of tier: the memory only the other tier uses goes back, and nothing kept from it is used.
-void GlesBackend::UseTier(RenderQuality tier) {
-    if (tier == tier_) return;
-    tier_ = tier;
-    cacheValid_ = false;
-    if (tier == RenderQuality::Low && pictureFbo_) {
-        // Low draws straight into the window: the multisampled picture's memory goes back.
-        glDeleteFramebuffers(1, &pictureFbo_);
-        GLuint renderbuffers[] = {pictureColor_, pictureDepth_};
-        glDeleteRenderbuffers(2, renderbuffers);
-        pictureFbo_ = pictureColor_ = pictureDepth_ = 0;
-        pictureWidth_ = pictureHeight_ = 0;
-    }
-    // Low draws no shadow map: it keeps a token one.
-    int size = tier == RenderQuality::Low ? 1 : settings_.shadowMapSize;
+void GlesBackend::SizeShadowMap(int size) {
     if (size == shadowSize_) return;
     shadowSize_ = size;
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
@@ -353,7 +339,25 @@ void GlesBackend::UseTier(RenderQuality tier) {
                  GL_UNSIGNED_INT, nullptr);
 }
 
+// A change of tier: the memory only the other tier uses goes back, and nothing kept from it is used.
+void GlesBackend::UseTier(RenderQuality tier) {
+    if (tier == tier_) return;
+    tier_ = tier;
+    cacheValid_ = false;
+    if (tier == RenderQuality::High) return;
+    // Low draws into the window, without a shadow map.
+    SizeShadowMap(1);
+    if (pictureFbo_) {
+        glDeleteFramebuffers(1, &pictureFbo_);
+        GLuint renderbuffers[] = {pictureColor_, pictureDepth_};
+        glDeleteRenderbuffers(2, renderbuffers);
+        pictureFbo_ = pictureColor_ = pictureDepth_ = 0;
+        pictureWidth_ = pictureHeight_ = 0;
+    }
+}
+
 void GlesBackend::ShadowPass(RenderFrame& f) {
+    SizeShadowMap(settings_.shadowMapSize);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glClear(GL_DEPTH_BUFFER_BIT);

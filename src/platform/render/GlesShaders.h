@@ -82,8 +82,8 @@ void main() {
 }
 )";
 
-// The Low tier's lit meshes: the same light, highlight and fog worked out at the vertices, so a fragment only
-// adds them up. Low has no shadow map (its shadows are blobs), and the meshes are small or flat, so the
+// The Low tier's lit meshes: the same light and highlight worked out at the vertices, so a fragment only
+// adds the fog. Low has no shadow map (its shadows are blobs), and the meshes are small or flat, so the
 // picture hardly changes; a software renderer spends most of a frame shading fragments.
 inline constexpr const char* kMeshLowVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
@@ -98,15 +98,13 @@ uniform vec3 u_ambient;
 uniform vec3 u_eye;
 uniform float u_smoothness;
 uniform int u_lit;
-uniform vec3 u_fogColor;
-uniform vec2 u_fogRange;
 out vec4 v_color;
+out vec3 v_world;
 void main() {
     vec4 world = i_model * vec4(a_position, 1.0);
     vec4 color = a_color * i_color;
     gl_Position = u_viewProjection * world;
-    float fog = u_fogRange.y <= u_fogRange.x ? 0.0
-        : clamp((length(world.xyz - u_eye) - u_fogRange.x) / (u_fogRange.y - u_fogRange.x), 0.0, 1.0);
+    v_world = world.xyz;
     vec3 rgb = color.rgb;
     if (u_lit != 0) {
         vec3 n = normalize(mat3(i_model) * a_normal);
@@ -117,16 +115,23 @@ void main() {
         rgb = color.rgb * (u_ambient * (0.8 + 0.2 * n.y) + u_lightColor * max(dot(n, toLight), 0.0)) +
               u_lightColor * spec;
     }
-    v_color = vec4(mix(rgb, u_fogColor, fog), color.a);
+    v_color = vec4(rgb, color.a);
 }
 )";
 
+// The fog stays per fragment: a large face (the meadow's ground) has its corners far out in the haze.
 inline constexpr const char* kMeshLowFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec4 v_color;
+in vec3 v_world;
+uniform vec3 u_eye;
+uniform vec3 u_fogColor;
+uniform vec2 u_fogRange;
 out vec4 o_color;
 void main() {
-    o_color = v_color;
+    float fog = u_fogRange.y <= u_fogRange.x ? 0.0
+        : clamp((length(v_world - u_eye) - u_fogRange.x) / (u_fogRange.y - u_fogRange.x), 0.0, 1.0);
+    o_color = vec4(mix(v_color.rgb, u_fogColor, fog), v_color.a);
 }
 )";
 
