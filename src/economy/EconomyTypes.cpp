@@ -1,3 +1,4 @@
+#include "economy/AdConsentPrompt.h"
 #include "economy/CoinWinEffect.h"
 #include "economy/PowerUpTypes.h"
 #include "economy/ScoreManager.h"
@@ -9,6 +10,7 @@ namespace fl {
 void RegisterEconomyTypes(TypeRegistry& registry) {
     registry.Register<ScoreManager>("ScoreManager");
     registry.Register<CoinWinEffect>("CoinWinEffect");
+    registry.Register<AdConsentPrompt>("AdConsentPrompt");
     RegisterPowerUpTypes(registry);
 }
 

@@ -232,6 +232,8 @@ LevelView AutoplayView::ReadLevel() const {
     v.retryButton = Target("GameManager", "retryButton");
     v.winPanel = Target("CoinWinEffect", "winPanel");
     v.nextButton = Target("CoinWinEffect", "nextLevelButton");
+    v.adConsentPanel = Target("AdConsentPrompt", "panel");
+    v.adConsentWatch = Target("AdConsentPrompt", "watchButton");
     v.smashButton = Target("LevelManager", "smashButton");
     v.swapButton = Target("LevelManager", "swapButton");
     v.freeDropButton = Target("LevelManager", "freeDropButton");

@@ -99,21 +99,22 @@ TEST_F(PowerUpTest, SwapForCoinsExchangesThePiecesAndChargesNothingWhenASlotIsEm
 struct Offer {
     const char* button;
     const char* log;  // logged when the ad is asked for; "" for none
+    const char* name;  // as the question before its ad names it
     // Whether it took effect; `before` is the current piece when the button was pressed.
     std::function<bool(PowerUpLevel&, const Ref<Transform>& before)> happened;
 };
 
 std::vector<Offer> Offers() {
     return {
-        {"Smash", "Not Enough Coins for Smash - Calling Rewarded Ad",
+        {"Smash", "Not Enough Coins for Smash - Calling Rewarded Ad", "Smash",
          [](PowerUpLevel& l, const Ref<Transform>&) { return l.power().IsSmashActive(); }},
-        {"FreeDrop", "", [](PowerUpLevel&, const Ref<Transform>&) { return GameManager::HasFreeDrop; }},
-        {"Swap", "",
+        {"FreeDrop", "", "Free Drop", [](PowerUpLevel&, const Ref<Transform>&) { return GameManager::HasFreeDrop; }},
+        {"Swap", "", "Swap",
          [](PowerUpLevel& l, const Ref<Transform>& before) {
              Transform* now = l.queue().GetCurrentBallTransform();
              return now && before && now != before.get();
          }},
-        {"Skip", "Not enough coins for Skip. Showing Ad...",
+        {"Skip", "Not enough coins for Skip. Showing Ad...", "Skip",
          [](PowerUpLevel& l, const Ref<Transform>&) { return l.world.sceneIndex() == 3; }},
     };
 }
@@ -134,6 +135,7 @@ TEST(PowerUps, WithoutCoinsARouterThatRefusesShowsTheMessageAndNothingHappens) {
         PowerUpLevel level;
         Ref<Transform> before = Prepare(level, Ads::Refuses);
         level.Press(offer.button);
+        level.Watch();
         EXPECT_EQ(level.Message(), kNoAd);
         if (*offer.log) {
             EXPECT_TRUE(level.world.Logged(offer.log));
@@ -150,6 +152,7 @@ TEST(PowerUps, WithoutCoinsARouterThatGrantsGivesThePowerUpWhenTheAdIsOver) {
         PowerUpLevel level;
         Ref<Transform> before = Prepare(level, Ads::Grants);
         level.Press(offer.button);
+        level.Watch();
         if (*offer.log) {
             EXPECT_TRUE(level.world.Logged(offer.log));
         }
@@ -161,6 +164,27 @@ TEST(PowerUps, WithoutCoinsARouterThatGrantsGivesThePowerUpWhenTheAdIsOver) {
         }
         // A granted ad pays for the power-up: the stored balance is untouched, also after Skip's next level.
         EXPECT_EQ(Prefs::GetInt(ScoreManager::CoinsKey, -1), 4);
+    }
+}
+
+TEST(PowerUps, AnAdIsAskedForWithTheGamePausedAndNoThanksChangesNothing) {
+    for (const Offer& offer : Offers()) {
+        SCOPED_TRACE(offer.button);
+        PowerUpLevel level;
+        Ref<Transform> before = Prepare(level, Ads::Grants);
+        level.Press(offer.button);
+        EXPECT_EQ(level.Question(), std::string("Watch an ad for ") + offer.name + "?");
+        EXPECT_TRUE(GameManager::IsPaused);
+        EXPECT_EQ(Time::timeScale(), 0.0f);
+        level.world.Back();  // the back key does not get past the question
+        EXPECT_FALSE(level.world.Shown("Canvas/PausePanel"));
+        level.NoThanks();
+        EXPECT_EQ(level.Question(), "");
+        EXPECT_FALSE(GameManager::IsPaused);
+        EXPECT_EQ(Time::timeScale(), 1.0f);
+        EXPECT_FALSE(level.world.RunUntil([&] { return offer.happened(level, before); }, 6.0f));
+        EXPECT_FALSE(level.world.Logged("Rewarded ad full screen content opened."));
+        EXPECT_EQ(level.coins(), 4);
     }
 }
 
