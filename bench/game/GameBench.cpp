@@ -1,4 +1,5 @@
 #include "GameBench.h"
+#include "GameHooks.h"
 
 #include <unistd.h>
 
@@ -6,12 +7,10 @@
 #include <filesystem>
 #include <random>
 
-#include "game/GameTypes.h"
 #include "levels/LevelManager.h"
 #include "platform/app/SetUp.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/data/DataLoader.h"
 
 namespace fl::bench {
@@ -50,9 +49,8 @@ BenchGame::BenchGame(uint32_t seed)
     app.seed = seed;
     app.saveDir = saveDir_;
     app.dataDir = std::string(FL_SOURCE_DIR) + "/data";
-    Status s = SetUpEngine(engine, app);
+    Status s = SetUpEngine(engine, app, GameHooks());
     if (!s.ok()) std::fprintf(stderr, "bench: set-up: %s\n", s.message().c_str());
-    RegisterGameTypes(TypeRegistry::Global());
     engine.AddService<PhaseProbe>(*this, &front);
 }
 

@@ -9,12 +9,11 @@
 #include <filesystem>
 #include <string>
 
-#include "game/GameTypes.h"
+#include "GameHooks.h"
 #include "platform/app/SetUp.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Euler.h"
 #include "platform/core/Log.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/data/DataLoader.h"
 #include "platform/render/FontCache.h"
 #include "platform/render/FrameBuilder.h"
@@ -42,8 +41,7 @@ struct Level {
         AppSettings app;
         app.saveDir = saveDir;
         app.dataDir = std::string(FL_SOURCE_DIR) + "/data";
-        if (!SetUpEngine(engine, app).ok()) return;
-        RegisterGameTypes(TypeRegistry::Global());
+        if (!SetUpEngine(engine, app, GameHooks()).ok()) return;
         if (!engine.LoadSceneNow(2).ok()) return;
         engine.Frame(1.0f / 60);
         DataLoader* loader = engine.GetService<DataLoader>();

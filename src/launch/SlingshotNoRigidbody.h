@@ -54,6 +54,8 @@ class SlingshotNoRigidbody : public Component {
     void RemoveCurrentBall();
     // Hides the aim line of the current piece.
     void EnsureAimLineIsReady();
+    // The rest point: the middle of the fork tips (the slingshot's own position without them).
+    glm::vec3 AnchorMidpoint() const;
 
   private:
     void UpdateLines();
@@ -65,7 +67,6 @@ class SlingshotNoRigidbody : public Component {
     void SetAimLineShown(bool shown);
     bool SmashActive() const;
     Camera* MainCamera();
-    glm::vec3 AnchorMidpoint() const;
 };
 
 }  // namespace fl

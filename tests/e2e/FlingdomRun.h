@@ -1,5 +1,6 @@
 #pragma once
-// Runs the real flingdom binary, as a user or CI would, and collects what it printed and how it exited.
+// Runs the real flingdom binary (or the runner over the bare platform with the demo scene's components), as a
+// user or CI would, and collects what it printed and how it exited.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,14 +25,13 @@ inline std::string Scratch(const std::string& name) {
 
 // Stored settings go to a fresh scratch folder unless a test names one, never to the user's own. A hung run
 // fails its test instead of stalling the suite.
-inline Outcome Flingdom(std::string args, int timeoutSeconds = 60) {
+inline Outcome Run(const std::string& binary, std::string args, int timeoutSeconds) {
     if (args.find("--save-dir") == std::string::npos) {
         std::string save = Scratch("save");
         std::filesystem::remove_all(save);
         args = "--save-dir " + save + " " + args;
     }
-    std::string command =
-        "timeout " + std::to_string(timeoutSeconds) + " " + std::string(FL_FLINGDOM) + " " + args + " 2>&1";
+    std::string command = "timeout " + std::to_string(timeoutSeconds) + " " + binary + " " + args + " 2>&1";
     Outcome run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -42,6 +42,14 @@ inline Outcome Flingdom(std::string args, int timeoutSeconds = 60) {
     int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+inline Outcome Flingdom(std::string args, int timeoutSeconds = 60) {
+    return Run(FL_FLINGDOM, std::move(args), timeoutSeconds);
+}
+
+inline Outcome DemoRunner(std::string args, int timeoutSeconds = 60) {
+    return Run(FL_FLINGDOM_DEMO, std::move(args), timeoutSeconds);
 }
 
 }  // namespace fl::e2e

@@ -1,4 +1,5 @@
-// Runs the real flingdom binary, as a user or CI would.
+// Runs the real flingdom binary, as a user or CI would, and the runner over the bare platform on the demo
+// scene.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 
 namespace {
 
+using fl::e2e::DemoRunner;
 using fl::e2e::Flingdom;
 using fl::e2e::Outcome;
 using fl::e2e::Scratch;
@@ -22,11 +24,11 @@ std::string Scripts() {
 
 // The demo scene is no entry of the game's scene list; runs reach it by its file.
 std::string Demo() {
-    return std::string(FL_SOURCE_DIR) + "/data/scenes/demo.json";
+    return std::string(FL_SOURCE_DIR) + "/tests/support/demo/demo.json";
 }
 
 TEST(Runner, HeadlessDemoRunsTwoSecondsAndLogs) {
-    Outcome run = Flingdom("--headless --scene " + Demo() + " --seconds 2 --stats");
+    Outcome run = DemoRunner("--headless --scene " + Demo() + " --seconds 2 --stats");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("[info] Demo: 1 s\n[info] Demo: 2 s\n"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("Demo: 3 s"), std::string::npos) << run.output;
@@ -34,12 +36,12 @@ TEST(Runner, HeadlessDemoRunsTwoSecondsAndLogs) {
 }
 
 TEST(Runner, ScriptClicksTheDemoButton) {
-    Outcome run = Flingdom("--headless --scene " + Demo() + " --script " + Scripts() + "demo_button.txt");
+    Outcome run = DemoRunner("--headless --scene " + Demo() + " --script " + Scripts() + "demo_button.txt");
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
 TEST(Runner, FailingExpectTextExitsOneNamingItsLine) {
-    Outcome run = Flingdom("--headless --scene " + Demo() + " --script " + Scripts() + "failing_text.txt");
+    Outcome run = DemoRunner("--headless --scene " + Demo() + " --script " + Scripts() + "failing_text.txt");
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("failing_text.txt:4: expect-text Canvas/Seconds: expected \"Seconds: 99\", saw "
                               "\"Seconds: 1\""),
@@ -62,7 +64,7 @@ TEST(Runner, StoredSettingsOutliveTheRun) {
 TEST(Runner, LogFileGetsTheLines) {
     std::string log = Scratch("log.txt");
     std::filesystem::remove(log);
-    Outcome run = Flingdom("--headless --scene " + Demo() + " --frames 61 --log-file " + log);
+    Outcome run = DemoRunner("--headless --scene " + Demo() + " --frames 61 --log-file " + log);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     std::ifstream in(log);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -108,6 +110,11 @@ TEST(Runner, BadUsageAndBadDataExitTwoWithAMessage) {
         EXPECT_EQ(run.exitCode, 2) << c.args << "\n" << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.args << "\n" << run.output;
     }
+    // A runner handed no autoplay player refuses the flag instead of running without one.
+    Outcome run = DemoRunner("--headless --autoplay");
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("--autoplay: this build has no autoplay player"), std::string::npos)
+        << run.output;
 }
 
 TEST(Runner, HelpListsTheFlags) {

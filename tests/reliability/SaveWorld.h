@@ -12,13 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "GameHooks.h"
 #include "economy/ScoreManager.h"
-#include "game/GameTypes.h"
 #include "levels/LevelProgressManager.h"
 #include "platform/app/SetUp.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
@@ -59,8 +58,7 @@ class SaveWorld {
         settings.saveDir = saves.string();
         settings.dataDir = std::string(FL_SOURCE_DIR) + "/data";
         settings.storeClock = [this] { return gameTime_; };
-        setUp_ = SetUpEngine(engine, settings);
-        RegisterGameTypes(TypeRegistry::Global());
+        setUp_ = SetUpEngine(engine, settings, GameHooks());
         ScoreManager::Instance = nullptr;
         LevelProgressManager::Instance = nullptr;
         std::vector<SceneEntry> list;

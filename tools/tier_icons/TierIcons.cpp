@@ -20,13 +20,12 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
-#include "game/GameTypes.h"
+#include "GameHooks.h"
 #include "hud/TierChain.h"
 #include "merge/MergeOnContact.h"
 #include "platform/app/SetUp.h"
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/data/DataLoader.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -170,12 +169,11 @@ bool DrawIcon(Engine& engine, GameObject& prototype, Camera& camera, const std::
 }
 
 int Run(const std::string& folder) {
-    RegisterGameTypes(TypeRegistry::Global());
     Engine engine;
     engine.MakeCurrent();
     AppSettings app;
     app.saveDir = (std::filesystem::temp_directory_path() / "flingdom-tier-icons").string();
-    if (Status s = SetUpEngine(engine, app); !s.ok()) {
+    if (Status s = SetUpEngine(engine, app, GameHooks()); !s.ok()) {
         std::cerr << "tier_icons: " << s.message() << "\n";
         return 1;
     }

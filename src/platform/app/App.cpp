@@ -16,7 +16,6 @@
 #include "platform/ads/AdMobTestNetwork.h"
 #include "platform/ads/AdsService.h"
 #include "platform/ads/AppodealTestNetwork.h"
-#include "platform/app/AutoplayBot.h"
 #include "platform/app/FrameStats.h"
 #include "platform/app/HeadlessRunner.h"
 #include "platform/app/ScriptRunner.h"
@@ -117,7 +116,7 @@ bool ReadScript(const std::string& path, Script& script, std::string& why) {
 
 }  // namespace
 
-int RunApp(const RunOptions& options) {
+int RunApp(const RunOptions& options, const AppHooks& given) {
     StartupTrace trace(options.verboseStartup);
     // Recording starts before anything can log, so a script's expect-log sees the first scene's lines.
     LogCapture log;
@@ -136,21 +135,16 @@ int RunApp(const RunOptions& options) {
     app.seed = options.seed;
     app.saveDir = options.saveDir;
     app.trace = &trace;
-    if (Status s = SetUpEngine(engine, app); !s.ok()) return BadData(s.message());
+    if (Status s = SetUpEngine(engine, app, given); !s.ok()) return BadData(s.message());
     if (Status s = ApplyOverrides(engine, options); !s.ok()) return BadData(s.message());
 
     // The bot reads the log from the first scene on too; its own lines are the run's console output, the
     // game's full log goes to --log-file.
     ScriptedInput input;
-    std::unique_ptr<AutoplayBot> bot;
+    std::unique_ptr<Autoplayer> bot;
     if (options.autoplay) {
-        AutoplaySettings settings;
-        settings.levels = options.levels;
-        settings.maxMinutes = options.maxMinutes;
-        settings.verbose = options.verbose;
-        settings.pace = options.fastPace ? AutoplayPace::Fast : AutoplayPace::Person;
-        settings.seed = options.seed;
-        bot = std::make_unique<AutoplayBot>(engine, input, settings);
+        if (!given.autoplay) return BadData("--autoplay: this build has no autoplay player");
+        bot = given.autoplay(engine, input, options);
         Log::SetConsoleEnabled(false);
     }
 

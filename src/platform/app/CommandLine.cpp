@@ -102,7 +102,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                 size_t dot = s.find('.');
                 if (eq == std::string::npos || dot == std::string::npos || dot > eq || dot == 0 ||
                     dot + 1 == eq)
-                    return "expected Type.field=VALUE, such as MultipleAdsManager.appodealAdActivate=true";
+                    return "expected Type.field=VALUE, such as Countdown.duration=30";
                 return "";
             },
             ""))

@@ -21,7 +21,7 @@ struct RunOptions {
     std::string screenshot;  // window only
     int windowWidth = 540;   // window only: its size in pixels at start
     int windowHeight = 960;
-    bool autoplay = false;  // the bot plays (AutoplayBot.h)
+    bool autoplay = false;  // the hooks' autoplay player plays (AppHooks.h)
     int levels = 10;        // autoplay: finished levels before the run ends
     double maxMinutes = 0;  // autoplay: wall-clock cap on the run; 0: none
     bool verbose = false;   // autoplay: a line for every throw

@@ -6,7 +6,6 @@
 
 #include "platform/ads/AdOverlayInput.h"
 #include "platform/app/StartupTrace.h"
-#include "platform/app/demo/DemoTypes.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
@@ -36,7 +35,7 @@ std::string DefaultDataDir() {
     return FL_DEFAULT_DATA_DIR;
 }
 
-Status SetUpEngine(Engine& engine, const AppSettings& settings) {
+Status SetUpEngine(Engine& engine, const AppSettings& settings, const AppHooks& hooks) {
     auto mark = [&](const char* step) {
         if (settings.trace) settings.trace->Mark(step);
     };
@@ -46,7 +45,7 @@ Status SetUpEngine(Engine& engine, const AppSettings& settings) {
     RegisterUiTypes(registry);
     RegisterRenderTypes(registry);
     RegisterAudioTypes(registry);
-    RegisterDemoTypes(registry);
+    if (hooks.registerTypes) hooks.registerTypes(registry);
     mark("component types registered");
 
     // Services in frame order within each phase: physics, tweens, UI, stored settings. Who owns a press is
@@ -62,7 +61,9 @@ Status SetUpEngine(Engine& engine, const AppSettings& settings) {
     engine.AddService<PrefsStore>(prefs);
     mark("services up to the stored settings");
     // The null audio back end; the window swaps in the device when it has one.
-    engine.AddService<AudioService>(engine);
+    AudioServiceSettings audio;
+    audio.sharedClips = hooks.clipMakers;
+    engine.AddService<AudioService>(engine, std::move(audio));
     mark("audio service");
 
     DataLoaderSettings data;

@@ -1,11 +1,13 @@
 #pragma once
 // Everything a run needs before its first frame, in one place for the desktop and headless runners and for
-// tests: every module's component types, the services in frame order, the scene list and the random seed.
+// tests: every module's component types (and the hooks' own), the services in frame order, the scene list
+// and the random seed.
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "platform/app/AppHooks.h"
 #include "platform/core/Status.h"
 
 namespace fl {
@@ -22,7 +24,7 @@ struct AppSettings {
     std::function<std::chrono::steady_clock::time_point()> storeClock = {};
 };
 
-Status SetUpEngine(Engine& engine, const AppSettings& settings = {});
+Status SetUpEngine(Engine& engine, const AppSettings& settings = {}, const AppHooks& hooks = {});
 
 // Where stored settings live without --save-dir: the per-user data folder.
 std::string PerUserFolder();

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/GameSounds.h"
 #include "platform/audio/NullAudio.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
@@ -12,7 +11,8 @@ namespace fl {
 
 AudioService::AudioService(Engine& engine, AudioServiceSettings settings)
     : engine_(engine), backend_(std::make_unique<NullAudio>()) {
-    if (settings.addGameSounds) Expect(GameSoundMaker());
+    for (const ClipMaker* maker : settings.sharedClips)
+        if (maker) Expect(*maker);
     if (!settings.madeClips.empty()) {
         ownMaker_ = std::make_unique<ClipMaker>(std::move(settings.madeClips));
         Expect(*ownMaker_);

@@ -2,7 +2,7 @@
 // AudioService: the clip library and the back end that AudioSource components play through. Headless runs
 // get the null back end; the window runner swaps in a device once it has one:
 //
-//   auto& audio = engine.AddService<AudioService>(engine);   // set-up: null back end, game sounds made
+//   auto& audio = engine.AddService<AudioService>(engine, settings);  // set-up: the null back end
 //   audio.SetBackend(OpenSdlAudio());                         // window: the device, or null if there is none
 //
 // Sound plays in real time: pausing the game (time scale 0) does not pause it.
@@ -28,7 +28,9 @@ class AudioSource;
 class TypeRegistry;
 
 struct AudioServiceSettings {
-    bool addGameSounds = true;          // the synthesised sounds of GameSounds.h, under their names
+    // Clips made once for the process (the game's sounds), joining the library as they are done; each maker
+    // outlives the service.
+    std::vector<const ClipMaker*> sharedClips;
     std::vector<ClipRecipe> madeClips;  // more clips, made on a worker of this service's own
     float masterVolume = 1.0f;
 };

@@ -2,8 +2,8 @@
 // PersistentCall: an operation of a component bound to a UI control in scene data, so designers can wire a
 // button to any registered operation without code:
 //
-//   "onClick": [{"target": "#agePanel", "type": "Age", "method": "Confirm"},
-//               {"target": "#splash", "type": "SplashLoader", "method": "LoadScene_Scene", "arg": 2}]
+//   "onClick": [{"target": "#door", "type": "Door", "method": "Open"},
+//               {"target": "#loader", "type": "SceneSwitch", "method": "LoadScene", "arg": 2}]
 //
 // The type must be registered with the operation (TypeBuilder::Method) and the argument must suit it; both
 // are checked when the data loads, so a typo is a load error naming the file, object and field. A call whose

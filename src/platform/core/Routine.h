@@ -1,7 +1,7 @@
 #pragma once
 // Routines: timed behaviour written as C++20 coroutines.
 //
-//   Routine GameManager::Countdown() {
+//   Routine Countdown::Run() {
 //       while (timer > 0) { ...; co_await NextFrame(); timer -= Time::deltaTime(); }
 //       co_await WaitForSeconds(0.5f);
 //   }

@@ -3,12 +3,12 @@
 // scene loader can fill them from JSON, Instantiate can copy them, and scripts and tests can read them by
 // name.
 //
-//   void GameManager::Describe(TypeBuilder<GameManager>& t) {
-//       t.Field("countdownDuration", &GameManager::countdownDuration);
-//       t.State("elapsedTime", &GameManager::elapsedTime);   // shown, never loaded or copied
-//       t.Static("IsPaused", &GameManager::IsPaused);        // a class-wide flag, shown
+//   void Countdown::Describe(TypeBuilder<Countdown>& t) {
+//       t.Field("duration", &Countdown::duration);
+//       t.State("elapsedTime", &Countdown::elapsedTime);   // shown, never loaded or copied
+//       t.Static("IsPaused", &Countdown::IsPaused);        // a class-wide flag, shown
 //   }
-//   registry.Register<GameManager>("GameManager");
+//   registry.Register<Countdown>("Countdown");
 //
 // A designer field's default is simply the member's initial value. Supported member types: bool, int, float,
 // double, std::string, glm vectors (vec4 doubles as a colour), glm::quat (read as Euler degrees), enums with

@@ -7,8 +7,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/LiveList.h"
 #include "platform/core/Transform.h"
-#include "platform/render/LiveList.h"
 
 namespace fl {
 namespace {

@@ -8,12 +8,12 @@
 
 #include "platform/ads/AdsService.h"
 #include "platform/core/Engine.h"
+#include "platform/core/LiveList.h"
 #include "platform/core/Transform.h"
 #include "platform/render/AdOverlayBuilder.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
-#include "platform/render/LiveList.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/UiBuilder.h"

@@ -1,7 +1,7 @@
 #include "platform/render/Light.h"
 
 #include "platform/core/Engine.h"
-#include "platform/render/LiveList.h"
+#include "platform/core/LiveList.h"
 
 namespace fl {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/LiveList.h"
 #include "platform/core/Transform.h"
-#include "platform/render/LiveList.h"
 
 namespace fl {
 

@@ -1,8 +1,8 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/LiveList.h"
 #include "platform/core/Log.h"
-#include "platform/render/LiveList.h"
 #include "platform/render/Primitives.h"
 
 namespace fl {

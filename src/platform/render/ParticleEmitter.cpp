@@ -6,8 +6,8 @@
 #include <glm/gtc/constants.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/LiveList.h"
 #include "platform/core/Transform.h"
-#include "platform/render/LiveList.h"
 
 namespace fl {
 namespace {

@@ -8,17 +8,16 @@
 #include <functional>
 #include <string>
 
+#include "GameHooks.h"
 #include "ads/AdsManager.h"
 #include "ads/AppodealManager.h"
 #include "ads/MultipleAdsManager.h"
-#include "game/GameTypes.h"
 #include "platform/ads/AdMobTestNetwork.h"
 #include "platform/ads/AdsService.h"
 #include "platform/ads/AppodealTestNetwork.h"
 #include "platform/app/SetUp.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/store/Prefs.h"
 
 namespace fl::test {
@@ -59,8 +58,7 @@ struct AdsWorld {
         Log::SetConsoleEnabled(false);
         AppSettings settings;
         settings.saveDir = saves.path();
-        EXPECT_TRUE(SetUpEngine(engine, settings).ok());
-        RegisterGameTypes(TypeRegistry::Global());
+        EXPECT_TRUE(SetUpEngine(engine, settings, GameHooks()).ok());
         MultipleAdsManager::Instance = nullptr;
     }
 

@@ -15,8 +15,7 @@ TEST(ShippedRouter, TemplateStartsTheAdMobChannelForAnAdult) {
     AppSettings settings;
     settings.saveDir = saves.path();
     settings.dataDir = std::string(FL_SOURCE_DIR) + "/data";
-    ASSERT_TRUE(SetUpEngine(engine, settings).ok());
-    RegisterGameTypes(TypeRegistry::Global());
+    ASSERT_TRUE(SetUpEngine(engine, settings, GameHooks()).ok());
     MultipleAdsManager::Instance = nullptr;
 
     Ref<GameObject> prototype;

@@ -6,11 +6,11 @@
 #include <set>
 
 #include "../support/GameWorld.h"
+#include "audio/GameSounds.h"
 #include "audio/SoundManager.h"
 #include "economy/CoinWinEffect.h"
 #include "merge/MergeOnContact.h"
 #include "platform/audio/AudioService.h"
-#include "platform/audio/GameSounds.h"
 #include "platform/audio/NullAudio.h"
 #include "platform/physics/Rigidbody.h"
 

@@ -5,10 +5,10 @@
 
 #include <optional>
 
+#include "audio/GameSounds.h"
 #include "audio/SoundManager.h"
 #include "game/levels/LevelTestWorld.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/GameSounds.h"
 #include "platform/store/Prefs.h"
 #include "settings/AudioSettings.h"
 

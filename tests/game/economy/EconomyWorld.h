@@ -14,11 +14,10 @@
 
 #include <glm/vec2.hpp>
 
-#include "game/GameTypes.h"
+#include "GameHooks.h"
 #include "platform/app/SetUp.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Canvas.h"
@@ -58,8 +57,7 @@ class EconomyWorld {
         Log::SetConsoleEnabled(false);
         AppSettings settings;
         settings.saveDir = saves.string();
-        EXPECT_TRUE(SetUpEngine(engine, settings).ok());
-        RegisterGameTypes(TypeRegistry::Global());
+        EXPECT_TRUE(SetUpEngine(engine, settings, GameHooks()).ok());
         std::vector<SceneEntry> list;
         for (int i = 0; i < sceneCount; ++i)
             list.push_back({i == 0 ? "Splash" : i == 1 ? "MainMenu" : "Level" + std::to_string(i - 1), ""});

@@ -8,13 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "GameHooks.h"
 #include "flow/GameManager.h"
-#include "game/GameTypes.h"
 #include "platform/app/SetUp.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -48,8 +47,7 @@ class FlowWorld : public ::testing::Test {
         Log::SetConsoleEnabled(false);
         AppSettings settings;
         settings.saveDir = ::testing::TempDir() + "flow-saves";
-        ASSERT_TRUE(SetUpEngine(engine, settings).ok());
-        RegisterGameTypes(TypeRegistry::Global());
+        ASSERT_TRUE(SetUpEngine(engine, settings, GameHooks()).ok());
         engine.SetInputSource(&input);
     }
 

@@ -15,13 +15,12 @@
 #include <string>
 #include <string_view>
 
-#include "game/GameTypes.h"
+#include "GameHooks.h"
 #include "platform/app/SetUp.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/NullAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/data/DataLoader.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/ui/Label.h"
@@ -71,9 +70,10 @@ class LevelWorld {
 
     LevelWorld() {
         Log::SetConsoleEnabled(false);
-        setUp_ = SetUpEngine(engine, {.saveDir = (folder_.path / "save").string(),
-                                      .dataDir = std::string(FL_SOURCE_DIR) + "/data"});
-        RegisterGameTypes(TypeRegistry::Global());
+        setUp_ = SetUpEngine(
+            engine,
+            {.saveDir = (folder_.path / "save").string(), .dataDir = std::string(FL_SOURCE_DIR) + "/data"},
+            GameHooks());
         engine.SetInputSource(&input);
     }
     LevelWorld(const LevelWorld&) = delete;

@@ -4,10 +4,10 @@
 
 #include "../support/GameWorld.h"
 #include "ads/Age.h"
+#include "audio/GameSounds.h"
 #include "audio/SoundManager.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/GameSounds.h"
 #include "platform/audio/NullAudio.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Image.h"

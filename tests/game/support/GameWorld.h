@@ -26,12 +26,11 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "game/GameTypes.h"
+#include "GameHooks.h"
 #include "platform/app/ScenePaths.h"
 #include "platform/app/SetUp.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/data/DataLoader.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/ui/Label.h"
@@ -57,8 +56,7 @@ class GameWorld {
         app.seed = settings_.seed;
         app.saveDir = saves_.path.string();
         app.dataDir = settings_.dataDir;
-        setUp_ = SetUpEngine(engine, app);
-        RegisterGameTypes(TypeRegistry::Global());
+        setUp_ = SetUpEngine(engine, app, GameHooks());
         engine.SetInputSource(&input);
     }
     GameWorld(const GameWorld&) = delete;

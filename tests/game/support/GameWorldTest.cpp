@@ -3,14 +3,23 @@
 #include <gtest/gtest.h>
 
 #include "game/support/GameWorld.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/store/Prefs.h"
+#include "support/demo/DemoTypes.h"
 
 namespace fl::test {
 namespace {
 
-TEST_F(GameWorldTest, RunsTheDemoSceneByPathOnGameTime) {
-    ASSERT_TRUE(world.LoadScene("scenes/demo.json"));
+// The demo scene is a fixture of the tests, its components beside the game's.
+class DemoWorldTest : public GameWorldTest {
+  protected:
+    DemoWorldTest() { RegisterDemoTypes(TypeRegistry::Global()); }
+    const std::string demo = std::string(FL_SOURCE_DIR) + "/tests/support/demo/demo.json";
+};
+
+TEST_F(DemoWorldTest, RunsTheDemoSceneByPathOnGameTime) {
+    ASSERT_TRUE(world.LoadScene(demo));
     EXPECT_TRUE(world.Shown("Canvas/Seconds"));
     EXPECT_EQ(world.Text("Canvas/Seconds"), "Seconds: 0");
 
@@ -20,8 +29,8 @@ TEST_F(GameWorldTest, RunsTheDemoSceneByPathOnGameTime) {
     EXPECT_EQ(world.Text("Canvas/Missing"), "<no label at Canvas/Missing>");
 }
 
-TEST_F(GameWorldTest, ClicksAButtonThroughThePointer) {
-    ASSERT_TRUE(world.LoadScene("scenes/demo.json"));
+TEST_F(DemoWorldTest, ClicksAButtonThroughThePointer) {
+    ASSERT_TRUE(world.LoadScene(demo));
     ASSERT_TRUE(world.Click("Canvas/Button"));
     ASSERT_TRUE(world.Click("Canvas/Button"));
     EXPECT_TRUE(world.Logged("Demo: button clicked 2 times"));
@@ -33,8 +42,8 @@ TEST_F(GameWorldTest, ClicksAButtonThroughThePointer) {
     EXPECT_EQ(world.LogCount("Demo: button clicked 3 times"), 0u);
 }
 
-TEST_F(GameWorldTest, SeesWorldPointsThroughTheMainCamera) {
-    ASSERT_TRUE(world.LoadScene("scenes/demo.json"));
+TEST_F(DemoWorldTest, SeesWorldPointsThroughTheMainCamera) {
+    ASSERT_TRUE(world.LoadScene(demo));
     ASSERT_TRUE(Camera::main());
     std::optional<glm::vec2> cube = world.ScreenOf({0, 0, 0});
     ASSERT_TRUE(cube);

@@ -5,10 +5,10 @@
 
 #include <vector>
 
+#include "autoplay/AutoplayBot.h"
 #include "economy/ScoreManager.h"
 #include "flow/GameManager.h"
 #include "game/support/GameWorld.h"
-#include "platform/app/AutoplayBot.h"
 
 namespace fl::test {
 namespace {

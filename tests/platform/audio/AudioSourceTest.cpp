@@ -26,9 +26,7 @@ AudioClip Silent(std::string name, double seconds) {
 
 class AudioSourceTest : public ::testing::Test {
   protected:
-    AudioSourceTest()
-        : audio(engine.AddService<AudioService>(
-              engine, AudioServiceSettings{.addGameSounds = false, .madeClips = {}})) {
+    AudioSourceTest() : audio(engine.AddService<AudioService>(engine)) {
         EXPECT_TRUE(audio.clips().Add(Silent("blip", 0.5)).ok());
         EXPECT_TRUE(audio.clips().Add(Silent("tune", 1.0)).ok());
         Log::SetConsoleEnabled(false);

@@ -9,7 +9,6 @@
 
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/GameSounds.h"
 #include "platform/audio/NullAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -54,7 +53,6 @@ class MadeClipsTest : public ::testing::Test {
     MadeClipsTest() {
         Log::SetConsoleEnabled(false);
         AudioServiceSettings settings;
-        settings.addGameSounds = false;
         settings.madeClips = {
             {"tune", [this](std::stop_token stop) { return gate.Pass(stop) ? Tone(2.0) : AudioClip{}; }},
             {"broken", [](std::stop_token) { return Tone(0.1, 3); }},
@@ -132,18 +130,6 @@ TEST(MadeClips, AMakerGoingAwayMidClipStopsItsWorkerRatherThanWaitingForIt) {
         EXPECT_FALSE(maker.Finished(0));
     }  // would hang here if the worker were joined without being asked to stop
     SUCCEED();
-}
-
-TEST(MadeClips, TheGameSoundsAreMadeInTheirOrderEffectsFirst) {
-    const ClipMaker& maker = GameSoundMaker();
-    ASSERT_EQ(maker.size(), 6u);
-    EXPECT_EQ(maker.name(5), game_sounds::kBackgroundTune);
-    maker.WaitAll();
-    for (size_t i = 0; i < maker.size(); ++i) {
-        SCOPED_TRACE(maker.name(i));
-        ASSERT_NE(maker.Clip(i), nullptr);
-        EXPECT_EQ(maker.Clip(i)->name, maker.name(i));
-    }
 }
 
 }  // namespace

@@ -22,8 +22,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "GameHooks.h"
 #include "flow/GameManager.h"
-#include "game/GameTypes.h"
 #include "launch/BallSpawner.h"
 #include "levels/LevelManager.h"
 #include "merge/MergeOnContact.h"
@@ -34,7 +34,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Label.h"
@@ -87,13 +86,11 @@ class Player {
     explicit Player(uint32_t seed) : engine_(EngineSettings{seed}) {
         Log::SetConsoleEnabled(false);
         engine_.MakeCurrent();
-        // As the binary does it: the game's types first, then the platform's set-up.
-        RegisterGameTypes(TypeRegistry::Global());
         AppSettings app;
         app.seed = seed;
         app.saveDir = (std::filesystem::temp_directory_path() / "fl-win-script").string();
         std::filesystem::remove_all(app.saveDir);
-        status_ = SetUpEngine(engine_, app);
+        status_ = SetUpEngine(engine_, app, GameHooks());
         engine_.SetInputSource(&input_);
     }
 

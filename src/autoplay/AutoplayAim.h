@@ -26,7 +26,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/app/AutoplayView.h"
+#include "autoplay/AutoplayView.h"
 
 namespace fl {
 

@@ -1,7 +1,7 @@
 // What the bot counts as an error, and how its lines read.
 #include <gtest/gtest.h>
 
-#include "platform/app/AutoplayReport.h"
+#include "autoplay/AutoplayReport.h"
 
 namespace fl {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/app/AutoplayBot.h"
+#include "autoplay/AutoplayBot.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,9 +8,10 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "autoplay/AutoplayAim.h"
 #include "platform/ads/AdLayout.h"
 #include "platform/ads/AdsService.h"
-#include "platform/app/AutoplayAim.h"
+#include "platform/app/CommandLine.h"
 #include "platform/app/ScenePaths.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
@@ -29,7 +30,6 @@ namespace {
 constexpr int kPowerUpCost = 5;           // what a paid Smash, Swap or Free Drop costs
 constexpr int kSkipCost = 10;             // Skip, paid from the wallet
 constexpr int kSmashesPerLevel = 3;       // beyond the free uses, coins or ads are spent up to this many
-constexpr float kStuckHeight = 7.0f;      // a piece resting above this starts the countdown
 constexpr double kSettleSeconds = 2.5;    // longest wait after a throw for the board to come to rest
 constexpr double kNoPieceSeconds = 20.0;  // an empty slingshot for this long is a stuck level
 constexpr int kFastDragFrames = 8;
@@ -37,9 +37,8 @@ constexpr double kThinkSeconds[2] = {1.5, 3.5};  // a person's pause before a th
 constexpr double kDragSeconds[2] = {0.25, 0.5};  // and the drag itself
 constexpr int kHoldFrames = 4;                   // the finger rests at full pull before letting go
 constexpr double kSkipAnswerSeconds = 2.0;       // a skip's scene change or ad comes within this
-constexpr float kHighestPath =
-    6.0f;                            // a thrown piece's centre never rises above the slingshot's rest (4) + 2
-constexpr size_t kCrowdedBoard = 8;  // pieces on the board
+constexpr float kPathAboveRest = 2.0f;  // a thrown piece's centre never rises more than this above the rest
+constexpr size_t kCrowdedBoard = 8;     // pieces on the board
 constexpr double kOutsideLevelSeconds = 120.0;  // splash, age prompt, menu and ads take a few seconds
 
 bool AdRewarded(AdFormat f) {
@@ -82,6 +81,44 @@ std::optional<glm::vec2> VisiblePoint(const PieceView& piece, uint32_t layers) {
     return std::nullopt;
 }
 
+// A collider in world space, and the corners of the box around it.
+Obstacle WorldShape(const Collider& c, glm::vec3& low, glm::vec3& high) {
+    const Transform& t = c.gameObject().transform();
+    glm::vec3 scale = glm::abs(t.lossyScale());
+    Obstacle o;
+    ColliderShape shape = c.shape();
+    glm::vec3 centre = t.TransformPoint(c.center());
+    if (shape.kind == ColliderShape::Kind::Box) {
+        o.box = true;
+        o.centre = centre;
+        o.rotation = t.rotation();
+        o.halfExtents = 0.5f * shape.size * scale;
+        glm::mat3 turn = glm::mat3_cast(o.rotation);
+        glm::vec3 extent(0.0f);
+        for (int axis = 0; axis < 3; ++axis)
+            extent += glm::abs(turn[axis]) * o.halfExtents[axis];
+        low = centre - extent;
+        high = centre + extent;
+    } else {
+        o.a = o.b = centre;
+        if (shape.kind == ColliderShape::Kind::Sphere) {
+            o.radius = shape.radius * std::max({scale.x, scale.y, scale.z});
+        } else {
+            int axis = std::clamp(shape.direction, 0, 2);
+            o.radius = shape.radius * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+            float half = std::max(0.0f, 0.5f * shape.height * scale[axis] - o.radius);
+            glm::vec3 along(0.0f);
+            along[axis] = 1.0f;
+            along = t.rotation() * along;
+            o.a = centre - along * half;
+            o.b = centre + along * half;
+        }
+        low = glm::min(o.a, o.b) - o.radius;
+        high = glm::max(o.a, o.b) + o.radius;
+    }
+    return o;
+}
+
 // The stage's fixed, solid colliders in world space, for the throw model. Read once a level: they never move.
 // Those a throw cannot reach are left out, as the model would test each of them at every step of every
 // candidate path: the floor under the board, the walls at and beyond its edges, the barriers high above.
@@ -91,40 +128,8 @@ std::vector<Obstacle> StageObstacles(const Scene& scene, const BoardBounds& boun
     std::vector<Obstacle> out;
     for (const Collider* c : colliders) {
         if (!c->isActiveAndEnabled() || c->isTrigger() || c->attachedRigidbody()) continue;
-        const Transform& t = c->gameObject().transform();
-        glm::vec3 scale = glm::abs(t.lossyScale());
-        Obstacle o;
-        ColliderShape shape = c->shape();
-        glm::vec3 centre = t.TransformPoint(c->center());
         glm::vec3 low, high;
-        if (shape.kind == ColliderShape::Kind::Box) {
-            o.box = true;
-            o.centre = centre;
-            o.rotation = t.rotation();
-            o.halfExtents = 0.5f * shape.size * scale;
-            glm::mat3 turn = glm::mat3_cast(o.rotation);
-            glm::vec3 extent(0.0f);
-            for (int axis = 0; axis < 3; ++axis)
-                extent += glm::abs(turn[axis]) * o.halfExtents[axis];
-            low = centre - extent;
-            high = centre + extent;
-        } else {
-            o.a = o.b = centre;
-            if (shape.kind == ColliderShape::Kind::Sphere) {
-                o.radius = shape.radius * std::max({scale.x, scale.y, scale.z});
-            } else {
-                int axis = std::clamp(shape.direction, 0, 2);
-                o.radius = shape.radius * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-                float half = std::max(0.0f, 0.5f * shape.height * scale[axis] - o.radius);
-                glm::vec3 along(0.0f);
-                along[axis] = 1.0f;
-                along = t.rotation() * along;
-                o.a = centre - along * half;
-                o.b = centre + along * half;
-            }
-            low = glm::min(o.a, o.b) - o.radius;
-            high = glm::max(o.a, o.b) + o.radius;
-        }
+        Obstacle o = WorldShape(*c, low, high);
         constexpr float kEdge = 0.01f;
         bool outside = high.y <= kEdge || low.y >= highestReach || high.x <= bounds.minX + kEdge ||
                        low.x >= bounds.maxX - kEdge || low.z >= bounds.maxZ - kEdge ||
@@ -225,7 +230,14 @@ void AutoplayBot::BeginLevel(const LevelView& level) {
     skipRequested_ = false;
     recovering_ = false;
     bounds_ = BoardBounds{};
-    bounds_.obstacles = StageObstacles(engine_.activeScene(), bounds_, kHighestPath);
+    // The danger strip runs up to the front of the danger zone.
+    if (level.dangerZone) {
+        glm::vec3 low, high;
+        WorldShape(*level.dangerZone, low, high);
+        bounds_.dangerMaxZ = high.z;
+    }
+    bounds_.obstacles =
+        StageObstacles(engine_.activeScene(), bounds_, level.slingshot.rest.y + kPathAboveRest);
 }
 
 void AutoplayBot::EndLevel(LevelOutcome outcome) {
@@ -390,7 +402,7 @@ void AutoplayBot::ActInLevel(const LevelView& level) {
         // Smash mode has no way out but a strike: when the chosen piece is hidden, any piece in sight will
         // do.
         std::vector<PieceView> candidates;
-        if (auto target = ChooseSmashTarget(bounds_, level.board, kStuckHeight, false))
+        if (auto target = ChooseSmashTarget(bounds_, level.board, level.stuckHeight, false))
             candidates.push_back(*target);
         candidates.insert(candidates.end(), level.board.begin(), level.board.end());
         for (const PieceView& piece : candidates)
@@ -464,9 +476,9 @@ bool AutoplayBot::UsePowerUp(const LevelView& level) {
         level.gameOver || std::any_of(level.board.begin(), level.board.end(), [&](const PieceView& p) {
             bool slow = glm::length(p.velocity) < 0.5f;
             return slow && ((p.position.z < bounds.dangerMaxZ && p.position.y < 3.0f) ||
-                            p.position.y > kStuckHeight - 1.0f);
+                            p.position.y > level.stuckHeight - 1.0f);
         });
-    if (danger && ChooseSmashTarget(bounds, level.board, kStuckHeight, true) &&
+    if (danger && ChooseSmashTarget(bounds, level.board, level.stuckHeight, true) &&
         (level.freeSmash > 0 || r.smashes < kSmashesPerLevel))
         return press(level.smashButton, r.smashes);
 
@@ -482,7 +494,8 @@ bool AutoplayBot::UsePowerUp(const LevelView& level) {
     // Neither piece in hand has a partner on a crowded board: a free hammer clears a piece left alone. Not
     // when moves are counted: what it removes would have to be thrown again.
     if (!nextHasPartner && !level.movesLimited && level.freeSmash > 0 &&
-        level.board.size() >= kCrowdedBoard && ChooseSmashTarget(bounds, level.board, kStuckHeight, false))
+        level.board.size() >= kCrowdedBoard &&
+        ChooseSmashTarget(bounds, level.board, level.stuckHeight, false))
         return press(level.smashButton, r.smashes);
     return false;
 }
@@ -530,6 +543,16 @@ void AutoplayBot::ReportThrow(const LevelView& level) {
     for (const PieceView& p : level.board)
         tiers += (tiers.empty() ? "" : " ") + (p.rank >= 0 ? std::to_string(p.rank + 1) : "?");
     Print("bot:   " + thrownAim_ + ": " + where + "; board [" + tiers + "]");
+}
+
+std::unique_ptr<Autoplayer> MakeAutoplayBot(Engine& engine, ScriptedInput& input, const RunOptions& options) {
+    AutoplaySettings settings;
+    settings.levels = options.levels;
+    settings.maxMinutes = options.maxMinutes;
+    settings.verbose = options.verbose;
+    settings.pace = options.fastPace ? AutoplayPace::Fast : AutoplayPace::Person;
+    settings.seed = options.seed;
+    return std::make_unique<AutoplayBot>(engine, input, settings);
 }
 
 }  // namespace fl

@@ -1,4 +1,4 @@
-#include "platform/app/demo/DemoSpinner.h"
+#include "support/demo/DemoSpinner.h"
 
 #include "platform/core/Euler.h"
 #include "platform/core/Log.h"

@@ -1,20 +1,18 @@
 #pragma once
-// What the autoplay bot sees of the running game, read the way a playtest script reads it: the game's
-// components by their registered type names and fields (the field registry), the platform's own components
-// (transforms, bodies, colliders, UI) directly. The runner thus never links against the game's classes, and a
-// renamed field shows up as a missing value rather than a build break. A snapshot is valid for the frame it
-// was taken in: its object pointers are not kept across frames.
+// What the autoplay bot sees of the running game: the game's components and the platform's (transforms,
+// bodies, colliders, UI) read through their own classes, so that a renamed field breaks the build rather
+// than a run. A snapshot is valid for the frame it was taken in: its object pointers are not kept across
+// frames.
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 namespace fl {
 
-class Component;
+class Collider;
 class Engine;
 class GameObject;
 
@@ -58,7 +56,9 @@ struct LevelView {
     bool paused = false;
     bool gameOver = false;  // the game-over countdown runs or the level is lost
     bool smashActive = false;
-    uint32_t ballLayer = ~0u;  // the layers the hammer's ray sees
+    uint32_t ballLayer = ~0u;              // the layers the hammer's ray sees
+    const Collider* dangerZone = nullptr;  // the trigger whose pieces start the countdown
+    float stuckHeight = 7.0f;              // a piece resting above this starts the countdown
     bool winShown = false;
     bool freeDropPending = false;
 
@@ -100,15 +100,9 @@ class AutoplayView {
     MenuView ReadMenu() const;
 
   private:
-    // The scene's component of that registered type, an active one first.
-    const Component* Find(std::string_view type) const;
-    // A field of it, as the registry shows it; nothing when the type, the component or the field is missing.
-    std::optional<std::string> Field(std::string_view type, std::string_view field) const;
-    // The object a reference field names, or nullptr.
-    GameObject* Target(std::string_view type, std::string_view field) const;
-    // A class-wide flag (a static registered with the type).
-    bool Flag(std::string_view type, std::string_view name) const;
-    float Number(std::string_view type, std::string_view field, float fallback) const;
+    // The scene's component of exactly type T (the persistent scene's too), an active one first.
+    template <class T>
+    const T* Find() const;
 
     Engine& engine_;
 };

@@ -14,15 +14,17 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/app/AutoplayAim.h"
-#include "platform/app/AutoplayReport.h"
-#include "platform/app/AutoplayView.h"
+#include "autoplay/AutoplayAim.h"
+#include "autoplay/AutoplayReport.h"
+#include "autoplay/AutoplayView.h"
+#include "platform/app/AppHooks.h"
 #include "platform/core/Log.h"
 
 namespace fl {
 
 class Engine;
 class ScriptedInput;
+struct RunOptions;
 
 // Person: before each throw the bot thinks (1.5 to 3.5 s of game time after the piece is on the slingshot)
 // and drags over a few tenths of a second, so that it meets a level's clock as a person would. Fast: it
@@ -42,25 +44,25 @@ struct AutoplaySettings {
     uint32_t seed = 1;  // the person's pauses; the same seed, the same pauses
 };
 
-class AutoplayBot {
+class AutoplayBot : public Autoplayer {
   public:
     AutoplayBot(Engine& engine, ScriptedInput& input, AutoplaySettings settings = {});
-    ~AutoplayBot();
+    ~AutoplayBot() override;
     AutoplayBot(const AutoplayBot&) = delete;
     AutoplayBot& operator=(const AutoplayBot&) = delete;
 
     // False when the run is over.
-    bool BeforeFrame();
-    void AfterFrame();
+    bool BeforeFrame() override;
+    void AfterFrame() override;
     // A frame threw: counted as an error; the run ends.
-    void FrameFailed(const std::string& what);
+    void FrameFailed(const std::string& what) override;
     // Prints the last level (unfinished when cut short) and the totals line.
-    void Finish();
+    void Finish() override;
 
     bool done() const { return done_; }
     const std::vector<LevelResult>& results() const { return results_; }
     int errors() const { return errors_; }
-    int exitCode() const { return errors_ > 0 ? 1 : 0; }
+    int exitCode() const override { return errors_ > 0 ? 1 : 0; }
 
   private:
     enum class Phase { Idle, Throwing, Settling };
@@ -126,5 +128,8 @@ class AutoplayBot {
     bool done_ = false;
     bool finished_ = false;
 };
+
+// The bot for the runner's --autoplay flags (the composition root's autoplay hook).
+std::unique_ptr<Autoplayer> MakeAutoplayBot(Engine& engine, ScriptedInput& input, const RunOptions& options);
 
 }  // namespace fl

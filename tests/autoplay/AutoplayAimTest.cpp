@@ -5,7 +5,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/app/AutoplayAim.h"
+#include "autoplay/AutoplayAim.h"
 
 namespace fl {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/app/demo/DemoClock.h"
+#include "support/demo/DemoClock.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"

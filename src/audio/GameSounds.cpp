@@ -1,4 +1,4 @@
-#include "platform/audio/GameSounds.h"
+#include "audio/GameSounds.h"
 
 #include <array>
 

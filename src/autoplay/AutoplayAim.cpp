@@ -1,4 +1,4 @@
-#include "platform/app/AutoplayAim.h"
+#include "autoplay/AutoplayAim.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/app/AutoplayReport.h"
+#include "autoplay/AutoplayReport.h"
 
 #include <array>
 #include <cstdio>

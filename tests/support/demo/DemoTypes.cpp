@@ -1,8 +1,8 @@
-#include "platform/app/demo/DemoTypes.h"
+#include "support/demo/DemoTypes.h"
 
-#include "platform/app/demo/DemoButton.h"
-#include "platform/app/demo/DemoClock.h"
-#include "platform/app/demo/DemoSpinner.h"
+#include "support/demo/DemoButton.h"
+#include "support/demo/DemoClock.h"
+#include "support/demo/DemoSpinner.h"
 
 namespace fl {
 

@@ -1,4 +1,4 @@
-#include "platform/app/demo/DemoButton.h"
+#include "support/demo/DemoButton.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

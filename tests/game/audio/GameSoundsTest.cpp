@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <numeric>
 
-#include "platform/audio/GameSounds.h"
+#include "audio/GameSounds.h"
 #include "platform/audio/WavFile.h"
 
 namespace fl::test {
@@ -120,6 +120,18 @@ TEST(GameSounds, WrittenAsWavFilesThatReadBack) {
         SDL_FreeWAV(data);
     }
     EXPECT_FALSE(WriteWav(*GameSounds().front(), (dir / "no-such-dir" / "x.wav").string()).ok());
+}
+
+TEST(GameSounds, TheGameSoundsAreMadeInTheirOrderEffectsFirst) {
+    const ClipMaker& maker = GameSoundMaker();
+    ASSERT_EQ(maker.size(), 6u);
+    EXPECT_EQ(maker.name(5), game_sounds::kBackgroundTune);
+    maker.WaitAll();
+    for (size_t i = 0; i < maker.size(); ++i) {
+        SCOPED_TRACE(maker.name(i));
+        ASSERT_NE(maker.Clip(i), nullptr);
+        EXPECT_EQ(maker.Clip(i)->name, maker.name(i));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#include "GameHooks.h"
+
+#include "audio/GameSounds.h"
+#include "autoplay/AutoplayBot.h"
+#include "game/GameTypes.h"
+
+namespace fl {
+
+AppHooks GameHooks() {
+    AppHooks hooks;
+    hooks.registerTypes = RegisterGameTypes;
+    hooks.clipMakers = {&GameSoundMaker()};
+    hooks.autoplay = MakeAutoplayBot;
+    return hooks;
+}
+
+}  // namespace fl

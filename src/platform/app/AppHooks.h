@@ -1,0 +1,41 @@
+#pragma once
+// What the composition root hands the runner: the component types beyond the platform's, clips made once for
+// the whole process, and the player that --autoplay starts. The runner itself knows no game; a run without
+// hooks is the bare platform (the tests' demo runner is one).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fl {
+
+class ClipMaker;
+class Engine;
+class ScriptedInput;
+class TypeRegistry;
+struct RunOptions;
+
+// A player driving the run from outside its frames through the scripted pointer, as a person would.
+class Autoplayer {
+  public:
+    virtual ~Autoplayer() = default;
+    // Before each frame: false when the run is over.
+    virtual bool BeforeFrame() = 0;
+    virtual void AfterFrame() = 0;
+    // A frame threw; the run ends.
+    virtual void FrameFailed(const std::string& what) = 0;
+    // The run is over: the last words.
+    virtual void Finish() = 0;
+    virtual int exitCode() const = 0;
+};
+
+struct AppHooks {
+    // Registers more component types after the platform's, before any scene loads.
+    std::function<void(TypeRegistry&)> registerTypes;
+    // Makers of clips shared by every engine of the process; each outlives every engine.
+    std::vector<const ClipMaker*> clipMakers;
+    // The player for --autoplay; without it --autoplay is refused.
+    std::function<std::unique_ptr<Autoplayer>(Engine&, ScriptedInput&, const RunOptions&)> autoplay;
+};
+
+}  // namespace fl
