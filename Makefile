@@ -7,7 +7,11 @@ FUZZ_SMOKE_SECONDS ?= 5
 # `make soak`: how many levels the bot plays.
 SOAK_LEVELS ?= 200
 
-.PHONY: deps play test test-debug test-asan test-fuzz fuzz build-fuzz bench soak soak-memory build-release build-debug format clean
+# `make web`: where the browser build's cached library list goes, and its address for `make serve-web`.
+WEB_LIBS := build/web-libs.cmake
+WEB_PORT ?= 8080
+
+.PHONY: web-deps web serve-web test-web bench-web deps play test test-debug test-asan test-fuzz fuzz build-fuzz bench soak soak-memory build-release build-debug format clean
 
 deps:
 	@scripts/install-deps.sh
@@ -50,6 +54,10 @@ bench: build-release
 
 # The bot plays SOAK_LEVELS levels from the splash on under AddressSanitizer, UndefinedBehaviorSanitizer and
 # the leak check; a sanitizer report, an error the bot sees, a frame that throws or a crash fails it.
+# The browser build's download, start, frame work and memory against the native build (bench/web).
+bench-web: web build-release
+	@node bench/web/bench_web.js
+
 soak: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS) --target flingdom
@@ -60,6 +68,25 @@ soak: deps
 # may be at most 1 MB above what it was after the first.
 soak-memory: build-release
 	@sh tests/e2e/soak_memory.sh build/release/flingdom build/release/soak-save $(SOAK_LEVELS) 1024 --seed 1 --pace fast
+
+web-deps:
+	@scripts/install-web-deps.sh
+
+# The browser build into build/web (index.html, flingdom.js, .wasm, .data). Its libraries are built once
+# from Debian's source packages and cached outside the clone (scripts/build-web-libs.sh).
+web: deps web-deps
+	@JOBS=$(JOBS) scripts/build-web-libs.sh $(WEB_LIBS)
+	@. scripts/web-env.sh && emcmake cmake --preset web -DFL_WEB_LIBS=$(CURDIR)/$(WEB_LIBS) >/dev/null
+	@. scripts/web-env.sh && cmake --build --preset web -j $(JOBS)
+
+# The page in headless Chromium (web/test/run.js): the playtest scripts, the bot and touch input in the
+# browser build, and the stored settings across a reload and a browser restart.
+test-web: web
+	@node web/test/run.js --page build/web --out build/web-test
+
+serve-web: web
+	@echo "Flingdom in a browser: http://127.0.0.1:$(WEB_PORT)/"
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -3,6 +3,8 @@
 # display, with stored settings of its own, and writes its PNGs beside it. The win panel's and the
 # celebration's pictures reuse the winning throws of the Level 1 playtest (tests/game/e2e/scripts/
 # level1_win.txt) up to the panel.
+# The countdown's picture is also written as a player with deuteranopia and with protanopia would see it
+# (colour_blind.py, which needs python3).
 # Usage, from anywhere: docs/screenshots/make.sh [FLINGDOM]   (default: build/debug/flingdom)
 set -e
 cd "$(dirname "$0")/../.."
@@ -20,3 +22,4 @@ for script in docs/screenshots/*.txt "$work/win.txt" "$work/celebration.txt"; do
     echo "screenshots: $name"
     xvfb-run -a -s "-screen 0 1080x1920x24" "$flingdom" --seed 1 --save-dir "$work/save-$name" --script "$script"
 done
+python3 docs/screenshots/colour_blind.py docs/screenshots/countdown.png

@@ -1,8 +1,9 @@
+#include "ads/AdsTypes.h"
+
 #include "ads/AdsManager.h"
 #include "ads/Age.h"
 #include "ads/AppodealManager.h"
 #include "ads/MultipleAdsManager.h"
-#include "game/GameTypes.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace fl {

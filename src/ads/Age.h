@@ -4,6 +4,7 @@
 // (whole years, truncated) and starts the ads.
 #include <string>
 
+#include "game/StoredKeys.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
@@ -17,7 +18,7 @@ class Age : public Component {
   public:
     static void Describe(TypeBuilder<Age>& t);
 
-    static constexpr const char* AgeKey = "UserAge";
+    static constexpr const char* AgeKey = StoredKeys::UserAge;
 
     Ref<Slider> age;
     Ref<Label> ageText;

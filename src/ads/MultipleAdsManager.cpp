@@ -5,6 +5,7 @@
 #include "ads/AdsManager.h"
 #include "ads/Age.h"
 #include "ads/AppodealManager.h"
+#include "game/InstanceClaim.h"
 #include "platform/ads/AdsService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -26,10 +27,7 @@ void MultipleAdsManager::Describe(TypeBuilder<MultipleAdsManager>& t) {
 }
 
 void MultipleAdsManager::Awake() {
-    if (!Instance) {
-        Instance = this;
-        DontDestroyOnLoad(gameObject());
-    }
+    ClaimInstance(Instance, *this, ClaimRule::KeptCopiesStay);
     if (AppodealInUse()) {
         appodealManager->gameObject().SetActive(true);
         appodealManager->childAge = childAge;

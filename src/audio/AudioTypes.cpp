@@ -1,5 +1,6 @@
+#include "audio/AudioTypes.h"
+
 #include "audio/SoundManager.h"
-#include "game/GameTypes.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace fl {

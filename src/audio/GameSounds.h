@@ -2,12 +2,12 @@
 // The game's sounds, made by our own synthesiser (nothing is downloaded or shipped): every one-shot starts
 // and ends in silence, and the tune is whole bars rendered around a loop, so it plays on with no seam.
 // Levels are modest (peaks well below full scale) so overlapping effects do not clip.
-#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/ClipMaker.h"
+#include "platform/core/StdCompat.h"  // <stop_token>
 
 namespace fl {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/InstanceClaim.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -24,12 +25,7 @@ void SoundManager::Describe(TypeBuilder<SoundManager>& t) {
 }
 
 void SoundManager::Awake() {
-    if (Instance) {
-        Destroy(&gameObject());
-        return;
-    }
-    Instance = this;
-    DontDestroyOnLoad(gameObject());
+    if (!ClaimInstance(Instance, *this, ClaimRule::KeptAcrossLoads)) return;
     if (!sfxSource) sfxSource = gameObject().AddComponent<AudioSource>();
     if (!musicSource) {
         AudioSource* music = gameObject().AddComponent<AudioSource>();

@@ -41,8 +41,10 @@ std::string TierOf(std::string name) {
 // The object's component of exactly type T (not a subclass), or nullptr.
 template <class T>
 const T* ComponentOf(const GameObject& object) {
-    for (const auto& c : object.components())
-        if (typeid(*c) == typeid(T)) return static_cast<const T*>(c.get());
+    for (const auto& c : object.components()) {
+        const Component& component = *c;
+        if (typeid(component) == typeid(T)) return static_cast<const T*>(&component);
+    }
     return nullptr;
 }
 

@@ -1,8 +1,9 @@
+#include "economy/EconomyTypes.h"
+
 #include "economy/AdConsentPrompt.h"
 #include "economy/CoinWinEffect.h"
 #include "economy/PowerUpTypes.h"
 #include "economy/ScoreManager.h"
-#include "game/GameTypes.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace fl {

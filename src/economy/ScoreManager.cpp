@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "game/InstanceClaim.h"
 #include "levels/LevelResults.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -25,11 +26,7 @@ void ScoreManager::Describe(TypeBuilder<ScoreManager>& t) {
 }
 
 void ScoreManager::Awake() {
-    if (Instance && Instance.get() != this) {
-        Destroy(&gameObject());
-        return;
-    }
-    Instance.Reset(this);
+    ClaimInstance(Instance, *this, ClaimRule::PerScene);
 }
 
 void ScoreManager::Start() {

@@ -8,6 +8,8 @@
 // edited or damaged store) is read as 0 with a warning.
 #include <string_view>
 
+#include "game/StoredKeys.h"
+#include "levels/LevelProgressManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
@@ -25,8 +27,9 @@ class ScoreManager : public Component {
     static Ref<ScoreManager> Instance;
 
     static constexpr std::string_view ScorePrefix = "Coin: ";
-    static constexpr std::string_view CoinsKey = "GAME_COINS_TOTAL";
-    static constexpr std::string_view LevelIndexKey = "GAME_LEVEL_INDEX";
+    static constexpr std::string_view CoinsKey = StoredKeys::CoinsTotal;
+    // The progress manager's key: the wallet only erases it, in ResetProgress.
+    static constexpr std::string_view LevelIndexKey = LevelProgressManager::LevelIndexKey;
 
     Ref<Label> scoreText;
     // Optional: a control the designer wires to ResetProgress.

@@ -1,7 +1,8 @@
+#include "flow/FlowTypes.h"
+
 #include "flow/GameBoundary.h"
 #include "flow/GameManager.h"
 #include "flow/LossPanel.h"
-#include "game/GameTypes.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace fl {

@@ -37,7 +37,7 @@ void GameBoundary::OnTriggerEnter(Collider& other) {
         passing_.emplace_back(&other);
         return;
     }
-    Count();
+    Count(other);
 }
 
 void GameBoundary::FixedUpdate() {
@@ -49,13 +49,15 @@ void GameBoundary::FixedUpdate() {
             ++i;
             continue;
         }
+        Ref<Collider> slowed = passing_[i];
         passing_.erase(passing_.begin() + static_cast<std::ptrdiff_t>(i));
-        Count();
+        Count(*slowed);
     }
 }
 
-void GameBoundary::Count() {
+void GameBoundary::Count(Collider& piece) {
     ++ballCount;
+    counted_.emplace_back(&piece);
     if (isCountdownRunning || GameManager::IsGameOver) return;
     GameManager* manager = engine().FindObjectOfType<GameManager>();
     if (!manager) return;
@@ -73,6 +75,7 @@ void GameBoundary::OnTriggerExit(Collider& other) {
         passing_.erase(passing);
         return;
     }
+    std::erase_if(counted_, [&](const Ref<Collider>& c) { return !c || c.get() == &other; });
     ballCount = std::max(0, ballCount - 1);
     if (ballCount == 0 && isCountdownRunning) {
         CancelCountdown();
@@ -85,9 +88,17 @@ void GameBoundary::CancelCountdown() {
     ResetTriggerState();
 }
 
+std::vector<Collider*> GameBoundary::countedPieces() const {
+    std::vector<Collider*> out;
+    for (const Ref<Collider>& c : counted_)
+        if (c && c->enabled()) out.push_back(c.get());
+    return out;
+}
+
 void GameBoundary::ResetTriggerState() {
     isCountdownRunning = false;
     ballCount = 0;
+    counted_.clear();
     Log::Info("🔄 Game Boundary trigger state reset.");
 }
 

@@ -28,13 +28,16 @@ class GameBoundary : public Component {
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
     void ResetTriggerState();
+    // The pieces counted inside now (those that keep its countdown running), in the order they came.
+    std::vector<Collider*> countedPieces() const;
 
   private:
     // A counted piece inside: starts the countdown when none runs.
-    void Count();
+    void Count(Collider& piece);
     void CancelCountdown();
 
     std::vector<Ref<Collider>> passing_;  // pieces inside that entered too fast to be counted
+    std::vector<Ref<Collider>> counted_;  // pieces inside that were counted
 };
 
 }  // namespace fl

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/MultipleAdsManager.h"
+#include "game/InstanceClaim.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -88,11 +89,7 @@ void GameManager::Describe(TypeBuilder<GameManager>& t) {
 }
 
 void GameManager::Awake() {
-    if (Instance && !IsInstance()) {
-        engine().Destroy(&gameObject());
-        return;
-    }
-    Instance.Reset(this);
+    ClaimInstance(Instance, *this, ClaimRule::PerScene);
 }
 
 void GameManager::Start() {
@@ -248,9 +245,10 @@ void GameManager::ShowTimer(bool shown) {
     SetShown(timerContainerImage, shown);
 }
 
-void GameManager::StartGameOverCountdown() {
+void GameManager::StartGameOverCountdown(GameObject* stuckPiece) {
     if (IsGameOver) return;
     IsGameOver = true;
+    stuckPiece_ = stuckPiece;
     ShowTimer(false);
     Time::SetTimeScale(1.0f);
     StartRoutine(GameOverCountdownRoutine());

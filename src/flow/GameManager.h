@@ -64,8 +64,12 @@ class GameManager : public Component {
     void RetryGame();
     void ExitGame();
 
-    void StartGameOverCountdown();
+    // `stuckPiece`: the piece whose stuck check starts it (none when the danger zone does), remembered so the
+    // warning can point at what keeps the countdown running.
+    void StartGameOverCountdown(GameObject* stuckPiece = nullptr);
     void CancelGameOverCountdown();
+    // The stuck piece that started the running countdown, or none.
+    GameObject* countdownStuckPiece() const { return stuckPiece_.get(); }
     // The countdown label is shown exactly while a countdown runs, whoever started it (the danger zone or a
     // piece stuck too high); the danger zone's own flag stays set after a merge rescues the level.
     bool IsCountdownRunning() const;
@@ -89,6 +93,7 @@ class GameManager : public Component {
     bool pausePanelOpen_ = false;   // the current pause is the pause panel's own
     float resumeTimeScale_ = 1.0f;  // what ResumeGame restores
     LossReason lossReason_ = LossReason::None;
+    Ref<GameObject> stuckPiece_;
 };
 
 }  // namespace fl

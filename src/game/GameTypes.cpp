@@ -1,5 +1,16 @@
 #include "game/GameTypes.h"
 
+#include "ads/AdsTypes.h"
+#include "audio/AudioTypes.h"
+#include "economy/EconomyTypes.h"
+#include "flow/FlowTypes.h"
+#include "hud/HudTypes.h"
+#include "launch/LaunchTypes.h"
+#include "levels/LevelsTypes.h"
+#include "look/LookTypes.h"
+#include "merge/MergeTypes.h"
+#include "settings/SettingsTypes.h"
+
 namespace fl {
 
 void RegisterGameTypes(TypeRegistry& registry) {

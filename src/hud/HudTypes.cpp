@@ -1,8 +1,11 @@
-#include "game/GameTypes.h"
+#include "hud/HudTypes.h"
+
 #include "hud/CoinCounterPulse.h"
 #include "hud/DangerHint.h"
+#include "hud/DangerMarkers.h"
 #include "hud/DangerWarning.h"
 #include "hud/LevelMap.h"
+#include "hud/MergeFeedback.h"
 #include "hud/PanelPopIn.h"
 #include "hud/Popup.h"
 #include "hud/ThrowGuide.h"
@@ -17,6 +20,8 @@ void RegisterHudTypes(TypeRegistry& registry) {
     registry.Register<DangerWarning>("DangerWarning");
     registry.Register<TierChain>("TierChain");
     registry.Register<CoinCounterPulse>("CoinCounterPulse");
+    registry.Register<MergeFeedback>("MergeFeedback");
+    registry.Register<DangerMarkers>("DangerMarkers");
     registry.Register<WinResultsPanel>("WinResultsPanel");
     registry.Register<Popup>("Popup");
     registry.Register<LevelMap>("LevelMap");

@@ -5,6 +5,7 @@
 // the first throw stores the key and the hand is gone for good.
 #include <glm/vec2.hpp>
 
+#include "game/StoredKeys.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -19,7 +20,7 @@ class ThrowGuide : public Component {
   public:
     static void Describe(TypeBuilder<ThrowGuide>& t);
 
-    static constexpr const char* DoneKey = "GUIDE_DONE";
+    static constexpr const char* DoneKey = StoredKeys::ThrowGuideDone;
 
     bool show = false;  // the level that teaches the throw turns it on
     Ref<RectTransform> hand;

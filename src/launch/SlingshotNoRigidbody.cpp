@@ -8,6 +8,7 @@
 #include "economy/PowerUpManager.h"
 #include "flow/GameManager.h"
 #include "launch/BallSpawner.h"
+#include "launch/TrajectoryPreview.h"
 #include "levels/MoveManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -40,6 +41,7 @@ void SlingshotNoRigidbody::Describe(TypeBuilder<SlingshotNoRigidbody>& t) {
     t.Field("aimLineLength", &SlingshotNoRigidbody::aimLineLength);
     t.Field("collisionMask", &SlingshotNoRigidbody::collisionMask);
     t.Field("minForceMultiplier", &SlingshotNoRigidbody::minForceMultiplier);
+    t.Field("trajectory", &SlingshotNoRigidbody::trajectory);
     t.State("ball", &SlingshotNoRigidbody::ball);
     t.State("aimLine", &SlingshotNoRigidbody::aimLine);
     t.State("slingshotLine", &SlingshotNoRigidbody::slingshotLine);
@@ -64,6 +66,7 @@ void SlingshotNoRigidbody::Awake() {
 
 void SlingshotNoRigidbody::Start() {
     UpdateLines();
+    UpdateTrajectory();
 }
 
 Camera* SlingshotNoRigidbody::MainCamera() {
@@ -88,11 +91,13 @@ void SlingshotNoRigidbody::SetAimLineShown(bool shown) {
 void SlingshotNoRigidbody::Update() {
     if (GameManager::IsPaused || SmashActive()) {
         if (isDragging) CancelDrag();
+        UpdateTrajectory();
         return;
     }
     if (!ballRb) {
         // The piece vanished under the pointer (removed mid-drag): the drag ends with it.
         isDragging = false;
+        UpdateTrajectory();
         return;
     }
 
@@ -111,6 +116,27 @@ void SlingshotNoRigidbody::Update() {
         SetAimLineShown(false);
     }
     if (!isDragging) UpdateLines();
+    UpdateTrajectory();
+}
+
+void SlingshotNoRigidbody::UpdateTrajectory() {
+    if (!trajectory) return;
+    bool on = isDragging && ball && ballRb;
+    if (trajectory->gameObject().activeSelf() != on) trajectory->gameObject().SetActive(on);
+    if (!on) return;
+    float radius = 0.0f;
+    if (ballCol) {
+        ColliderShape shape = ballCol->shape();
+        glm::vec3 scale = glm::abs(ballCol->transform().lossyScale());
+        float grow = std::max({scale.x, scale.y, scale.z});
+        radius = shape.kind == ColliderShape::Kind::Box
+                     ? std::min({shape.size.x, shape.size.y, shape.size.z}) * 0.5f
+                     : shape.radius;
+        radius *= grow;
+    }
+    float mass = ballRb->mass() > 0.0f ? ballRb->mass() : 1.0f;
+    trajectory->Predict(ball->position(), LaunchImpulse() / mass, std::max(radius, 0.01f),
+                        ball->gameObject().layer(), ballRb->drag());
 }
 
 void SlingshotNoRigidbody::CancelDrag() {
@@ -180,11 +206,7 @@ void SlingshotNoRigidbody::ReleaseBall() {
     ballRb->SetIsKinematic(false);
     ballRb->WakeUp();
 
-    glm::vec3 pull = dragCenter - ball->position();
-    float stretch = glm::length(pull);
-    glm::vec3 impulse = stretch < MinStretch ? transform().forward() * (minForceMultiplier * shootForce)
-                                             : Normalized(pull) * (stretch * shootForce);
-    ballRb->AddForce(impulse, ForceMode::Impulse);
+    ballRb->AddForce(LaunchImpulse(), ForceMode::Impulse);
 
     if (MoveManager::Instance) MoveManager::Instance->DeductMove();
     if (auto* spawner = FindObjectOfType<BallSpawner>()) spawner->OnBallReleased();
@@ -192,6 +214,14 @@ void SlingshotNoRigidbody::ReleaseBall() {
     ball = nullptr;
     ballRb = nullptr;
     ballCol = nullptr;
+}
+
+glm::vec3 SlingshotNoRigidbody::LaunchImpulse() const {
+    if (!ball) return glm::vec3(0.0f);
+    glm::vec3 pull = dragCenter - ball->position();
+    float stretch = glm::length(pull);
+    return stretch < MinStretch ? transform().forward() * (minForceMultiplier * shootForce)
+                                : Normalized(pull) * (stretch * shootForce);
 }
 
 void SlingshotNoRigidbody::AssignNewBall(Transform* newBall) {

@@ -4,6 +4,9 @@
 // midpoint of the fork tips), draws the band through the piece and a straight aim line along the launch
 // direction, and on release throws the piece with one impulse, then charges the move and tells the queue.
 //
+// While a drag is in progress its trajectory preview (when set) shows where the release would send the piece:
+// it is active exactly while isDragging is true, and fed the very impulse the release would apply.
+//
 // The slingshot has no body of its own: the held piece is moved by setting its position, and becomes a free
 // physics body only at the moment of release.
 #include <glm/vec3.hpp>
@@ -20,6 +23,7 @@ class Collider;
 class LineRenderer;
 class PowerUpManager;
 class Rigidbody;
+class TrajectoryPreview;
 
 class SlingshotNoRigidbody : public Component {
   public:
@@ -44,6 +48,7 @@ class SlingshotNoRigidbody : public Component {
     Ref<Collider> ballCol;
     Ref<Camera> cam;
     Ref<PowerUpManager> powerUpManager;
+    Ref<TrajectoryPreview> trajectory;  // the landing preview under the slingshot; optional
 
     void Awake() override;
     void Start() override;
@@ -64,6 +69,9 @@ class SlingshotNoRigidbody : public Component {
     void UpdateAimLine();
     void ReleaseBall();
     void CancelDrag();
+    // The impulse a release would give the held piece now.
+    glm::vec3 LaunchImpulse() const;
+    void UpdateTrajectory();
     void SetAimLineShown(bool shown);
     bool SmashActive() const;
     Camera* MainCamera();

@@ -6,6 +6,7 @@
 #include "economy/CoinWinEffect.h"
 #include "economy/PowerUpManager.h"
 #include "flow/GameManager.h"
+#include "game/InstanceClaim.h"
 #include "levels/LevelProgressManager.h"
 #include "levels/MoveManager.h"
 #include "merge/MergeOnContact.h"
@@ -83,11 +84,7 @@ void Bind(const Ref<Button>& button, LevelManager* self, F operation) {
 }  // namespace
 
 void LevelManager::Awake() {
-    if (Instance) {
-        Destroy(&gameObject());
-        return;
-    }
-    Instance = this;
+    if (!ClaimInstance(Instance, *this, ClaimRule::PerScene)) return;
 
     currentFreeDropUses = maxFreeDropUses;
     currentSmashUses = maxSmashUses;

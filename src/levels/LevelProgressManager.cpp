@@ -1,5 +1,6 @@
 #include "levels/LevelProgressManager.h"
 
+#include "game/InstanceClaim.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -16,12 +17,7 @@ void LevelProgressManager::Describe(TypeBuilder<LevelProgressManager>& t) {
 }
 
 void LevelProgressManager::Awake() {
-    if (Instance && Instance.get() != this) {
-        Destroy(&gameObject());
-        return;
-    }
-    Instance.Reset(this);
-    DontDestroyOnLoad(gameObject());
+    ClaimInstance(Instance, *this, ClaimRule::KeptAcrossLoads);
 }
 
 int LevelProgressManager::GetNextLevelIndex() const {

@@ -4,6 +4,7 @@
 // survives scene loads; copies placed in later scenes remove themselves.
 #include <string_view>
 
+#include "game/StoredKeys.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
@@ -16,7 +17,7 @@ class LevelProgressManager : public Component {
 
     static Ref<LevelProgressManager> Instance;
 
-    static constexpr std::string_view LevelIndexKey = "GAME_LEVEL_INDEX";
+    static constexpr std::string_view LevelIndexKey = StoredKeys::LevelIndex;
     static constexpr int MaxLevelIndex = 11;   // scene number of the last level
     static constexpr int FirstLevelIndex = 2;  // scene number of level 1
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "game/StoredKeys.h"
 #include "platform/store/Prefs.h"
 
 namespace fl {
@@ -25,13 +26,13 @@ constexpr int kMaxInt = std::numeric_limits<int>::max();
 }  // namespace
 
 std::string LevelResults::StarsKey(int level) {
-    return "LEVEL_STARS_" + std::to_string(level);
+    return StoredKeys::LevelStars(level);
 }
 std::string LevelResults::BestTimeKey(int level) {
-    return "LEVEL_BEST_TIME_" + std::to_string(level);
+    return StoredKeys::LevelBestTime(level);
 }
 std::string LevelResults::BestMovesKey(int level) {
-    return "LEVEL_BEST_MOVES_" + std::to_string(level);
+    return StoredKeys::LevelBestMoves(level);
 }
 
 LevelRecord LevelResults::Read(int level) {

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "game/StoredKeys.h"
+
 namespace fl {
 
 struct LevelWin {
@@ -36,7 +38,7 @@ class LevelResults {
     static std::string StarsKey(int level);
     static std::string BestTimeKey(int level);
     static std::string BestMovesKey(int level);
-    static constexpr const char* FurthestKey = "LEVEL_FURTHEST";
+    static constexpr const char* FurthestKey = StoredKeys::LevelFurthest;
 
     // The stored results of one level (stars 0 and no bests when it was never won).
     static LevelRecord Read(int level);

@@ -1,4 +1,5 @@
-#include "game/GameTypes.h"
+#include "levels/LevelsTypes.h"
+
 #include "levels/LevelBallPrefabs.h"
 #include "levels/LevelManager.h"
 #include "levels/MoveManager.h"

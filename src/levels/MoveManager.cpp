@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "flow/GameManager.h"
+#include "game/InstanceClaim.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Label.h"
@@ -18,11 +19,7 @@ void MoveManager::Describe(TypeBuilder<MoveManager>& t) {
 }
 
 void MoveManager::Awake() {
-    if (Instance) {
-        Destroy(&gameObject());
-        return;
-    }
-    Instance = this;
+    ClaimInstance(Instance, *this, ClaimRule::PerScene);
 }
 
 void MoveManager::Start() {

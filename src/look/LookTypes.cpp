@@ -1,4 +1,6 @@
-#include "game/GameTypes.h"
+#include "look/LookTypes.h"
+
+#include "look/DangerHatch.h"
 #include "look/DangerLinePulse.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -6,6 +8,7 @@ namespace fl {
 
 void RegisterLookTypes(TypeRegistry& registry) {
     registry.Register<DangerLinePulse>("DangerLinePulse");
+    registry.Register<DangerHatch>("DangerHatch");
 }
 
 }  // namespace fl

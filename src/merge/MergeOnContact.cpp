@@ -8,10 +8,13 @@
 //   piece's collider comes back through a routine on the new piece, which outlives the performer.
 #include "merge/MergeOnContact.h"
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "audio/SoundManager.h"
 #include "flow/GameManager.h"
+#include "hud/MergeFeedback.h"
 #include "levels/LevelManager.h"
 #include "merge/ObjectiveBuildingAnimator.h"
 #include "platform/core/Engine.h"
@@ -151,7 +154,7 @@ Routine MergeOnContact::CheckIfStuckRoutine() {
         if (timer >= stuckCheckDelay) {
             if (transform().position().y > stuckYThreshold && !GameManager::IsGameOver) {
                 if (GameManager* manager = engine().FindObjectOfType<GameManager>())
-                    manager->StartGameOverCountdown();
+                    manager->StartGameOverCountdown(&gameObject());
             }
             isCheckingForStuck = false;
             co_return;
@@ -170,8 +173,16 @@ Routine MergeOnContact::CheckIfStuckRoutine() {
 Routine MergeOnContact::MergeSequence(Ref<MergeOnContact> other, glm::vec3 mergePoint) {
     Freeze(rb.get());
     if (other) Freeze(other->rb.get());
-    if (SoundManager::Instance)
-        SoundManager::Instance->PlaySound("Merge", SoundManager::MergePitch(TiersAboveResult()));
+    // The scene's merge feedback (burst, name, chain, shake, vibration) tells the chain step, which lifts the
+    // pop a semitone a step on top of its tier's pitch.
+    int chainStep = 1;
+    if (MergeFeedback* feedback = FindObjectOfType<MergeFeedback>())
+        chainStep = feedback->OnMerge(
+            mergePoint, TierName(nextPrefab ? nextPrefab->name() : gameObject().name()), TiersAboveResult());
+    if (SoundManager::Instance) {
+        float chainPitch = std::exp2(static_cast<float>(MergeFeedback::ChainSemitones(chainStep)) / 12.0f);
+        SoundManager::Instance->PlaySound("Merge", SoundManager::MergePitch(TiersAboveResult()) * chainPitch);
+    }
     if (mergeVFX) {
         GameObject* effect =
             Instantiate(*mergeVFX, mergePoint + glm::vec3(0.0f, 0.5f, 0.0f), glm::quat(1, 0, 0, 0));

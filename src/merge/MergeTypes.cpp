@@ -1,4 +1,5 @@
-#include "game/GameTypes.h"
+#include "merge/MergeTypes.h"
+
 #include "merge/MergeOnContact.h"
 #include "merge/ObjectiveBuildingAnimator.h"
 #include "platform/core/TypeRegistry.h"

@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "settings/AudioSettings.h"
+#include "settings/FeelSettings.h"
 
 namespace fl {
 
@@ -35,6 +36,8 @@ void SettingsPanel::Describe(TypeBuilder<SettingsPanel>& t) {
     t.Method("Close", &SettingsPanel::Close);
     t.Method("ToggleMusic", &SettingsPanel::ToggleMusic);
     t.Method("ToggleSound", &SettingsPanel::ToggleSound);
+    t.Method("ToggleShake", &SettingsPanel::ToggleShake);
+    t.Method("ToggleVibration", &SettingsPanel::ToggleVibration);
     t.Field("openButton", &SettingsPanel::openButton);
     t.Field("panel", &SettingsPanel::panel);
     t.Field("closeButton", &SettingsPanel::closeButton);
@@ -42,6 +45,10 @@ void SettingsPanel::Describe(TypeBuilder<SettingsPanel>& t) {
     t.Field("musicText", &SettingsPanel::musicText);
     t.Field("soundButton", &SettingsPanel::soundButton);
     t.Field("soundText", &SettingsPanel::soundText);
+    t.Field("shakeButton", &SettingsPanel::shakeButton);
+    t.Field("shakeText", &SettingsPanel::shakeText);
+    t.Field("vibrationButton", &SettingsPanel::vibrationButton);
+    t.Field("vibrationText", &SettingsPanel::vibrationText);
     t.Field("onColor", &SettingsPanel::onColor);
     t.Field("offColor", &SettingsPanel::offColor);
 }
@@ -51,6 +58,8 @@ void SettingsPanel::Start() {
     Wire(closeButton, *this, &SettingsPanel::Close);
     Wire(musicButton, *this, &SettingsPanel::ToggleMusic);
     Wire(soundButton, *this, &SettingsPanel::ToggleSound);
+    Wire(shakeButton, *this, &SettingsPanel::ToggleShake);
+    Wire(vibrationButton, *this, &SettingsPanel::ToggleVibration);
     Show();
 }
 
@@ -81,9 +90,21 @@ void SettingsPanel::ToggleSound() {
     Show();
 }
 
+void SettingsPanel::ToggleShake() {
+    FeelSettings::SetShakeOn(!FeelSettings::ShakeOn());
+    Show();
+}
+
+void SettingsPanel::ToggleVibration() {
+    FeelSettings::SetVibrationOn(!FeelSettings::VibrationOn());
+    Show();
+}
+
 void SettingsPanel::Show() {
     ShowSwitch(musicButton, musicText, "Music", AudioSettings::MusicOn(), onColor, offColor);
     ShowSwitch(soundButton, soundText, "Sound", AudioSettings::SoundOn(), onColor, offColor);
+    ShowSwitch(shakeButton, shakeText, "Screen shake", FeelSettings::ShakeOn(), onColor, offColor);
+    ShowSwitch(vibrationButton, vibrationText, "Vibration", FeelSettings::VibrationOn(), onColor, offColor);
 }
 
 }  // namespace fl

@@ -1,6 +1,7 @@
 #pragma once
-// SettingsPanel: the player's settings behind a gear button: "Music" and "Sound", each on or off. A toggle
-// applies at once through the sound manager (when there is one) and is stored (AudioSettings.h), so the
+// SettingsPanel: the player's settings behind a gear button: "Music", "Sound", "Screen shake" and
+// "Vibration", each on or off. A sound toggle applies at once through the sound manager (when there is one);
+// every toggle is stored (AudioSettings.h, FeelSettings.h) and read where it acts, so the
 // choice holds for the rest of the run and after a restart. The panel shows the stored state each time it
 // opens, so a menu panel and a pause panel never disagree. The buttons are wired here, not in scene data.
 #include <glm/vec4.hpp>
@@ -26,6 +27,10 @@ class SettingsPanel : public Component {
     Ref<Label> musicText;
     Ref<Button> soundButton;
     Ref<Label> soundText;
+    Ref<Button> shakeButton;
+    Ref<Label> shakeText;
+    Ref<Button> vibrationButton;
+    Ref<Label> vibrationText;
     // The toggle buttons' image colour for on and off, so the state reads without the words.
     glm::vec4 onColor{0.22f, 0.72f, 0.38f, 1.0f};
     glm::vec4 offColor{0.56f, 0.57f, 0.64f, 1.0f};
@@ -38,6 +43,8 @@ class SettingsPanel : public Component {
     void Close();
     void ToggleMusic();
     void ToggleSound();
+    void ToggleShake();
+    void ToggleVibration();
 
   private:
     void Show();

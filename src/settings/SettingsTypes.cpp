@@ -1,4 +1,5 @@
-#include "game/GameTypes.h"
+#include "settings/SettingsTypes.h"
+
 #include "platform/core/TypeRegistry.h"
 #include "settings/SettingsPanel.h"
 

@@ -74,6 +74,8 @@ TEST(Runner, LogFileGetsTheLines) {
 TEST(Runner, BadUsageAndBadDataExitTwoWithAMessage) {
     std::string bad = Scratch("bad.txt");
     std::ofstream(bad) << "wait 1\nexpect-text\n";
+    std::string spawn = Scratch("spawn.txt");
+    std::ofstream(spawn) << "spawn @templates/pieces/nope 0 0 0\n";
     std::string broken = Scratch("broken.json");
     std::ofstream(broken) << "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Nope\"}]}]}";
     struct Case {
@@ -102,6 +104,9 @@ TEST(Runner, BadUsageAndBadDataExitTwoWithAMessage) {
         {"--headless --frames 1 --set Nope.x=1", "--set Nope.x=1: \"Nope\" is not a component type"},
         {"--headless --frames 1 --set MergeOnContact.stuckYThreshold=high",
          "--set MergeOnContact.stuckYThreshold=high: \"high\": expected a number"},
+        {"--headless --script " + spawn,
+         std::filesystem::path(spawn).filename().string() +
+             ":1: spawn: @templates/pieces/nope: templates/pieces/nope.json: no such file"},
         {"--headless --frames 1 --ad admob:fillRat=0",
          "--ad admob:fillRat=0: no ad network setting \"fillRat\""},
     };

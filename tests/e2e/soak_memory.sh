@@ -8,13 +8,15 @@ shift 4
 rm -rf "$save"
 mkdir -p "$save"
 out="$save.out"
+: >"$out"
 # One level more than measured, so that the game still runs when the last measured level ends.
 "$flingdom" --headless --autoplay --levels $((levels + 1)) --save-dir "$save" "$@" >"$out" 2>&1 &
 pid=$!
 resident() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null; }
 first="" last=""
 while kill -0 "$pid" 2>/dev/null; do
-    ended=$(grep -cE '^bot: .* \(scene [0-9]+\) (won|lost|skipped):' "$out")
+    ended=$(grep -cE '^bot: .* \(scene [0-9]+\) (won|lost|skipped):' "$out" 2>/dev/null)
+    ended=${ended:-0}
     if [ -z "$first" ] && [ "$ended" -ge 1 ]; then
         first=$(resident)
         echo "soak-memory: resident memory after level 1: $first kB"

@@ -45,7 +45,7 @@ void WriteProgress(const TempFolder& folder) {
 // Adds to the schema of the store in the folder.
 void Plant(const TempFolder& folder, const char* sql) {
     sqlite3* db = nullptr;
-    if (sqlite3_open(folder.store().c_str(), &db) != SQLITE_OK ||
+    if (sqlite3_open(folder.file("prefs.db").c_str(), &db) != SQLITE_OK ||
         sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
         ADD_FAILURE() << "cannot plant " << sql;
     sqlite3_close(db);
@@ -56,19 +56,6 @@ std::vector<fs::path> SetAside(const TempFolder& folder) {
     for (const auto& entry : fs::directory_iterator(folder.path()))
         if (entry.path().filename().string().starts_with("prefs.db.damaged-")) found.push_back(entry.path());
     return found;
-}
-
-// Plays `frames` frames crediting a coin every tenth; returns the coins credited.
-int PlayCrediting(SaveWorld& world, int frames) {
-    int credited = 0;
-    for (int f = 0; f < frames; ++f) {
-        if (f % 10 == 0) {
-            world.wallet().AddScore(1);
-            ++credited;
-        }
-        world.Frame();
-    }
-    return credited;
 }
 
 struct Damage {
@@ -85,7 +72,7 @@ class DamagedStoreFile : public ::testing::TestWithParam<Damage> {};
 TEST_P(DamagedStoreFile, TheLevelStartsFromDefaultsTheFileIsKeptAsideAndLaterSavesLast) {
     TempFolder folder;
     GetParam().apply(folder);
-    const std::string damaged = ReadBytes(folder.store());
+    const std::string damaged = ReadBytes(folder.file("prefs.db"));
     int credited = 0;
     {
         SaveWorld world(folder.path());
@@ -96,8 +83,8 @@ TEST_P(DamagedStoreFile, TheLevelStartsFromDefaultsTheFileIsKeptAsideAndLaterSav
         world.progress().SaveLevelIndex(4);
         std::vector<std::string> errors = StoreErrors(world.log);
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_THAT(errors[0],
-                    HasSubstr("Stored settings file \"" + folder.store().string() + "\" is damaged"));
+        EXPECT_THAT(errors[0], HasSubstr("Stored settings file \"" + folder.file("prefs.db").string() +
+                                         "\" is damaged"));
     }
     std::vector<fs::path> aside = SetAside(folder);
     ASSERT_EQ(aside.size(), 1u);
@@ -114,13 +101,13 @@ INSTANTIATE_TEST_SUITE_P(Reliability, DamagedStoreFile,
                          ::testing::Values(Damage{"Truncated",
                                                   [](const TempFolder& f) {
                                                       WriteProgress(f);
-                                                      fs::resize_file(f.store(), 100);
+                                                      fs::resize_file(f.file("prefs.db"), 100);
                                                   }},
                                            Damage{"CutToHalf",
                                                   [](const TempFolder& f) {
                                                       WriteProgress(f);
-                                                      fs::resize_file(f.store(),
-                                                                      fs::file_size(f.store()) / 2);
+                                                      fs::resize_file(f.file("prefs.db"),
+                                                                      fs::file_size(f.file("prefs.db")) / 2);
                                                   }},
                                            Damage{"RandomBytes",
                                                   [](const TempFolder& f) {
@@ -128,11 +115,12 @@ INSTANTIATE_TEST_SUITE_P(Reliability, DamagedStoreFile,
                                                       std::string bytes(4096, '\0');
                                                       for (char& c : bytes)
                                                           c = static_cast<char>(rng());
-                                                      WriteBytes(f.store(), bytes);
+                                                      WriteBytes(f.file("prefs.db"), bytes);
                                                   }},
                                            Damage{"TextFile",
                                                   [](const TempFolder& f) {
-                                                      WriteBytes(f.store(), "GAME_COINS_TOTAL=1000000\n");
+                                                      WriteBytes(f.file("prefs.db"),
+                                                                 "GAME_COINS_TOTAL=1000000\n");
                                                   }},
                                            // A trigger that would zero the balance at the next save.
                                            Damage{"PlantedTrigger",
@@ -152,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Reliability, DamagedStoreFile,
 
 TEST(UnusableStore, ADirectoryInItsPlaceIsSaidOnceAndTheGamePlaysOnInMemory) {
     TempFolder folder;
-    fs::create_directory(folder.store());
+    fs::create_directory(folder.file("prefs.db"));
     SaveWorld world(folder.path());
     ASSERT_TRUE(world.Start());
     EXPECT_EQ(world.coinLabel(), "Coin: 0");
@@ -161,7 +149,7 @@ TEST(UnusableStore, ADirectoryInItsPlaceIsSaidOnceAndTheGamePlaysOnInMemory) {
     std::vector<std::string> errors = StoreErrors(world.log);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_THAT(errors[0], HasSubstr("a directory is in its place"));
-    EXPECT_TRUE(fs::is_directory(folder.store()));
+    EXPECT_TRUE(fs::is_directory(folder.file("prefs.db")));
     EXPECT_TRUE(SetAside(folder).empty());
 }
 
@@ -176,11 +164,12 @@ void ReadOnlyStoreIsReadAndSaidOnce(const TempFolder& folder) {
     if (geteuid() == 0) {
         constexpr uid_t kNobody = 65534;
         if (chown(folder.path().c_str(), kNobody, kNobody) != 0 ||
-            chown(folder.store().c_str(), kNobody, kNobody) != 0 || setgid(kNobody) != 0 ||
+            chown(folder.file("prefs.db").c_str(), kNobody, kNobody) != 0 || setgid(kNobody) != 0 ||
             setuid(kNobody) != 0)
             _exit(2);
     }
-    if (chmod(folder.store().c_str(), 0444) != 0 || chmod(folder.path().c_str(), 0555) != 0) _exit(3);
+    if (chmod(folder.file("prefs.db").c_str(), 0444) != 0 || chmod(folder.path().c_str(), 0555) != 0)
+        _exit(3);
     bool all = true;
     {
         SaveWorld world(folder.path());
@@ -196,9 +185,9 @@ void ReadOnlyStoreIsReadAndSaidOnce(const TempFolder& folder) {
 TEST(UnusableStoreDeathTest, AReadOnlyStoreIsReadSaidOnceAndLeftAsItWas) {
     TempFolder folder;
     WriteProgress(folder);
-    const std::string before = ReadBytes(folder.store());
+    const std::string before = ReadBytes(folder.file("prefs.db"));
     EXPECT_EXIT(ReadOnlyStoreIsReadAndSaidOnce(folder), ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(ReadBytes(folder.store()), before);
+    EXPECT_EQ(ReadBytes(folder.file("prefs.db")), before);
 }
 
 // A file-size limit stands in for a full disk: while it holds, a big write (another part of the game saving
@@ -216,8 +205,8 @@ void FullDiskIsSaidOnceAndNothingIsLost(const TempFolder& folder) {
     Check(world.coinLabel() == "Coin: " + std::to_string(77 + credited), "credits were not kept", all);
     diskFull.Lift();
     world.wallet().AddScore(1);
-    Check(world.log.Contains(LogLevel::Info,
-                             "Stored settings are written to \"" + folder.store().string() + "\" again."),
+    Check(world.log.Contains(LogLevel::Info, "Stored settings are written to \"" +
+                                                 folder.file("prefs.db").string() + "\" again."),
           "the save after the disk had room again was not said", all);
     Check(StoreErrors(world.log).size() == 1, "a new error after the disk had room again", all);
     _exit(all ? 0 : 1);
@@ -248,7 +237,7 @@ void FullAtStartUpIsSaidOnceAndTheFileTakesOverWhenThereIsRoom(const TempFolder&
     Check(StoreErrors(world.log).size() == 1, "not exactly one error while the disk was full", all);
 
     diskFull.Lift();
-    const std::string reopened = "Stored settings file \"" + folder.store().string() +
+    const std::string reopened = "Stored settings file \"" + folder.file("prefs.db").string() +
                                  "\" can be used again; the settings kept in memory are written to it.";
     for (int f = 0; f < 60 * 10 && !world.log.Contains(LogLevel::Info, reopened); f += 10)
         credited += PlayCrediting(world, 10);

@@ -41,18 +41,6 @@ void WriteStore(const fs::path& folder, int coins) {
     store.SetInt("GAME_LEVEL_INDEX", 6);
 }
 
-int PlayCrediting(SaveWorld& world, int frames) {
-    int credited = 0;
-    for (int f = 0; f < frames; ++f) {
-        if (f % 10 == 0) {
-            world.wallet().AddScore(1);
-            ++credited;
-        }
-        world.Frame();
-    }
-    return credited;
-}
-
 std::vector<fs::path> SetAside(const fs::path& folder) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -364,7 +352,7 @@ TEST(LockedStore, NoFrameWaitsForAnotherProcesssLockAndEveryChangeLandsOnceItIsL
     WriteStore(folder.path(), 77);
     int credited = 0;
     {
-        LockHolder holder(folder.store());
+        LockHolder holder(folder.file("prefs.db"));
         SaveWorld world(folder.path());
         ASSERT_TRUE(world.Start());
         ASSERT_TRUE(world.store().persistent());
@@ -395,8 +383,8 @@ TEST(LockedStore, NoFrameWaitsForAnotherProcesssLockAndEveryChangeLandsOnceItIsL
 
         holder.Release();
         credited += PlayCrediting(world, 60);
-        EXPECT_TRUE(world.log.Contains(
-            LogLevel::Info, "Stored settings are written to \"" + folder.store().string() + "\" again."));
+        EXPECT_TRUE(world.log.Contains(LogLevel::Info, "Stored settings are written to \"" +
+                                                           folder.file("prefs.db").string() + "\" again."));
         world.progress().SaveLevelIndex(6);
         EXPECT_TRUE(
             world.log.Contains(LogLevel::Info, "Level progress saved: Next level is now scene index 6"));
@@ -414,7 +402,7 @@ TEST(LockedStore, AtExitALockLetGoSoonIsWaitedForAndOneHeldOnIsReportedWithWhatW
         SCOPED_TRACE(letGo ? "let go at exit" : "held on");
         TempFolder folder;
         WriteStore(folder.path(), 77);
-        LockHolder holder(folder.store());
+        LockHolder holder(folder.file("prefs.db"));
         ASSERT_TRUE(holder.Lock("PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE"));
         int credited = 0;
         LogCapture log;
@@ -426,7 +414,7 @@ TEST(LockedStore, AtExitALockLetGoSoonIsWaitedForAndOneHeldOnIsReportedWithWhatW
             if (letGo) holder.Release(500);
         }
         const std::string report =
-            "Stored settings could not be written to \"" + folder.store().string() +
+            "Stored settings could not be written to \"" + folder.file("prefs.db").string() +
             "\" before the game closed; not written: GAME_COINS_TOTAL = " + std::to_string(77 + credited) +
             ".";
         EXPECT_EQ(log.Contains(LogLevel::Error, report), !letGo);

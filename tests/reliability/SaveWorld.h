@@ -22,33 +22,12 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "support/TempFolder.h"
 
 namespace fl::test::reliability {
 
 constexpr float kStep = 1.0f / 60.0f;
 constexpr int kLevelScene = 2;
-
-// A fresh folder, removed with everything in it afterwards.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fl-reliability-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create a temporary folder";
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path store() const { return path_ / "prefs.db"; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 class SaveWorld {
   public:
@@ -133,6 +112,19 @@ inline std::vector<std::string> StoreErrors(const LogCapture& log) {
         if (line.level == LogLevel::Error && line.text.find("Stored settings") != std::string::npos)
             found.push_back(line.text);
     return found;
+}
+
+// Plays `frames` frames crediting a coin every tenth; returns the coins credited.
+inline int PlayCrediting(SaveWorld& world, int frames) {
+    int credited = 0;
+    for (int f = 0; f < frames; ++f) {
+        if (f % 10 == 0) {
+            world.wallet().AddScore(1);
+            ++credited;
+        }
+        world.Frame();
+    }
+    return credited;
 }
 
 }  // namespace fl::test::reliability

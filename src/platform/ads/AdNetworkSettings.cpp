@@ -4,6 +4,8 @@
 #include <cmath>
 #include <variant>
 
+#include "platform/core/StdCompat.h"  // floating-point from_chars
+
 namespace fl {
 namespace {
 

@@ -35,7 +35,7 @@ void AdScheduler::Advance(float seconds) {
 
 void AdScheduler::RunOnWorker(const std::function<void()>& work) {
     // An exception may not leave a thread (it would end the process): log it like a failed handler.
-    std::thread worker([&work] {
+    auto guarded = [&work] {
         try {
             work();
         } catch (const std::exception& e) {
@@ -43,8 +43,13 @@ void AdScheduler::RunOnWorker(const std::function<void()>& work) {
         } catch (...) {
             Log::Error("An ad network callback failed.");
         }
-    });
+    };
+#ifdef __EMSCRIPTEN__
+    guarded();  // the browser build has no threads: the frame thread stands in for the SDK's
+#else
+    std::thread worker(guarded);
     worker.join();
+#endif
 }
 
 }  // namespace fl

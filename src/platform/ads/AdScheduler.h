@@ -6,7 +6,8 @@
 //
 // Work marked for the worker thread runs on a thread of its own while the frame thread waits for it, the way
 // a real SDK raises its callbacks off the frame thread: whatever it calls must hand game work over to the
-// frame thread (MainThreadQueue), yet the run stays deterministic.
+// frame thread (MainThreadQueue), yet the run stays deterministic. The browser build has no threads: there it
+// runs on the frame thread.
 #include <cstdint>
 #include <functional>
 #include <vector>

@@ -96,7 +96,6 @@ class TestNetwork : public std::enable_shared_from_this<TestNetwork> {
     AdDisplay& display_;
     std::mt19937 random_;
     bool initialized_ = false;
-    bool initializing_ = false;
     std::map<int, InitializedHandler> initHandlers_;
     int nextSubscription_ = 1;
     std::shared_ptr<IRewardedVideoAdListener> rewarded_;

@@ -9,7 +9,9 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 #include <unistd.h>
 
@@ -26,16 +28,28 @@
 #include "platform/data/DataLoader.h"
 #include "platform/data/FieldOverrides.h"
 #include "platform/input/ScriptedInput.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/web/MainLoop.h"
+#endif
 
 namespace fl {
 namespace {
 
 constexpr float kFrameStep = 1.0f / 60.0f;
+#ifdef __EMSCRIPTEN__
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
 std::atomic<bool> interrupted{false};
 
+#ifndef __EMSCRIPTEN__
 void OnInterrupt(int) {
     interrupted = true;
 }
+#endif
 
 int BadData(const std::string& message) {
     std::cerr << "flingdom: " << message << "\n";
@@ -114,59 +128,114 @@ bool ReadScript(const std::string& path, Script& script, std::string& why) {
     return true;
 }
 
-}  // namespace
+// One run, from set-up to the verdict. Everything the frames touch lives here, so that a caller can keep it
+// on the heap: the browser's main loop returns to the page between frames, and nothing on the stack survives.
+class AppRun {
+  public:
+    AppRun(const RunOptions& options, const AppHooks& given)
+        : options_(options), given_(given), trace_(options.verboseStartup) {}
 
-int RunApp(const RunOptions& options, const AppHooks& given) {
-    StartupTrace trace(options.verboseStartup);
+    // Set-up, the first scene, the script and the bot. A code to end with at once (bad usage or data,
+    // already printed), or nothing when frames may run.
+    std::optional<int> Start();
+    Engine& engine() { return *engine_; }
+    const FrameHooks& hooks() const { return hooks_; }
+    StartupTrace& trace() { return trace_; }
+    ScriptedInput& input() { return input_; }
+    bool driven() const { return runner_ || bot_; }
+    // After the frames: the script's and the bot's verdicts and the stats; the process exit code.
+    int Finish(int code);
+#ifdef __EMSCRIPTEN__
+    // For a page's test driver, which cannot see the exit code: "SCRIPT PASS", or "SCRIPT FAIL LINE: what"
+    // (line 0 when the script never ran); empty without a script.
+    std::string ScriptVerdict(int code) const;
+#endif
+    // The frame threw (a bot run logs it and ends); false when nothing takes it.
+    bool FrameFailed(const std::exception& e) {
+        if (!bot_) return false;
+        bot_->FrameFailed(e.what());
+        return true;
+    }
+
+  private:
+    // Keeps `message` for the script's verdict and prints it; the exit code for bad usage or data.
+    int Refuse(const std::string& message) {
+        refusal_ = message;
+        return BadData(message);
+    }
+
+    const RunOptions options_;  // copies: in a browser the run outlives the caller's
+    const AppHooks given_;
+    std::string refusal_;
+    StartupTrace trace_;
     // Recording starts before anything can log, so a script's expect-log sees the first scene's lines.
-    LogCapture log;
+    LogCapture log_;
+    std::unique_ptr<Engine> engine_;
+    ScriptedInput input_;
+    std::unique_ptr<Autoplayer> bot_;
+    std::unique_ptr<ScriptRunner> runner_;
+    FrameStats stats_;
+    std::chrono::steady_clock::time_point frameStart_;
+    std::chrono::steady_clock::duration shotPeriod_{};
+    std::chrono::steady_clock::time_point nextShot_;
+    int shots_ = 0;
+    FrameHooks hooks_;
+};
+
+std::optional<int> AppRun::Start() {
+    const RunOptions& options = options_;
     if (!options.logFile.empty()) {
         std::string why;
         if (!Log::OpenFile(options.logFile, &why))
-            return BadData("cannot open the log file " + options.logFile + ": " + why);
+            return Refuse("cannot open the log file " + options.logFile + ": " + why);
     }
 
     if (!options.saveDir.empty())
-        if (std::string why = UnusableSaveDir(options.saveDir); !why.empty()) return BadData(why);
+        if (std::string why = UnusableSaveDir(options.saveDir); !why.empty()) return Refuse(why);
 
-    Engine engine(EngineSettings{options.seed});
+    engine_ = std::make_unique<Engine>(EngineSettings{options.seed});
+    Engine& engine = *engine_;
     engine.MakeCurrent();
     AppSettings app;
     app.seed = options.seed;
     app.saveDir = options.saveDir;
-    app.trace = &trace;
-    if (Status s = SetUpEngine(engine, app, given); !s.ok()) return BadData(s.message());
-    if (Status s = ApplyOverrides(engine, options); !s.ok()) return BadData(s.message());
+    app.trace = &trace_;
+    if (Status s = SetUpEngine(engine, app, given_); !s.ok()) return Refuse(s.message());
+    if (Status s = ApplyOverrides(engine, options); !s.ok()) return Refuse(s.message());
 
     // The bot reads the log from the first scene on too; its own lines are the run's console output, the
     // game's full log goes to --log-file.
-    ScriptedInput input;
-    std::unique_ptr<Autoplayer> bot;
     if (options.autoplay) {
-        if (!given.autoplay) return BadData("--autoplay: this build has no autoplay player");
-        bot = given.autoplay(engine, input, options);
+        if (!given_.autoplay) return Refuse("--autoplay: this build has no autoplay player");
+        bot_ = given_.autoplay(engine, input_, options);
         Log::SetConsoleEnabled(false);
     }
 
     std::string why;
     int scene = SceneIndex(engine, options.scene, why);
-    if (!why.empty()) return BadData(why);
-    if (Status s = engine.LoadSceneNow(scene); !s.ok()) return BadData(s.message());
-    trace.Mark("first scene loaded");
+    if (!why.empty()) return Refuse(why);
+    if (Status s = engine.LoadSceneNow(scene); !s.ok()) return Refuse(s.message());
+    trace_.Mark("first scene loaded");
 
-    std::unique_ptr<ScriptRunner> runner;
     if (!options.script.empty()) {
         Script script;
-        if (!ReadScript(options.script, script, why)) return BadData(why);
+        if (!ReadScript(options.script, script, why)) return Refuse(why);
         ScriptRunnerSettings settings;
         if (!options.headless)
             settings.screenshot = [](const std::string& path) {
                 std::string why;
-                if (WriteWindowScreenshot(path, &why)) return true;
+                if (WriteWindowScreenshot(path, &why)) {
+#ifdef __EMSCRIPTEN__
+                    // The picture is in the page's memory; the test driver copies it out on this line.
+                    std::cout << "SCREENSHOT " << path << std::endl;
+#endif
+                    return true;
+                }
                 Log::Error("screenshot " + path + ": " + why);
                 return false;
             };
-        runner = std::make_unique<ScriptRunner>(engine, input, log, std::move(script), std::move(settings));
+        runner_ =
+            std::make_unique<ScriptRunner>(engine, input_, log_, std::move(script), std::move(settings));
     }
 
     // --shot-every: on the real-time clock, so a panel that froze the game is shot like any other moment.
@@ -174,78 +243,156 @@ int RunApp(const RunOptions& options, const AppHooks& given) {
         std::error_code ec;
         std::filesystem::create_directories(options.shotDir, ec);
         if (ec || !std::filesystem::is_directory(options.shotDir, ec))
-            return BadData("--shot-every: the folder " + options.shotDir + " cannot be made");
+            return Refuse("--shot-every: the folder " + options.shotDir + " cannot be made");
     }
-    auto shotPeriod = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+    shotPeriod_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(options.shotEvery));
-    auto nextShot = std::chrono::steady_clock::now() + shotPeriod;
-    int shots = 0;
+    nextShot_ = std::chrono::steady_clock::now() + shotPeriod_;
 
-    FrameStats stats;
-    std::chrono::steady_clock::time_point frameStart;
-    FrameHooks hooks;
-    hooks.beforeFrame = [&](Engine&) {
-        if (interrupted || (runner && !runner->BeforeFrame()) || (bot && !bot->BeforeFrame())) return false;
-        frameStart = std::chrono::steady_clock::now();
+    hooks_.beforeFrame = [this](Engine&) {
+        if (interrupted || (runner_ && !runner_->BeforeFrame()) || (bot_ && !bot_->BeforeFrame()))
+            return false;
+        frameStart_ = std::chrono::steady_clock::now();
         return true;
     };
-    hooks.afterFrame = [&](Engine&) {
-        if (options.stats)
-            stats.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
-        if (bot) bot->AfterFrame();
-        if (options.shotEvery > 0 && std::chrono::steady_clock::now() >= nextShot) {
+    hooks_.afterFrame = [this](Engine&) {
+        if (options_.stats)
+            stats_.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart_).count());
+        if (bot_) bot_->AfterFrame();
+        if (options_.shotEvery > 0 && std::chrono::steady_clock::now() >= nextShot_) {
             char name[32];
-            std::snprintf(name, sizeof name, "shot-%05d.png", ++shots);
+            std::snprintf(name, sizeof name, "shot-%05d.png", ++shots_);
             std::string why;
-            if (!WriteWindowScreenshot(options.shotDir + "/" + name, &why))
+            if (!WriteWindowScreenshot(options_.shotDir + "/" + name, &why))
                 Log::Error("--shot-every: " + std::string(name) + ": " + why);
-            nextShot = std::chrono::steady_clock::now() + shotPeriod;
+            nextShot_ = std::chrono::steady_clock::now() + shotPeriod_;
         }
-        if (options.headless) trace.FirstFrameShown(std::cerr);
+        if (options_.headless) trace_.FirstFrameShown(std::cerr);
     };
+    // Scripts run on the fixed step; so does the bot in a browser, where it is how the page is tested.
+    if (options.headless || runner_ || (kInBrowser && bot_))
+        hooks_.frameStep = [](float) { return kFrameStep; };
+    return std::nullopt;
+}
 
-    int64_t frames = options.frames.value_or(-1);
-    if (options.seconds) frames = std::llround(*options.seconds / kFrameStep);
-    int code = 0;
-    auto previous = std::signal(SIGINT, OnInterrupt);
-    if (options.headless) {
-        engine.SetInputSource(&input);
-        hooks.frameStep = [](float) { return kFrameStep; };
-        try {
-            RunHeadless(engine, {kFrameStep, frames}, hooks);
-        } catch (const std::exception& e) {
-            if (!bot) throw;
-            bot->FrameFailed(e.what());
-        }
-    } else {
-        WindowOptions window;
-        window.width = options.windowWidth;
-        window.height = options.windowHeight;
-        window.frames = frames;
-        window.screenshotPath = options.screenshot;
-        if (runner) hooks.frameStep = [](float) { return kFrameStep; };
-        if (runner || bot) window.input = &input;
-        window.trace = &trace;
-        code = RunWindow(engine, window, hooks);
-    }
-    std::signal(SIGINT, previous);
-
-    if (runner) {
-        if (!runner->failure().empty()) {
-            std::cerr << runner->failure() << "\n";
-            code = runner->exitCode();
-        } else if (!runner->done()) {
-            std::cerr << "flingdom: the run stopped before the script " << options.script << " ended\n";
+int AppRun::Finish(int code) {
+    if (runner_) {
+        if (!runner_->failure().empty()) {
+            std::cerr << runner_->failure() << "\n";
+            code = runner_->exitCode();
+        } else if (!runner_->done()) {
+            std::cerr << "flingdom: the run stopped before the script " << options_.script << " ended\n";
             code = 1;
         }
     }
-    if (bot) {
-        bot->Finish();
-        code = std::max(code, bot->exitCode());
+    if (bot_) {
+        bot_->Finish();
+        code = std::max(code, bot_->exitCode());
     }
-    if (options.stats) std::cout << FormatSummary(stats.Summarise()) << std::endl;
+    if (options_.stats) std::cout << FormatSummary(stats_.Summarise()) << std::endl;
     Log::CloseFile();
     return code;
 }
+
+#ifdef __EMSCRIPTEN__
+std::string AppRun::ScriptVerdict(int code) const {
+    if (options_.script.empty()) return "";
+    if (code == 0 && runner_ && runner_->done() && runner_->failure().empty()) return "SCRIPT PASS";
+    if (!runner_) return "SCRIPT FAIL 0: " + refusal_;
+    if (runner_->failure().empty()) return "SCRIPT FAIL 0: the run stopped before the script ended";
+    // The runner says "NAME:LINE: what".
+    const std::string& failure = runner_->failure();
+    const std::string name = std::filesystem::path(options_.script).filename().string() + ":";
+    return "SCRIPT FAIL " + (failure.starts_with(name) ? failure.substr(name.size()) : failure);
+}
+#endif
+
+// --frames, or --seconds in frames of the fixed step; -1 for no limit.
+int64_t FrameLimit(const RunOptions& options) {
+    if (options.seconds) return std::llround(*options.seconds / kFrameStep);
+    return options.frames.value_or(-1);
+}
+
+WindowOptions WindowOptionsFor(const RunOptions& options, AppRun& run) {
+    WindowOptions window;
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
+    window.screenshotPath = options.screenshot;
+    if (run.driven()) window.input = &run.input();
+    window.trace = &run.trace();
+    window.frames = FrameLimit(options);
+#ifdef __EMSCRIPTEN__
+    // Fixed-step frames need not wait for the page's animation frames: on a software renderer they would
+    // take several times the game time. A script or the bot sees the same frames either way.
+    if (run.driven()) window.fastForwardSeconds = 0.02;
+#endif
+    return window;
+}
+
+}  // namespace
+
+#ifdef __EMSCRIPTEN__
+// In a browser the page is the window, and its main loop runs the frames: RunApp returns once they are
+// scheduled, and after the last one the run is taken down (the stored settings saved) and the process exits
+// with its code, after the script's verdict line.
+int RunApp(const RunOptions& options, const AppHooks& given) {
+    struct WebRun {
+        AppRun app;
+        std::unique_ptr<WindowRun> window;
+    };
+    auto* run = new WebRun{AppRun(options, given), nullptr};
+    auto end = [run](int code) {
+        code = run->app.Finish(code);
+        if (std::string verdict = run->app.ScriptVerdict(code); !verdict.empty())
+            std::cout << verdict << std::endl;
+        run->window.reset();
+        delete run;
+        emscripten_force_exit(code);
+    };
+    if (std::optional<int> code = run->app.Start()) {
+        end(*code);
+        return *code;
+    }
+    run->window =
+        std::make_unique<WindowRun>(run->app.engine(), WindowOptionsFor(options, run->app), run->app.hooks());
+    if (!run->window->Open()) {
+        end(1);
+        return 1;
+    }
+    web::RunMainLoop(
+        [run, first = true]() mutable {
+            bool more = false;
+            try {
+                more = run->window->Frame();
+            } catch (const std::exception& e) {
+                if (!run->app.FrameFailed(e)) Log::Error(std::string("A frame failed: ") + e.what());
+            }
+            // When the first frame was shown, in the page's clock (from navigation on): the start-up bench's.
+            if (std::exchange(first, false)) EM_ASM({ Module['flingdomFirstFrameMs'] = performance.now(); });
+            return more;
+        },
+        [run, end] { end(run->window->Close()); });
+    return 0;
+}
+#else
+int RunApp(const RunOptions& options, const AppHooks& given) {
+    AppRun run(options, given);
+    if (std::optional<int> code = run.Start()) return *code;
+    int code = 0;
+    auto previous = std::signal(SIGINT, OnInterrupt);
+    if (options.headless) {
+        run.engine().SetInputSource(&run.input());
+        try {
+            RunHeadless(run.engine(), {kFrameStep, FrameLimit(options)}, run.hooks());
+        } catch (const std::exception& e) {
+            if (!run.FrameFailed(e)) throw;
+        }
+    } else {
+        code = RunWindow(run.engine(), WindowOptionsFor(options, run), run.hooks());
+    }
+    std::signal(SIGINT, previous);
+    return run.Finish(code);
+}
+#endif
 
 }  // namespace fl

@@ -31,11 +31,13 @@ const Component* FindComponent(Engine& engine, const ComponentType& type) {
     for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
         for (const auto& object : scene->objects()) {
             if (object->destroyQueued()) continue;
-            for (const auto& c : object->components())
-                if (std::type_index(typeid(*c)) == type.type) {
-                    if (object->activeInHierarchy()) return c.get();
-                    if (!inactive) inactive = c.get();
+            for (const auto& c : object->components()) {
+                const Component& component = *c;
+                if (std::type_index(typeid(component)) == type.type) {
+                    if (object->activeInHierarchy()) return &component;
+                    if (!inactive) inactive = &component;
                 }
+            }
         }
     return inactive;
 }
@@ -138,8 +140,11 @@ std::optional<int> CountComponentsOfType(Engine& engine, std::string_view typeNa
     for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
         for (const auto& object : scene->objects()) {
             if (!object->activeInHierarchy() || object->destroyQueued()) continue;
-            for (const auto& c : object->components())
-                if (std::type_index(typeid(*c)) == type->type && c->enabled() && !c->destroyQueued()) ++count;
+            for (const auto& c : object->components()) {
+                const Component& component = *c;
+                if (std::type_index(typeid(component)) == type->type && c->enabled() && !c->destroyQueued())
+                    ++count;
+            }
         }
     return count;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/core/StdCompat.h"  // floating-point from_chars
 #include "platform/core/Text.h"
 
 namespace fl {

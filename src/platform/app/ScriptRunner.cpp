@@ -123,7 +123,7 @@ void ScriptRunner::Spawn(const ScriptCommand& cmd) {
     Ref<GameObject> prototype;
     Status s = loader->GetTemplate(
         std::string_view(cmd.target).substr(std::string_view("@templates/").size()), prototype);
-    if (!s.ok()) return Fail(cmd, "spawn " + cmd.target + ": " + s.message(), 2);
+    if (!s.ok()) return Fail(cmd, "spawn: " + s.message(), 2);  // the loader's message names the template
     if (!prototype) return Fail(cmd, "spawn " + cmd.target + ": the template is missing", 2);
     glm::vec3 at(cmd.numbers[0], cmd.numbers[1], cmd.numbers[2]);
     engine_.Instantiate(*prototype, at, prototype->transform().rotation());

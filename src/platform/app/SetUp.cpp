@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/data/DataLoader.h"
+#include "platform/input/Haptics.h"
 #include "platform/input/PointerChain.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -65,6 +66,8 @@ Status SetUpEngine(Engine& engine, const AppSettings& settings, const AppHooks& 
     audio.sharedClips = hooks.clipMakers;
     engine.AddService<AudioService>(engine, std::move(audio));
     mark("audio service");
+    // The null haptics back end likewise.
+    engine.AddService<Haptics>();
 
     DataLoaderSettings data;
     data.dataDir = settings.dataDir.empty() ? DefaultDataDir() : settings.dataDir;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 
+#include "platform/core/StdCompat.h"  // floating-point from_chars
 #include "platform/core/Text.h"
 
 namespace fl {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <future>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/audio/SdlAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/SdlHaptics.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/GlesBackend.h"
 #include "platform/render/RenderService.h"
@@ -74,7 +76,9 @@ struct SdlWindow {
             error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
             return false;
         }
-        SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+#ifndef __EMSCRIPTEN__
+        SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);  // in a browser the page's animation frames pace it
+#endif
         return true;
     }
 
@@ -106,11 +110,12 @@ class Lifecycle {
         switch (e.window.event) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
             case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:  // in a browser: the page hidden (another tab, the phone locked)
                 Set(true);
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
             case SDL_WINDOWEVENT_RESTORED:
-                Set(false);
+            case SDL_WINDOWEVENT_SHOWN:
                 break;
             default:
                 break;
@@ -155,104 +160,175 @@ bool WriteWindowScreenshot(const std::string& path, std::string* error) {
         if (error) *error = "no window is open";
         return false;
     }
+    openWindowRenderer->SetDrawing(true);
     openWindowRenderer->OnRender();
     return Capture(*openWindowRenderer, path, error);
 }
 
-int RunWindow(Engine& engine, const WindowOptions& options, const FrameHooks& hooks) {
+// One run of the window, a frame at a time, so that a browser can call each frame from its own loop.
+struct WindowRun::Impl {
+    Impl(Engine& e, const WindowOptions& o, const FrameHooks& h)
+        : engine(e), options(o), hooks(h), trace(o.trace ? *o.trace : noTrace) {}
+
+    Engine& engine;
+    WindowOptions options;
+    FrameHooks hooks;
     StartupTrace noTrace;
-    StartupTrace& trace = options.trace ? *options.trace : noTrace;
+    StartupTrace& trace;
     SdlWindow sdl;
-    std::string error;
-    if (!sdl.StartVideo(error)) {
-        Log::Error("Window: " + error);
-        return 1;
-    }
-    trace.Mark("SDL video");
-    // Without a sound card, finding that out takes SDL about 100 ms of probing drivers; it overlaps with
-    // making the GL context. SDL's audio may start on another thread once video and events have started.
     // Declared after `sdl`, so a device still opening is waited for and closed before SDL quits.
-    AudioService* audio = AudioService::Of(engine);
+    AudioService* audio = nullptr;
     std::future<std::unique_ptr<AudioBackend>> audioDevice;
-    if (audio) audioDevice = std::async(std::launch::async, [] { return OpenSdlAudio(); });
-    if (!sdl.Open(options, error)) {
-        Log::Error("Window: " + error);
-        return 1;
-    }
-    trace.Mark("window and GL context");
-    std::unique_ptr<RenderBackend> gles = MakeGlesBackend({}, &error);
-    if (!gles) {
-        Log::Error("Window: the renderer did not start: " + error);
-        return 1;
-    }
-    trace.Mark("GLES renderer (shaders, shadow map)");
-    RenderService* render = engine.GetService<RenderService>();
-    if (!render) {
-        RenderSettings settings;
-        settings.spriteFolder = DefaultDataDir() + "/sprites";
-        render = &engine.AddService<RenderService>(engine, nullptr, std::move(settings));
-    }
-    render->SetBackend(std::move(gles));
-    openWindowRenderer = render;
-    trace.Mark("render service (fonts, sprites)");
-    if (audioDevice.valid()) audio->SetBackend(audioDevice.get());
-    trace.Mark("audio device (the wait for its thread)");
-
-    ManualAdClose manualAdClose(engine);
-
+    RenderService* render = nullptr;
+    std::optional<ManualAdClose> manualAdClose;
+    Haptics* haptics = nullptr;  // given the device while the window runs
     SdlInput input;
-    engine.SetInputSource(options.input ? options.input : &input);
-    Lifecycle lifecycle(engine);
-    auto fitScreen = [&] {
+    std::optional<Lifecycle> lifecycle;
+    int code = 0;
+    int64_t frames = 0;
+    std::chrono::steady_clock::time_point last;
+    bool running = true;
+    bool lastDrawn = false;  // the last frame run was drawn
+    bool open = false;
+
+    void FitScreen() {
         int w, h, pw, ph;
         sdl.Sizes(w, h, pw, ph);
         input.SetScreen(w, h, pw, ph);
         engine.SetScreenSize(pw, ph);
-    };
-    fitScreen();
-
-    int code = 0;
-    int64_t frames = 0;
-    auto last = std::chrono::steady_clock::now();
-    bool running = true;
-    while (running) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) running = false;
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitScreen();
-            input.Handle(e);
-            lifecycle.Handle(e);
-        }
-        if (!running || (hooks.beforeFrame && !hooks.beforeFrame(engine))) break;
-        auto now = std::chrono::steady_clock::now();
-        float measured = std::chrono::duration<float>(now - last).count();
-        last = now;
-        engine.Frame(hooks.frameStep ? hooks.frameStep(measured) : measured);
-        if (hooks.afterFrame) hooks.afterFrame(engine);
-        ++frames;
-        if (frames == 1) trace.Mark("first frame built and drawn");
-        if (engine.quitRequested() || (options.frames >= 0 && frames >= options.frames)) running = false;
-        // The last frame is read before the swap: the back buffer holds it only until then.
-        if (!running && !options.screenshotPath.empty()) break;
-        SDL_GL_SwapWindow(sdl.window);
-        trace.FirstFrameShown(std::cerr);
     }
-    trace.FirstFrameShown(std::cerr);  // a run that ended before its first swap
-    if (!options.screenshotPath.empty()) {
+};
+
+WindowRun::WindowRun(Engine& engine, const WindowOptions& options, const FrameHooks& hooks)
+    : impl_(std::make_unique<Impl>(engine, options, hooks)) {}
+
+WindowRun::~WindowRun() {
+    if (impl_->open) Close();
+}
+
+bool WindowRun::Open() {
+    Impl& m = *impl_;
+    std::string error;
+    if (!m.sdl.StartVideo(error)) {
+        Log::Error("Window: " + error);
+        return false;
+    }
+    m.trace.Mark("SDL video");
+    m.audio = AudioService::Of(m.engine);
+#ifndef __EMSCRIPTEN__
+    // Without a sound card, finding that out takes SDL about 100 ms of probing drivers; it overlaps with
+    // making the GL context. SDL's audio may start on another thread once video and events have started.
+    if (m.audio) m.audioDevice = std::async(std::launch::async, [] { return OpenSdlAudio(); });
+#endif
+    if (!m.sdl.Open(m.options, error)) {
+        Log::Error("Window: " + error);
+        return false;
+    }
+    m.trace.Mark("window and GL context");
+    std::unique_ptr<RenderBackend> gles = MakeGlesBackend({}, &error);
+    if (!gles) {
+        Log::Error("Window: the renderer did not start: " + error);
+        return false;
+    }
+    m.trace.Mark("GLES renderer (shaders, shadow map)");
+    m.render = m.engine.GetService<RenderService>();
+    if (!m.render) {
+        RenderSettings settings;
+        settings.spriteFolder = DefaultDataDir() + "/sprites";
+        m.render = &m.engine.AddService<RenderService>(m.engine, nullptr, std::move(settings));
+    }
+    m.render->SetBackend(std::move(gles));
+    openWindowRenderer = m.render;
+    m.open = true;
+    m.trace.Mark("render service (fonts, sprites)");
+#ifdef __EMSCRIPTEN__
+    // No threads in the browser; there the device opens at once (an audio context, no probing).
+    if (m.audio) m.audio->SetBackend(OpenSdlAudio());
+    m.trace.Mark("audio device");
+#else
+    if (m.audioDevice.valid()) m.audio->SetBackend(m.audioDevice.get());
+    m.trace.Mark("audio device (the wait for its thread)");
+#endif
+
+    m.manualAdClose.emplace(m.engine);
+    m.haptics = m.engine.GetService<Haptics>();
+    if (m.haptics) m.haptics->SetBackend(OpenSdlHaptics());
+    m.engine.SetInputSource(m.options.input ? m.options.input : &m.input);
+    m.lifecycle.emplace(m.engine);
+    m.FitScreen();
+    m.last = std::chrono::steady_clock::now();
+    return true;
+}
+
+bool WindowRun::Frame() {
+    Impl& m = *impl_;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) m.running = false;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m.FitScreen();
+        m.input.Handle(e);
+        m.lifecycle->Handle(e);
+    }
+    if (!m.running) return false;
+    // A fast-forwarding run draws only the last of the frames it runs before `drawBy`.
+    const auto drawBy =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(m.options.fastForwardSeconds));
+    m.lastDrawn = false;
+    while (!m.lastDrawn && m.running) {
+        if (m.hooks.beforeFrame && !m.hooks.beforeFrame(m.engine)) break;
+        auto now = std::chrono::steady_clock::now();
+        float measured = std::chrono::duration<float>(now - m.last).count();
+        m.last = now;
+        m.lastDrawn = now >= drawBy;
+        m.render->SetDrawing(m.lastDrawn);
+        m.engine.Frame(m.hooks.frameStep ? m.hooks.frameStep(measured) : measured);
+        if (m.hooks.afterFrame) m.hooks.afterFrame(m.engine);
+        ++m.frames;
+        if (m.frames == 1) m.trace.Mark("first frame built and drawn");
+        if (m.engine.quitRequested() || (m.options.frames >= 0 && m.frames >= m.options.frames))
+            m.running = false;
+    }
+    m.render->SetDrawing(true);
+    if (!m.lastDrawn) return false;  // a hook ended the run
+    // The last frame is read before the swap: the back buffer holds it only until then.
+    if (!m.running && !m.options.screenshotPath.empty()) return false;
+    SDL_GL_SwapWindow(m.sdl.window);
+    m.trace.FirstFrameShown(std::cerr);
+    return m.running;
+}
+
+int WindowRun::Close() {
+    Impl& m = *impl_;
+    if (!m.open) return 1;
+    m.open = false;
+    m.trace.FirstFrameShown(std::cerr);  // a run that ended before its first swap
+    if (!m.options.screenshotPath.empty()) {
         // After the last frame the back buffer still holds it; closed early, the state is drawn once more.
-        bool drawn = frames > 0 && !running && (engine.quitRequested() || frames == options.frames);
-        if (!drawn) render->OnRender();
-        if (!Capture(*render, options.screenshotPath, &error)) {
-            Log::Error("Window: screenshot " + options.screenshotPath + ": " + error);
-            code = 1;
+        bool drawn = m.lastDrawn && !m.running && (m.engine.quitRequested() || m.frames == m.options.frames);
+        if (!drawn) m.render->OnRender();
+        std::string error;
+        if (!Capture(*m.render, m.options.screenshotPath, &error)) {
+            Log::Error("Window: screenshot " + m.options.screenshotPath + ": " + error);
+            m.code = 1;
         }
     }
 
     openWindowRenderer = nullptr;
-    engine.SetInputSource(nullptr);
-    if (audio) audio->SetBackend(nullptr);
-    render->SetBackend(nullptr);  // GL objects go while their context is current
-    return code;
+    m.engine.SetInputSource(nullptr);
+    if (m.audio) m.audio->SetBackend(nullptr);
+    m.render->SetBackend(nullptr);  // GL objects go while their context is current
+    if (m.haptics) m.haptics->SetBackend(std::make_unique<NullHaptics>());  // before SDL quits
+    m.manualAdClose.reset();
+    return m.code;
+}
+
+int RunWindow(Engine& engine, const WindowOptions& options, const FrameHooks& hooks) {
+    WindowRun run(engine, options, hooks);
+    if (!run.Open()) return 1;
+    while (run.Frame()) {
+    }
+    return run.Close();
 }
 
 }  // namespace fl

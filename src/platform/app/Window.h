@@ -4,6 +4,7 @@
 // runs.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace fl {
@@ -21,6 +22,9 @@ struct WindowOptions {
     std::string screenshotPath;     // write a PNG of the last frame before closing
     InputSource* input = nullptr;   // drives the pointer instead of the mouse and touch (playtest scripts)
     StartupTrace* trace = nullptr;  // told of each start-up step and of the first frame shown
+    // Frames run back to back for up to this long between two draws, only the last drawn (a scripted run on
+    // a fixed step that need not wait for the display); 0: one frame a draw.
+    double fastForwardSeconds = 0;
 };
 
 struct FrameHooks {
@@ -29,6 +33,25 @@ struct FrameHooks {
     std::function<void(Engine&)> afterFrame;
     // The real-time step to advance by, given the measured one; scripts use a fixed step.
     std::function<float(float measured)> frameStep;
+};
+
+// One run of the window a frame at a time, for a caller that owns the loop (the browser's main loop calls
+// Frame once per animation frame). Open sets up what RunWindow describes; Frame runs one frame and says
+// whether the run goes on; Close (or the destructor) takes everything back and gives the exit code.
+class WindowRun {
+  public:
+    WindowRun(Engine& engine, const WindowOptions& options, const FrameHooks& hooks);
+    ~WindowRun();
+    WindowRun(const WindowRun&) = delete;
+    WindowRun& operator=(const WindowRun&) = delete;
+
+    bool Open();   // false when the window or the renderer cannot start (logged)
+    bool Frame();  // false once the run is over: then call Close
+    int Close();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 // Opens the window, gives `engine` the GLES renderer (a RenderService, added if it has none), the audio

@@ -45,6 +45,9 @@ void AudioService::NotifyWhenMade(AudioSource& source) {
 }
 
 void AudioService::TakeFinishedClips() {
+    // Without threads each maker makes one clip a frame, here; with them this does nothing.
+    for (size_t i = 0; i < pending_.size(); ++i)
+        if (i == 0 || pending_[i].maker != pending_[i - 1].maker) pending_[i].maker->MakeNext();
     bool joined = false;
     std::erase_if(pending_, [&](const PendingClip& p) {
         if (!p.maker->Finished(p.index)) return false;

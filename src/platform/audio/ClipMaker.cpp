@@ -15,34 +15,51 @@ std::vector<std::string> NamesOf(const std::vector<ClipRecipe>& recipes) {
 }  // namespace
 
 ClipMaker::ClipMaker(std::vector<ClipRecipe> recipes)
-    : names_(NamesOf(recipes)),
-      recipes_(std::move(recipes)),
-      results_(names_.size()),
-      worker_([this](std::stop_token stop) { Run(stop); }) {}
+    : names_(NamesOf(recipes)), recipes_(std::move(recipes)), results_(names_.size()) {
+#ifndef __EMSCRIPTEN__
+    worker_ = std::jthread([this](std::stop_token stop) { Run(stop); });
+#endif
+}
 
 ClipMaker::~ClipMaker() = default;  // the jthread asks for a stop and joins
 
+ClipMaker::Result ClipMaker::Make(size_t index, std::stop_token stop) const {
+    Result result;
+    const ClipRecipe& recipe = recipes_[index];
+    if (!recipe.make) {
+        result.error = "audio clip \"" + recipe.name + "\": no recipe to make it";
+        return result;
+    }
+    AudioClip clip = recipe.make(stop);
+    clip.name = recipe.name;
+    if (Status s = clip.Validate(); s)
+        result.clip = std::make_shared<const AudioClip>(std::move(clip));
+    else
+        result.error = s.message();
+    return result;
+}
+
+void ClipMaker::Store(size_t index, Result result) const {
+    {
+        std::lock_guard lock(mutex_);
+        results_[index] = std::move(result);
+        finished_ = index + 1;
+    }
+    finishedMore_.notify_all();
+}
+
 void ClipMaker::Run(std::stop_token stop) {
     for (size_t i = 0; i < recipes_.size() && !stop.stop_requested(); ++i) {
-        Result result;
-        if (!recipes_[i].make) {
-            result.error = "audio clip \"" + recipes_[i].name + "\": no recipe to make it";
-        } else {
-            AudioClip clip = recipes_[i].make(stop);
-            if (stop.stop_requested()) return;
-            clip.name = recipes_[i].name;
-            if (Status s = clip.Validate(); s)
-                result.clip = std::make_shared<const AudioClip>(std::move(clip));
-            else
-                result.error = s.message();
-        }
-        {
-            std::lock_guard lock(mutex_);
-            results_[i] = std::move(result);
-            finished_ = i + 1;
-        }
-        finishedMore_.notify_all();
+        Result result = Make(i, stop);
+        if (stop.stop_requested()) return;
+        Store(i, std::move(result));
     }
+}
+
+void ClipMaker::MakeNext() const {
+#ifdef __EMSCRIPTEN__
+    if (finished_ < recipes_.size()) Store(finished_, Make(finished_, {}));
+#endif
 }
 
 bool ClipMaker::Finished(size_t index) const {
@@ -61,8 +78,13 @@ std::string ClipMaker::Error(size_t index) const {
 }
 
 void ClipMaker::WaitAll() const {
+#ifdef __EMSCRIPTEN__
+    while (finished_ < results_.size())
+        MakeNext();
+#else
     std::unique_lock lock(mutex_);
     finishedMore_.wait(lock, [this] { return finished_ == results_.size(); });
+#endif
 }
 
 }  // namespace fl

@@ -8,16 +8,19 @@
 // says it is there, and is never changed after. Clips are immutable and shared, so a handle taken out is
 // safe on any thread. The destructor asks the worker to stop (a long recipe sees it through its stop token
 // and gives up early) and joins it, so the worker never outlives anything it touches.
+//
+// The browser build has no threads: there the clips are made on the frame thread, one each time the audio
+// service calls MakeNext (once a frame), so that the synthesis is spread over frames instead of stalling one.
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <mutex>
-#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/audio/AudioClipLibrary.h"
+#include "platform/core/StdCompat.h"  // <stop_token>
 
 namespace fl {
 
@@ -42,21 +45,28 @@ class ClipMaker {
     std::string Error(size_t index) const;
     // Blocks until every clip is done. For tests and tools; never on a frame.
     void WaitAll() const;
+    // Without threads (the browser build): makes the next clip that is not done, here. With them the worker
+    // makes every clip and this does nothing.
+    void MakeNext() const;
 
   private:
     struct Result {
         ClipHandle clip;
         std::string error;
     };
+    Result Make(size_t index, std::stop_token stop) const;
+    void Store(size_t index, Result result) const;
     void Run(std::stop_token stop);
 
     const std::vector<std::string> names_;
     std::vector<ClipRecipe> recipes_;  // the worker's alone once it runs
     mutable std::mutex mutex_;
     mutable std::condition_variable finishedMore_;
-    std::vector<Result> results_;  // slots below finished_ are written and final
-    size_t finished_ = 0;
+    mutable std::vector<Result> results_;  // slots below finished_ are written and final
+    mutable size_t finished_ = 0;
+#ifndef __EMSCRIPTEN__
     std::jthread worker_;  // last: it starts after everything it touches exists and is joined first
+#endif
 };
 
 }  // namespace fl

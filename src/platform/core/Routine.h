@@ -13,10 +13,11 @@
 // - Stopping a routine destroys its frame; one that stops itself is destroyed when it next suspends.
 // - An exception escaping a routine is logged at error level and ends that routine only.
 // - `co_await OtherRoutine()` runs the inner routine in place; the outer one continues when it ends.
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <utility>
+
+#include "platform/core/StdCompat.h"  // <coroutine>
 
 namespace fl {
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/StdCompat.h"  // floating-point to_chars
+
 namespace fl {
 
 std::string ToText(float value) {

@@ -68,8 +68,11 @@ Status FieldOverrides::Set(Engine& engine, std::string_view typeDotField, std::s
 
     for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
         for (const auto& object : scene->objects())
-            for (const auto& c : object->components())
-                if (std::type_index(typeid(*c)) == type->type) field->read(*c, json, probeContext);
+            for (const auto& c : object->components()) {
+                Component& component = *c;
+                if (std::type_index(typeid(component)) == type->type)
+                    field->read(component, json, probeContext);
+            }
 
     std::erase_if(impl_->overrides, [&](const Override& o) { return o.field == field; });
     impl_->overrides.push_back({type, field, std::move(json)});

@@ -41,6 +41,12 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
     return w && w->Raycast(origin, direction, maxDistance, layerMask, triggers, nullptr);
 }
 
+bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
+                         float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+    PhysicsWorld* w = CurrentWorld();
+    return w && w->SphereCast(origin, radius, direction, maxDistance, layerMask, triggers, &hit);
+}
+
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (!ValidLayer(a) || !ValidLayer(b)) return;
     Matrix& m = TheMatrix();

@@ -27,6 +27,13 @@ class Physics {
                         uint32_t layerMask = kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
+    // The first collider that a sphere of `radius` swept from `origin` along `direction` would touch within
+    // maxDistance: hit.point is where it touches, hit.distance how far the centre travelled. False without a
+    // physics world.
+    static bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
+                           float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
+                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
     // The layer collision matrix; symmetric. Worlds pick changes up at their next step.
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layerA, int layerB);

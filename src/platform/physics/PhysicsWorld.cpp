@@ -108,6 +108,14 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     return impl_->Raycast(origin, direction, maxDistance, layerMask, hitTriggers, hit);
 }
 
+bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                              float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers,
+                              RaycastHit* hit) {
+    bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
+                       (triggers == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
+    return impl_->SphereCast(origin, radius, direction, maxDistance, layerMask, hitTriggers, hit);
+}
+
 glm::vec3 PhysicsWorld::gravity() const {
     return impl_->settings.gravity;
 }

@@ -58,6 +58,8 @@ class PhysicsWorld : public EngineService {
     // Runs no callbacks (it may bring the world in line with moved colliders first).
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
                  QueryTriggerInteraction triggers, RaycastHit* hit);
+    bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
+                    uint32_t layerMask, QueryTriggerInteraction triggers, RaycastHit* hit);
 
     glm::vec3 gravity() const;
     void SetGravity(const glm::vec3& g);

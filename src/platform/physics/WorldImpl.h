@@ -41,6 +41,9 @@ struct PhysicsWorldImpl {
     // WorldQueries.cpp
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
                  bool hitTriggers, RaycastHit* hit);
+    bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
+                    uint32_t layerMask, bool hitTriggers, RaycastHit* hit);
+    void PrepareQuery();
 
     PhysicsWorld& owner;
     PhysicsWorldSettings settings;

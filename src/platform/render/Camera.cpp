@@ -61,6 +61,10 @@ glm::mat4 Camera::worldToCameraMatrix() const {
     return flipZ * glm::inverse(pose);
 }
 
+glm::mat4 Camera::drawnWorldToCameraMatrix() const {
+    return worldToCameraMatrix() * glm::translate(glm::mat4(1.0f), -drawOffset);
+}
+
 glm::mat4 Camera::projectionMatrix() const {
     float nearPlane = std::max(nearClipPlane, kMinDepth);
     float farPlane = std::max(farClipPlane, nearPlane * 1.001f);

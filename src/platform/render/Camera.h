@@ -33,8 +33,14 @@ class Camera : public Component {
     int pixelHeight() const;
     float aspect() const;
 
+    // A shake of the picture: the frame is drawn from the camera's pose moved by this offset (world units),
+    // while every conversion below, and so every pointer ray, keeps the rest pose.
+    glm::vec3 drawOffset{0.0f};
+
     // World to eye space in the GL convention (looking down -z), and eye space to clip space.
     glm::mat4 worldToCameraMatrix() const;
+    // The same from the drawn pose (the rest pose moved by drawOffset): what the frame is drawn with.
+    glm::mat4 drawnWorldToCameraMatrix() const;
     glm::mat4 projectionMatrix() const;
     glm::mat4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
 

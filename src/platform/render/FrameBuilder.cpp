@@ -88,6 +88,50 @@ void Quad(std::vector<EffectVertex>& out, const glm::vec3& a, const glm::vec3& b
     out.push_back({d, uv[3], ca});
 }
 
+// One ribbon along the line's points: `grow` widens it on each side, `flat` (when set) colours all of it.
+// With a dash pattern only the dashes are drawn, each cut where it starts and ends along the line.
+void BuildRibbon(const LineRenderer& line, const std::vector<glm::vec3>& pts, float total,
+                 const glm::vec3& eye, float grow, const glm::vec4* flat, const glm::vec4& tint,
+                 RenderFrame& f) {
+    const glm::vec2 uv[4] = {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}};
+    auto width = [&](float t) {
+        return (line.startWidth + (line.endWidth - line.startWidth) * t) * 0.5f + grow;
+    };
+    auto colour = [&](float t) {
+        return flat ? *flat : (line.startColor + (line.endColor - line.startColor) * t) * tint;
+    };
+    bool dashed = line.dashLength > 0.0f && line.gapLength > 0.0f;
+    float period = line.dashLength + line.gapLength;
+    float shift = dashed ? std::fmod(line.dashOffset, period) : 0.0f;
+    float along = 0.0f;
+    for (size_t i = 1; i < pts.size(); ++i) {
+        glm::vec3 a = pts[i - 1], b = pts[i];
+        glm::vec3 dir = b - a;
+        float len = glm::length(dir);
+        if (len < 1e-6f) continue;
+        float from = along;
+        along += len;
+        // The ribbon's side is across the segment and across the view, so it always faces the camera.
+        glm::vec3 side = glm::cross(dir / len, glm::normalize(eye - (a + b) * 0.5f));
+        if (glm::length(side) < 1e-6f) continue;
+        side = glm::normalize(side);
+        auto piece = [&](float d0, float d1) {  // distances along the whole line, inside this segment
+            glm::vec3 p0 = a + dir * ((d0 - from) / len), p1 = a + dir * ((d1 - from) / len);
+            float t0 = total > 0 ? d0 / total : 0.0f, t1 = total > 0 ? d1 / total : 1.0f;
+            glm::vec3 s0 = side * width(t0), s1 = side * width(t1);
+            Quad(f.effects, p0 - s0, p1 - s1, p1 + s1, p0 + s0, colour(t0), colour(t1), uv);
+        };
+        if (!dashed) {
+            piece(from, along);
+            continue;
+        }
+        for (float d = std::floor((from - shift) / period) * period + shift; d < along; d += period) {
+            float d0 = std::max(d, from), d1 = std::min(d + line.dashLength, along);
+            if (d1 > d0) piece(d0, d1);
+        }
+    }
+}
+
 void BuildLine(const LineRenderer& line, const glm::vec3& eye, RenderFrame& f) {
     std::vector<glm::vec3> pts = line.WorldPositions();
     if (pts.size() < 2) return;
@@ -95,29 +139,10 @@ void BuildLine(const LineRenderer& line, const glm::vec3& eye, RenderFrame& f) {
     float total = 0.0f;
     for (size_t i = 1; i < pts.size(); ++i)
         total += glm::length(pts[i] - pts[i - 1]);
-    float along = 0.0f;
-    const glm::vec2 uv[4] = {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}};
-    for (size_t i = 1; i < pts.size(); ++i) {
-        glm::vec3 a = pts[i - 1], b = pts[i];
-        glm::vec3 dir = b - a;
-        float len = glm::length(dir);
-        if (len < 1e-6f) continue;
-        float t0 = total > 0 ? along / total : 0.0f;
-        along += len;
-        float t1 = total > 0 ? along / total : 1.0f;
-        // The ribbon's side is across the segment and across the view, so it always faces the camera.
-        glm::vec3 side = glm::cross(dir / len, glm::normalize(eye - (a + b) * 0.5f));
-        if (glm::length(side) < 1e-6f) continue;
-        side = glm::normalize(side);
-        auto width = [&](float t) {
-            return (line.startWidth + (line.endWidth - line.startWidth) * t) * 0.5f;
-        };
-        auto colour = [&](float t) {
-            return (line.startColor + (line.endColor - line.startColor) * t) * tint;
-        };
-        glm::vec3 sa = side * width(t0), sb = side * width(t1);
-        Quad(f.effects, a - sa, b - sb, b + sb, a + sa, colour(t0), colour(t1), uv);
-    }
+    // The outline goes first, so the line itself is blended over it.
+    if (line.outlineWidth > 0.0f)
+        BuildRibbon(line, pts, total, eye, line.outlineWidth, &line.outlineColor, tint, f);
+    BuildRibbon(line, pts, total, eye, 0.0f, nullptr, tint, f);
 }
 
 void BuildParticles(const ParticleEmitter& e, const glm::mat4& view, RenderFrame& f) {
@@ -172,10 +197,10 @@ void BuildScene(Engine& engine, RenderFrame& f) {
     if (!cam) return;
     ViewData& v = f.view;
     v.hasCamera = true;
-    v.view = cam->worldToCameraMatrix();
+    v.view = cam->drawnWorldToCameraMatrix();
     v.projection = cam->projectionMatrix();
     v.viewProjection = v.projection * v.view;
-    v.cameraPosition = cam->transform().position();
+    v.cameraPosition = cam->transform().position() + cam->drawOffset;
     v.clearColor = cam->backgroundColor;
     v.fogStart = cam->fogStart;
     v.fogEnd = cam->fogEnd;

@@ -23,7 +23,12 @@ void LineRenderer::Describe(TypeBuilder<LineRenderer>& t) {
         .Field("endWidth", &LineRenderer::endWidth)
         .Field("startColor", &LineRenderer::startColor)
         .Field("endColor", &LineRenderer::endColor)
-        .Field("useWorldSpace", &LineRenderer::useWorldSpace);
+        .Field("useWorldSpace", &LineRenderer::useWorldSpace)
+        .Field("dashLength", &LineRenderer::dashLength)
+        .Field("gapLength", &LineRenderer::gapLength)
+        .Field("dashOffset", &LineRenderer::dashOffset)
+        .Field("outlineWidth", &LineRenderer::outlineWidth)
+        .Field("outlineColor", &LineRenderer::outlineColor);
     DescribeRenderer(t);
 }
 

@@ -2,6 +2,10 @@
 // LineRenderer: a polyline through its points, drawn as a flat ribbon that always faces the camera. Points
 // are in world space, or in the object's local space with useWorldSpace off. Width and colour run from the
 // start to the end of the line. Its material, when set, tints the colour; a line is never lit.
+//
+// A dash pattern (both lengths above zero, in world units along the line) draws only the dashes, so a short
+// dash reads as a row of dots; the pattern starts dashOffset along the line. An outline draws a wider ribbon
+// of one flat colour behind the line, which keeps a pale line readable on a pale or busy ground.
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -20,6 +24,11 @@ class LineRenderer : public Renderer {
     glm::vec4 startColor{1.0f};
     glm::vec4 endColor{1.0f};
     bool useWorldSpace = true;
+    float dashLength = 0.0f;
+    float gapLength = 0.0f;
+    float dashOffset = 0.0f;    // moves the pattern along the line: changing it makes the dashes march
+    float outlineWidth = 0.0f;  // added on each side
+    glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
 
     int positionCount() const { return static_cast<int>(positions_.size()); }
     // New points start at the origin; points beyond the count are dropped.

@@ -20,6 +20,7 @@ void RenderService::SetBackend(std::unique_ptr<RenderBackend> backend) {
 }
 
 void RenderService::OnRender() {
+    if (!drawing_) return;
     builder_.Build(engine_, frame_);
     backend_->Draw(frame_);
 }

@@ -29,6 +29,8 @@ class RenderService : public EngineService {
     // context still exists.
     void SetBackend(std::unique_ptr<RenderBackend> backend);
     FontCache& fonts() { return fonts_; }
+    // Off: frames are neither built nor drawn (a runner running frames ahead of the display).
+    void SetDrawing(bool drawing) { drawing_ = drawing; }
 
   private:
     Engine& engine_;
@@ -37,6 +39,7 @@ class RenderService : public EngineService {
     SpriteCache sprites_;
     FrameBuilder builder_;
     RenderFrame frame_;
+    bool drawing_ = true;
 };
 
 }  // namespace fl

@@ -1,7 +1,9 @@
 #pragma once
 // Prefs: stored settings as game code calls them. Acts on the current engine's PrefsStore; an engine without
-// one gets an in-memory store on first use, so tests and tools need no set-up (and without any engine, a
-// process-wide in-memory store answers).
+// one gets an in-memory store on first use, so tests need no set-up (and without any engine, a process-wide
+// in-memory store answers). Outside tests that fallback is a wiring mistake that would lose every coin at
+// exit without a word, so the first one in a process is logged as a warning unless the process declared it
+// expects stores in memory (the test executables' main does).
 #include <string_view>
 
 namespace fl {
@@ -19,6 +21,10 @@ class Prefs {
     static bool Save();
 
     static PrefsStore& Store();
+
+    // Whether falling back to a store in memory is expected here (no warning) or a mistake (one warning per
+    // process). Setting it also re-arms the warning.
+    static void ExpectStoresInMemory(bool expected);
 };
 
 }  // namespace fl

@@ -20,6 +20,7 @@ namespace {
 
 // A frame that finds the syncer holding the write lock waits this long at most (it holds it for one fsync).
 constexpr int kBusyTimeoutMs = 2000;
+constexpr int kQuickRetries = 3;
 
 bool IsDamage(int rc) {
     int primary = rc & 0xff;
@@ -128,10 +129,18 @@ void PrefsFile::WaitWhile(std::function<bool()> ours) {
     sqlite3_busy_handler(
         db_,
         [](void* self, int attempts) {
-            const auto& ours = static_cast<PrefsFile*>(self)->ours_;
-            if (attempts >= kBusyTimeoutMs || !ours || !ours()) return 0;
-            sqlite3_sleep(1);
-            return 1;
+            auto* file = static_cast<PrefsFile*>(self);
+            if (attempts == 0) file->oursSeenAt_ = 0;
+            if (file->ours_ && file->ours_()) {
+                file->oursSeenAt_ = attempts;
+                sqlite3_sleep(1);
+                return attempts < kBusyTimeoutMs ? 1 : 0;
+            }
+            // Quick retries right away and right after the syncer let go: a lock let go a moment ago can
+            // still fail a write that began on the snapshot before it (SQLite reports that as busy too), and
+            // the syncer may have let go between our failed try and this look. One more try finds it free; a
+            // lock that is still there is another process's, and the write fails at once.
+            return attempts - file->oursSeenAt_ < kQuickRetries ? 1 : 0;
         },
         this);
 }

@@ -86,6 +86,7 @@ class PrefsFile {
     dev_t device_ = 0;
     ino_t inode_ = 0;
     std::function<bool()> ours_;
+    int oursSeenAt_ = 0;  // the busy wait's last attempt that found the lock ours
     sqlite3* db_ = nullptr;
     Statement begin_, commit_, rollback_, upsert_, erase_, eraseAll_;
 };

@@ -136,7 +136,8 @@ void PrefsStore::ReportUnwritten() const {
 
 void PrefsStore::OnLateFrame() {
     if (path_.empty()) return;
-    if (file_ ? writeFailureLogged_ && clock_() >= nextWrite_ : retrying_ && HasChanges()) Write(false);
+    if (file_ ? (writeFailureLogged_ || locked_) && clock_() >= nextWrite_ : retrying_ && HasChanges())
+        Write(false);
 }
 
 PrefsOpenResult PrefsStore::OpenFile(PrefsValues& values, int busyTimeoutMs) {
@@ -290,8 +291,12 @@ bool PrefsStore::Write(bool now) {
     bool busy = false;
     Status written = file_->Commit(clearPending_, pending_, &busy);
     if (!written) {
+        // A lock is said only when it is still there at the retry: our own syncer's, met at an unlucky
+        // moment, is gone by then.
+        const bool firstLock = busy && !locked_;
         locked_ = busy;
         nextWrite_ = clock_() + kWriteRetry;
+        if (firstLock) return false;
         if (!writeFailureLogged_)
             Log::Error("Stored settings could not be written to \"" + path_ + "\" (" + written.message() +
                        "); the changes are kept and written at the next save.");

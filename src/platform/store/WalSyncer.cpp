@@ -3,6 +3,9 @@
 #include <sqlite3.h>
 
 #include "platform/core/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/SaveSync.h"
+#endif
 
 namespace fl {
 
@@ -21,25 +24,34 @@ std::unique_ptr<WalSyncer> WalSyncer::Start(const std::string& path, std::string
 }
 
 WalSyncer::WalSyncer(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {
+#ifndef __EMSCRIPTEN__
     thread_ = std::thread([this] { Run(); });
+#endif
 }
 
 WalSyncer::~WalSyncer() {
+#ifndef __EMSCRIPTEN__
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
     wake_.notify_one();
     thread_.join();
+#endif
     sqlite3_close(db_);
 }
 
 void WalSyncer::Request() {
+#ifdef __EMSCRIPTEN__
+    SyncOnce();
+    web::RequestSaveSync();
+#else
     {
         std::lock_guard lock(mutex_);
         requested_ = true;
     }
     wake_.notify_one();
+#endif
 }
 
 void WalSyncer::Run() {

@@ -7,6 +7,9 @@
 // connection that writes first must fsync the new log header. To keep that fsync off the frame thread the
 // syncer writes first itself: a one-page mark (the schema version, rewritten unchanged). The frame only waits
 // if it saves within that one fsync, and then only for it.
+//
+// The browser build has no threads and no fsync (its files live in memory): there Request checkpoints at
+// once, on the calling thread, and asks the page to copy the save folder to IndexedDB (platform/web).
 #include <atomic>
 #include <condition_variable>
 #include <memory>

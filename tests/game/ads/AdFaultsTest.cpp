@@ -20,9 +20,9 @@ struct BothWorld : AdsWorld {
             fault(appodeal().settings);
         }
         router.AdsInitialization();
-        Run(1.0f);
+        Seconds(1.0f);
         RunUntil([&] { return display().overlays().empty(); });
-        Run(1.0f);
+        Seconds(1.0f);
         log.Clear();
     }
 };
@@ -39,7 +39,7 @@ TEST(AdFaults, NoFillAndFailedLoadsLeadOnAtOnce) {
         EXPECT_EQ(closed, 2) << "once per channel";
         EXPECT_EQ(refused, 2);
         EXPECT_EQ(granted, 0);
-        w.Run(12.0f);  // automatic caching keeps retrying, slowly
+        w.Seconds(12.0f);  // automatic caching keeps retrying, slowly
         EXPECT_EQ(w.admob().LoadCount(AdFormat::Interstitial), 1)
             << "a failed load is never retried by itself";
     }
@@ -132,7 +132,7 @@ TEST(AdFaults, LateEventsAfterTheSceneChangedTouchNothing) {
     w.engine.FindObjectOfType<Requester>()->Ask();
     ASSERT_TRUE(w.RunUntil([&] { return w.display().overlays().empty(); }, 20.0f));
     ASSERT_TRUE(w.engine.LoadSceneNow(1).ok());  // the player is elsewhere before the close arrives
-    w.Run(10.0f);
+    w.Seconds(10.0f);
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(
         w.log.Count("Interstitial (AdMob): the scene that asked for the ad was unloaded before it ended; its "
@@ -163,7 +163,7 @@ TEST(AdFaults, SecretsNeverReachTheLogOrTheScreenInFull) {
     for (const AdBanner& b : w.display().banners())
         EXPECT_TRUE(b.adUnit.starts_with("…")) << b.adUnit;
     w.router.appodealManager->SetConfiguration();
-    w.Run(8.0f);
+    w.Seconds(8.0f);
     for (const std::string& line : w.log.Texts()) {
         EXPECT_EQ(line.find(kTestKey), std::string::npos) << line;
         EXPECT_EQ(line.find("plus/"), std::string::npos) << line;

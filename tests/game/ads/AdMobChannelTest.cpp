@@ -39,7 +39,7 @@ TEST(AdMobChannel, StoredAgeChoosesTheIdGroupAndStartUpLoadsInOrder) {
             << "age " << age;
         EXPECT_EQ(admob::MediationPartner::Consent("gdpr.consent"), true);
         EXPECT_EQ(admob::MediationPartner::Consent("privacy.consent"), true);
-        w.Run(0.2f);
+        w.Seconds(0.2f);
         EXPECT_TRUE(w.log.Contains(LogLevel::Info, "Adapter: TestMobileAdsAdapter is initialized."));
     }
 }
@@ -49,7 +49,7 @@ TEST(AdMobChannel, AdapterNotReadyIsLogged) {
     w.StoreAge(30);
     w.admob().adapters = {{"SlowAdapter", {admob::AdapterState::NotReady, ""}}};
     w.MakeRouter().AdsInitialization();
-    w.Run(0.2f);
+    w.Seconds(0.2f);
     EXPECT_TRUE(w.log.Contains(LogLevel::Info, "Adapter: SlowAdapter not ready."));
 }
 
@@ -152,7 +152,7 @@ TEST(AdMobChannel, RewardedClosedEarlyStillRunsTheContinuation) {
     ASSERT_NE(w.display().top(), nullptr);
     EXPECT_EQ(w.display().top()->format, AdFormat::Rewarded);
     EXPECT_FALSE(w.display().CloseTop()) << "the close control is not there yet";
-    w.Run(3.1f);
+    w.Seconds(3.1f);
     EXPECT_TRUE(w.display().CloseTop());
     w.Frames(2);
     EXPECT_EQ(granted, 1);
@@ -166,7 +166,7 @@ TEST(AdMobChannel, RewardedWatchedToTheEndLogsTheRewardAndGrantsOnce) {
     int granted = 0;
     w.router.RewardedAds([&] { ++granted; }, [] {});
     ASSERT_TRUE(w.RunUntil([&] { return granted > 0; }));
-    w.Run(1.0f);
+    w.Seconds(1.0f);
     EXPECT_EQ(granted, 1);
     EXPECT_EQ(w.log.Count("Rewarded ad rewarded the user. Type: coins, amount: 10."), 1u);
 }
@@ -181,7 +181,7 @@ TEST(AdMobChannel, AppOpenAdShowsOnLoadAndIsNotReloaded) {
     EXPECT_EQ(w.display().top()->format, AdFormat::AppOpen);
     EXPECT_TRUE(w.log.Contains(LogLevel::Info, "Showing app open ad."));
     ASSERT_TRUE(w.RunUntil([&] { return w.display().overlays().empty(); }));
-    w.Run(2.0f);
+    w.Seconds(2.0f);
     EXPECT_TRUE(w.log.Contains(LogLevel::Info, "App open ad full screen content closed."));
     EXPECT_EQ(w.admob().LoadCount(AdFormat::AppOpen), 1);
 
@@ -194,7 +194,7 @@ TEST(AdMobChannel, EmptyLoadAnswerLogsTheFailureTextAlone) {
     w.StoreAge(30);
     w.admob().settings.answerEmpty = true;
     w.MakeRouter().AdsInitialization();
-    w.Run(1.0f);
+    w.Seconds(1.0f);
     EXPECT_TRUE(w.log.Contains(LogLevel::Error, "interstitial ad failed to load an ad with error : "));
     EXPECT_TRUE(w.log.Contains(LogLevel::Error, "app open ad failed to load an ad with error : "));
 }

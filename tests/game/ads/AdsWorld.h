@@ -1,28 +1,22 @@
 #pragma once
-// A headless engine with the game's types, stored settings in a fresh folder, and the ad router built as the
-// splash scene holds it: a router object with its two channels below it, switched off until the router wakes.
+// The shared headless game with no scene loaded, and the ad router built as the splash scene holds it: a
+// router object with its two channels below it, switched off until the router wakes.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <functional>
-#include <string>
 
-#include "GameHooks.h"
 #include "ads/AdsManager.h"
 #include "ads/AppodealManager.h"
 #include "ads/MultipleAdsManager.h"
+#include "game/support/GameWorld.h"
 #include "platform/ads/AdMobTestNetwork.h"
 #include "platform/ads/AdsService.h"
 #include "platform/ads/AppodealTestNetwork.h"
-#include "platform/app/SetUp.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/store/Prefs.h"
 
 namespace fl::test {
 
-inline constexpr float kFrame = 1.0f / 60.0f;
+inline constexpr float kFrame = GameWorld::kStep;
 inline constexpr const char* kTestKey = "0123456789abcdef0123456789abcdef0123456789abcdef";
 
 struct RouterSettings {
@@ -32,33 +26,9 @@ struct RouterSettings {
     int childAge = 13;
 };
 
-class SaveFolder {
-  public:
-    SaveFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fl-ads-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create a temporary directory";
-        path_ = pattern;
-    }
-    ~SaveFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string path() const { return path_.string(); }
-
-  private:
-    std::filesystem::path path_;
-};
-
-struct AdsWorld {
-    SaveFolder saves;
-    Engine engine;
-    LogCapture log;
-
+struct AdsWorld : GameWorld {
     AdsWorld() {
-        Log::SetConsoleEnabled(false);
-        AppSettings settings;
-        settings.saveDir = saves.path();
-        EXPECT_TRUE(SetUpEngine(engine, settings, GameHooks()).ok());
+        EXPECT_TRUE(Ready());
         MultipleAdsManager::Instance = nullptr;
     }
 
@@ -106,18 +76,9 @@ struct AdsWorld {
     AdsManager& admobChannel() { return *MultipleAdsManager::Instance->adsManager.get(); }
     AppodealManager& appodealChannel() { return *MultipleAdsManager::Instance->appodealManager.get(); }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine.Frame(kFrame);
-    }
-    void Run(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
-    // Frames until `done` holds, at most `seconds` of them; false when it never did.
+    // Ad networks answer within seconds: a wait that names no limit gives up after 10.
     bool RunUntil(const std::function<bool()>& done, float seconds = 10.0f) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-            if (done()) return true;
-            engine.Frame(kFrame);
-        }
-        return done();
+        return GameWorld::RunUntil(done, seconds);
     }
 };
 

@@ -38,7 +38,7 @@ TEST(AppodealChannel, ChildDirectedTreatmentFollowsTheStoredAge) {
         AppodealWorld w(age);
         EXPECT_EQ(w.appodeal().initializedTypes, 7);
         EXPECT_EQ(w.appodeal().appKeyTail, "…cdef");
-        w.Run(0.2f);
+        w.Seconds(0.2f);
         EXPECT_EQ(w.appodeal().childDirected, age <= 13) << "age " << age;
         EXPECT_TRUE(w.appodeal().rewardedListener() && w.appodeal().interstitialListener())
             << "the channel listens";
@@ -105,7 +105,7 @@ TEST(AppodealChannel, RewardIsGrantedBeforeTheVideoShows) {
     ASSERT_EQ(w.display().overlays().size(), 1u);
     EXPECT_TRUE(w.log.Contains(LogLevel::Error, "rewarded show"));
 
-    w.Run(3.1f);
+    w.Seconds(3.1f);
     ASSERT_TRUE(w.display().CloseTop());  // closed early
     w.Frames(2);
     EXPECT_TRUE(w.log.Contains(LogLevel::Info, "Rewarded video closed. Finished: False"));
@@ -138,15 +138,15 @@ TEST(AppodealChannel, RefusedVideoShowsTheNoticeForThreeSeconds) {
     Transform& t = w.notice->transform();
     w.Frames(1);
     EXPECT_TRUE(w.notice->gameObject().activeSelf()) << "shown as the pop-in starts";
-    w.Run(0.5f);
+    w.Seconds(0.5f);
     EXPECT_FLOAT_EQ(t.localScale().x, 1.0f);
-    w.Run(2.45f);  // 2.95 s
+    w.Seconds(2.45f);  // 2.95 s
     EXPECT_FLOAT_EQ(t.localScale().x, 1.0f);
     EXPECT_TRUE(w.notice->gameObject().activeSelf());
-    w.Run(0.3f);  // 3.25 s: shrinking
+    w.Seconds(0.3f);  // 3.25 s: shrinking
     EXPECT_LT(t.localScale().x, 1.0f);
     EXPECT_GT(t.localScale().x, 0.0f);
-    w.Run(0.3f);  // 3.55 s
+    w.Seconds(0.3f);  // 3.55 s
     EXPECT_FLOAT_EQ(t.localScale().x, 0.0f);
     EXPECT_FALSE(w.notice->gameObject().activeSelf());
 }
@@ -165,7 +165,7 @@ TEST(AppodealChannel, BannerShowsWhenLoadedAndCachesOtherwise) {
     // MREC is not among the types started: asking caches nothing and shows nothing.
     EXPECT_FALSE(w.channel().IsMRECAvailable());
     w.channel().ShowMREC();
-    w.Run(1.0f);
+    w.Seconds(1.0f);
     EXPECT_FALSE(w.channel().IsMRECAvailable());
 }
 

@@ -19,7 +19,7 @@ TEST(Router, ChildRuleDecidesWhetherChannelsStart) {
         if (c.storedAge >= 0) w.StoreAge(c.storedAge);
         MultipleAdsManager& router = w.MakeRouter({true, true, c.disableAdsOnChild, 13});
         router.AdsInitialization();
-        w.Run(1.0f);
+        w.Seconds(1.0f);
         SCOPED_TRACE(testing::Message() << "disable " << c.disableAdsOnChild << " age " << c.storedAge);
         EXPECT_EQ(w.admob().initializeCalls, c.starts ? 1 : 0);
         EXPECT_EQ(w.admob().LoadCount(AdFormat::Banner) > 0, c.starts);
@@ -72,7 +72,7 @@ TEST(Router, CallbacksRunOncePerChannelInUseWhenNoAdIsReady) {
         if (!c.admob && !c.appodeal) {
             router.AdsInitialization();
             router.BannerAds();
-            w.Run(1.0f);
+            w.Seconds(1.0f);
             EXPECT_EQ(w.admob().loads.size() + w.appodeal().cacheRequests.size(), 0u);
             EXPECT_EQ(w.admob().initializeCalls + w.appodeal().initializeCalls, 0);
         }
@@ -102,7 +102,7 @@ TEST(Router, BothNetworksShowAndEachClosesForItself) {
     router.AdsInitialization();
     ASSERT_TRUE(w.RunUntil(
         [&] { return w.display().overlays().empty() && router.adsManager->AdmobIsInterstitialAvailble(); }));
-    w.Run(1.6f);  // Appodeal caches one second after it started
+    w.Seconds(1.6f);  // Appodeal caches one second after it started
     ASSERT_TRUE(router.appodealManager->IsInterstitialAvailable());
 
     int closed = 0;
@@ -110,7 +110,7 @@ TEST(Router, BothNetworksShowAndEachClosesForItself) {
     EXPECT_EQ(closed, 0);
     EXPECT_EQ(w.display().overlays().size(), 2u) << "one overlay per network";
     ASSERT_TRUE(w.RunUntil([&] { return closed == 2; }, 20.0f));
-    w.Run(1.0f);
+    w.Seconds(1.0f);
     EXPECT_EQ(closed, 2);
 }
 

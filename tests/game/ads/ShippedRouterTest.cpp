@@ -8,15 +8,9 @@ namespace {
 
 // The router template as shipped: AdMob on, the child rule on at 13, the networks' test values.
 TEST(ShippedRouter, TemplateStartsTheAdMobChannelForAnAdult) {
-    SaveFolder saves;
-    Engine engine;
-    Log::SetConsoleEnabled(false);
-    LogCapture log;
-    AppSettings settings;
-    settings.saveDir = saves.path();
-    settings.dataDir = std::string(FL_SOURCE_DIR) + "/data";
-    ASSERT_TRUE(SetUpEngine(engine, settings, GameHooks()).ok());
-    MultipleAdsManager::Instance = nullptr;
+    AdsWorld w;
+    ASSERT_TRUE(w.Ready());
+    Engine& engine = w.engine;
 
     Ref<GameObject> prototype;
     DataLoader* loader = engine.GetService<DataLoader>();
@@ -39,8 +33,7 @@ TEST(ShippedRouter, TemplateStartsTheAdMobChannelForAnAdult) {
     Prefs::SetInt("UserAge", 30);
     router.AdsInitialization();
     EXPECT_EQ(router.adsManager->interstitialUnitInUse(), "ca-app-pub-3940256099942544/1033173712");
-    for (int i = 0; i < 60; ++i)
-        engine.Frame(kFrame);
+    w.Frames(60);
     EXPECT_TRUE(router.adsManager->AdmobIsInterstitialAvailble());
 }
 

@@ -137,7 +137,7 @@ TEST(CoinWinEffect, TheRewardIsSplitOverTheLandingCoins) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reward);
-        SaveDir dir;
+        TempFolder dir;
         EconomyWorld w(dir.path());
         Win win = Load(w);
         win.Trigger(c.reward);
@@ -149,7 +149,7 @@ TEST(CoinWinEffect, TheRewardIsSplitOverTheLandingCoins) {
 }
 
 TEST(CoinWinEffect, CoinsLandOneByOneInTheCounterAfterTheChoreography) {
-    SaveDir dir;
+    TempFolder dir;
     EconomyWorld w(dir.path());
     Win win = Load(w, {.gameManager = true});
     float start = Time::time();
@@ -179,7 +179,7 @@ glm::vec2 Place(int row, int j, int rowSize) {
 }
 
 TEST(CoinWinEffect, SevenCoinsFillTheFirstPlacesOfTheRows) {
-    SaveDir dir;
+    TempFolder dir;
     EconomyWorld w(dir.path());
     Win win = Load(w, {.coins = 7});
     std::vector<glm::vec2> expected;
@@ -199,7 +199,7 @@ TEST(CoinWinEffect, SevenCoinsFillTheFirstPlacesOfTheRows) {
 }
 
 TEST(CoinWinEffect, CoinsBeyondTheTenPlacesStayPutUntilTheyFly) {
-    SaveDir dir;
+    TempFolder dir;
     EconomyWorld w(dir.path());
     Win win = Load(w, {.coins = 12});
     const glm::vec2 designed10 = win.coin(10).anchoredPosition();
@@ -213,7 +213,7 @@ TEST(CoinWinEffect, CoinsBeyondTheTenPlacesStayPutUntilTheyFly) {
 }
 
 TEST(CoinWinEffect, AnEmptyContainerCreditsNothingButTheWinStillFollows) {
-    SaveDir dir;
+    TempFolder dir;
     EconomyWorld w(dir.path());
     Win win = Load(w, {.coins = 0});
     win.Trigger(30);
@@ -224,7 +224,7 @@ TEST(CoinWinEffect, AnEmptyContainerCreditsNothingButTheWinStillFollows) {
 }
 
 TEST(CoinWinEffect, ASecondTriggerIsIgnoredWhileTheCoinsMoveButNotAfterTheyLanded) {
-    SaveDir dir;
+    TempFolder dir;
     EconomyWorld w(dir.path());
     Win win = Load(w);
     win.Trigger(10);
@@ -256,7 +256,7 @@ TEST(CoinWinEffect, MissingPartsEndTheRunWithAnErrorAndBlockLaterTriggers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
-        SaveDir dir;
+        TempFolder dir;
         EconomyWorld w(dir.path());
         Win win = Load(w, c.set);
         win.Trigger(10);
@@ -271,7 +271,7 @@ TEST(CoinWinEffect, MissingPartsEndTheRunWithAnErrorAndBlockLaterTriggers) {
 }
 
 TEST(CoinWinEffect, WithoutAWalletTheCoinsFlyAndVanish) {
-    SaveDir dir;
+    TempFolder dir;
     EconomyWorld w(dir.path());
     Win win = Load(w, {.wallet = false});
     win.Trigger(10);
@@ -281,7 +281,7 @@ TEST(CoinWinEffect, WithoutAWalletTheCoinsFlyAndVanish) {
 }
 
 TEST(CoinWinEffect, ConfettiBurstsThenTheGameFreezesBehindThePoppingPanel) {
-    SaveDir dir;
+    TempFolder dir;
     EconomyWorld w(dir.path());
     Win win = Load(w, {.coins = 1});
     win.Trigger(1);
@@ -329,7 +329,7 @@ TEST(CoinWinEffect, TheNextSceneWithAndWithoutTheProgressManager) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.scene) + (c.progress ? " with progress" : " without"));
-        SaveDir dir;
+        TempFolder dir;
         EconomyWorld w(dir.path());
         if (c.progress) {
             w.SetContent(0, [](Scene& s) { Node(s, "Progress").AddComponent<LevelProgressManager>(); });
@@ -375,7 +375,7 @@ Button& WonLevel(EconomyWorld& w, int scene) {
 }
 
 TEST(CoinWinEffect, NextWaitsForTheInterstitialToClose) {
-    SaveDir dir;
+    TempFolder dir;
     EconomyWorld w(dir.path());
     MultipleAdsManager& router = Router(w, true);
     ASSERT_TRUE(w.RunUntil([&] { return router.adsManager->AdmobIsInterstitialAvailble(); }, 10.0f));
@@ -390,7 +390,7 @@ TEST(CoinWinEffect, NextWaitsForTheInterstitialToClose) {
 }
 
 TEST(CoinWinEffect, EachClickOfNextAsksTheRouterAgain) {
-    SaveDir dir;
+    TempFolder dir;
     EconomyWorld w(dir.path());
     Router(w, false);  // no channel in use: every request leads on at once
     Button& next = WonLevel(w, 4);

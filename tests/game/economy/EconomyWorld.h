@@ -1,11 +1,9 @@
 #pragma once
-// A headless game for the economy and progress tests: the engine set up as the runner does, with stored
-// settings in a fresh folder, the game's types, a scripted pointer, and a scene list of the game's shape
-// (0 splash, 1 "MainMenu", 2..11 the ten levels) whose scenes tests fill in code. Its own namespace keeps it
-// apart from the shared fixtures in tests/game/support.
+// A headless game for the economy and progress tests: the shared world over stored settings in a folder the
+// test names (so that a second world can open the same save), with a scene list of the game's shape
+// (0 splash, 1 "MainMenu", 2..11 the ten levels) whose scenes tests fill in code.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -14,11 +12,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "GameHooks.h"
-#include "platform/app/SetUp.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/input/ScriptedInput.h"
+#include "game/support/GameWorld.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -26,38 +20,17 @@
 
 namespace fl::test::econ {
 
-constexpr float kStep = 1.0f / 60.0f;
-
-class SaveDir {
-  public:
-    SaveDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fl-game-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create a temporary directory";
-        path_ = pattern;
-    }
-    ~SaveDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    SaveDir(const SaveDir&) = delete;
-    SaveDir& operator=(const SaveDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+constexpr float kStep = GameWorld::kStep;
 
 // Builds a scene's objects in code; they are created dormant and woken together, as the loader's are.
 using SceneContent = std::function<void(Scene&)>;
 
-class EconomyWorld {
+class EconomyWorld : public GameWorld {
   public:
     // `sceneCount` entries in the list; `saves` is where the stored settings live.
-    explicit EconomyWorld(const std::filesystem::path& saves, int sceneCount = 12) {
-        Log::SetConsoleEnabled(false);
-        AppSettings settings;
-        settings.saveDir = saves.string();
-        EXPECT_TRUE(SetUpEngine(engine, settings, GameHooks()).ok());
+    explicit EconomyWorld(const std::filesystem::path& saves, int sceneCount = 12)
+        : GameWorld(SavesIn(saves)) {
+        EXPECT_TRUE(Ready());
         std::vector<SceneEntry> list;
         for (int i = 0; i < sceneCount; ++i)
             list.push_back({i == 0 ? "Splash" : i == 1 ? "MainMenu" : "Level" + std::to_string(i - 1), ""});
@@ -65,7 +38,6 @@ class EconomyWorld {
             if (auto it = content_.find(into.buildIndex()); it != content_.end()) it->second(into);
             return Status::Ok();
         });
-        engine.SetInputSource(&input);
     }
 
     void SetContent(int sceneIndex, SceneContent content) { content_[sceneIndex] = std::move(content); }
@@ -73,32 +45,17 @@ class EconomyWorld {
     int activeScene() { return engine.activeScene().buildIndex(); }
     PrefsStore& prefs() { return *engine.GetService<PrefsStore>(); }
 
-    void Frame() { engine.Frame(kStep); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            Frame();
-    }
-    // Runs frames until `done` holds, at most `seconds` of frames; returns whether it held.
-    bool RunUntil(const std::function<bool()>& done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kStep) + 1; ++i) {
-            if (done()) return true;
-            Frame();
-        }
-        return done();
-    }
+    using GameWorld::Click;
     // A press and release on the centre of `rect`, through the UI's pointer dispatch.
-    void Click(const RectTransform& rect) {
-        glm::vec2 at = ScreenCenter(rect);
-        input.Push({.move = true, .to = at, .press = true});
-        input.Push({.release = true});
-        Frames(2);
-    }
-
-    Engine engine;
-    ScriptedInput input;
-    LogCapture log;
+    void Click(const RectTransform& rect) { ClickAt(ScreenCenter(rect)); }
 
   private:
+    static GameWorldSettings SavesIn(const std::filesystem::path& saves) {
+        GameWorldSettings settings;
+        settings.saveDir = saves;
+        return settings;
+    }
+
     std::map<int, SceneContent> content_;
 };
 

@@ -7,8 +7,6 @@
 
 #include <string>
 
-#include <glm/gtc/quaternion.hpp>
-
 #include "ads/AdsManager.h"
 #include "ads/MultipleAdsManager.h"
 #include "economy/PowerUpManager.h"
@@ -19,7 +17,6 @@
 #include "merge/MergeOnContact.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
-#include "platform/data/DataLoader.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/Prefs.h"
 
@@ -56,11 +53,8 @@ class PowerUpLevel {
 
     // A board piece of the template `name` (e.g. "pieces/stone"), dropped at `at` and left to settle.
     Ref<GameObject> Piece(const std::string& name, glm::vec3 at) {
-        Ref<GameObject> prototype;
-        Status s = world.engine.GetService<DataLoader>()->GetTemplate(name, prototype);
-        EXPECT_TRUE(s.ok()) << s.message();
-        if (!prototype) return {};
-        Ref<GameObject> piece(Instantiate(*prototype, at, glm::quat(1, 0, 0, 0)));
+        Ref<GameObject> piece(world.Spawn(name, at));
+        if (!piece) return {};
         world.Seconds(0.5f);
         return piece;
     }

@@ -47,7 +47,7 @@ Wallet Start(EconomyWorld& w, int balance, bool store = true) {
 }
 
 TEST(ScoreManager, FreshInstallShowsZeroAndStoresNothing) {
-    SaveDir dir;
+    TempFolder dir;
     EconomyWorld w(dir.path());
     Wallet wallet = Start(w, 0, false);
     EXPECT_EQ(wallet.sm().currentScore, 0);
@@ -56,7 +56,7 @@ TEST(ScoreManager, FreshInstallShowsZeroAndStoresNothing) {
 }
 
 TEST(ScoreManager, LoadsTheStoredBalanceBeforeTheFirstFrame) {
-    SaveDir dir;
+    TempFolder dir;
     EconomyWorld w(dir.path());
     Wallet wallet = Start(w, 25);
     EXPECT_EQ(wallet.sm().currentScore, 25);
@@ -64,7 +64,7 @@ TEST(ScoreManager, LoadsTheStoredBalanceBeforeTheFirstFrame) {
 }
 
 TEST(ScoreManager, ANegativeStoredBalanceIsReadAsZeroWithAWarning) {
-    SaveDir dir;
+    TempFolder dir;
     EconomyWorld w(dir.path());
     Wallet wallet = Start(w, -40);
     EXPECT_EQ(wallet.sm().currentScore, 0);
@@ -97,7 +97,7 @@ TEST(ScoreManager, ArithmeticAndRefusals) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SaveDir dir;
+        TempFolder dir;
         EconomyWorld w(dir.path());
         Wallet wallet = Start(w, c.balance);
         // Stored, but not this value: tells a write apart from none.
@@ -117,7 +117,7 @@ TEST(ScoreManager, ArithmeticAndRefusals) {
 }
 
 TEST(ScoreManager, HasEnoughCoinsAtTheBoundary) {
-    SaveDir dir;
+    TempFolder dir;
     EconomyWorld w(dir.path());
     Wallet wallet = Start(w, 10);
     EXPECT_TRUE(wallet.sm().HasEnoughCoins(10));
@@ -127,7 +127,7 @@ TEST(ScoreManager, HasEnoughCoinsAtTheBoundary) {
 }
 
 TEST(ScoreManager, WithoutALabelTheBalanceStillChangesAndIsSaved) {
-    SaveDir dir;
+    TempFolder dir;
     EconomyWorld w(dir.path());
     WalletScene(w, false);
     w.LoadNow(kLevel);
@@ -140,7 +140,7 @@ TEST(ScoreManager, WithoutALabelTheBalanceStillChangesAndIsSaved) {
 }
 
 TEST(ScoreManager, ResetProgressForgetsCoinsAndLevel) {
-    SaveDir dir;
+    TempFolder dir;
     EconomyWorld w(dir.path());
     w.prefs().SetInt(LevelProgressManager::LevelIndexKey, 7);
     Wallet wallet = Start(w, 30);
@@ -156,7 +156,7 @@ TEST(ScoreManager, ResetProgressForgetsCoinsAndLevel) {
 }
 
 TEST(ScoreManager, ASecondWalletRemovesItsObjectAndTheNextScenesWalletTakesOver) {
-    SaveDir dir;
+    TempFolder dir;
     EconomyWorld w(dir.path());
     w.SetContent(kLevel, [](Scene& s) {
         Node(s, "Wallet").AddComponent<ScoreManager>();
@@ -192,7 +192,7 @@ void AddThenKill(const std::filesystem::path& saves) {
 }
 
 TEST(ScoreManagerDeathTest, AKillRightAfterAddScoreKeepsTheNewBalance) {
-    SaveDir dir;
+    TempFolder dir;
     {
         EconomyWorld w(dir.path());
         Start(w, 5);

@@ -125,7 +125,8 @@ TEST_F(SmashTest, TheHammerTrailsThePointerAndStandsStillWhilePaused) {
     level.world.MoveTo({200, 900});
     Camera* cam = Camera::main();
     ASSERT_TRUE(cam);
-    glm::vec3 goal = cam->ScreenToWorldPoint({200, 900, cam->nearClipPlane + smash().hammerZOffset});
+    glm::vec3 goal = cam->ScreenToWorldPoint({200, 900, cam->nearClipPlane + smash().hammerZOffset}) +
+                     smash().hammerScreenOffset;
     float before = glm::distance(hammer.position(), goal);
     level.world.Frame();
     float after = glm::distance(hammer.position(), goal);

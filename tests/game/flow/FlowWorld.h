@@ -1,28 +1,21 @@
 #pragma once
-// A level scene for the flow tests: the scene list splash / menu / level, a level built in code with a game
-// manager, its panels, buttons and labels (each one can be left out), real physics (the set-up's world),
-// scripted input and a log capture. Frames run on the fixed 1/60 s step.
+// A level scene for the flow tests on the shared headless game: the scene list splash / menu / level, and a
+// level built in code with a game manager, its panels, buttons and labels (each one can be left out).
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "GameHooks.h"
 #include "flow/GameManager.h"
-#include "platform/app/SetUp.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "game/support/GameWorld.h"
 #include "platform/core/Time.h"
-#include "platform/input/ScriptedInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 
 namespace fl::test {
 
-constexpr float kStep = 1.0f / 60.0f;
 constexpr int kLevelScene = 2;
 
 // Which of the manager's scene references the level sets.
@@ -36,20 +29,11 @@ struct LevelParts {
     std::function<void(Scene&)> extra;
 };
 
-class FlowWorld : public ::testing::Test {
+class FlowWorld : public ::testing::Test, public GameWorld {
   public:
-    Engine engine;
-    ScriptedInput input;
-    LogCapture log;
     LevelParts parts;
 
-    void SetUp() override {
-        Log::SetConsoleEnabled(false);
-        AppSettings settings;
-        settings.saveDir = ::testing::TempDir() + "flow-saves";
-        ASSERT_TRUE(SetUpEngine(engine, settings, GameHooks()).ok());
-        engine.SetInputSource(&input);
-    }
+    void SetUp() override { ASSERT_TRUE(Ready()); }
 
     // Loads the level (and runs its first frame, in which the manager sets itself up).
     void LoadLevel() {
@@ -67,31 +51,13 @@ class FlowWorld : public ::testing::Test {
         EXPECT_TRUE(GameManager::Instance);
         return *GameManager::Instance;
     }
-    GameObject* Find(const std::string& path) { return engine.Find(path); }
-    bool Shown(const std::string& path) {
-        GameObject* go = Find(path);
-        return go && go->activeInHierarchy();
-    }
-    std::string Text(const std::string& path) {
-        GameObject* go = Find(path);
-        Label* label = go ? go->GetComponent<Label>() : nullptr;
-        return label ? label->text() : "<none>";
-    }
-    void Click(const std::string& path) {
+    // The button's click at once, between frames: the level built here has no pointer targets.
+    void ClickButton(const std::string& path) {
         GameObject* go = Find(path);
         ASSERT_TRUE(go) << path;
         go->GetComponent<Button>()->OnPointerClick();
     }
-    void Back() {
-        input.Push({.back = true});
-        Frame();
-    }
 
-    void Frame() { engine.Frame(kStep); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            Frame();
-    }
     // Runs frames until `done` holds (at most `limit`); the frames it took.
     int FramesUntil(const std::function<bool()>& done, int limit = 2000) {
         for (int i = 1; i <= limit; ++i) {

@@ -38,7 +38,7 @@ TEST_F(GameManagerTest, SetUpClearsLeftoverFlagsHidesPanelsAndResumes) {
     EXPECT_FALSE(gm().pauseCanvasGroup->blocksRaycasts());
 }
 
-TEST_F(GameManagerTest, SecondManagerRemovesItselfAndTouchesNothing) {
+TEST_F(GameManagerTest, SecondManagerRemovesItselfAndTouchesNothingAndTheReloadedLevelsTakesOver) {
     parts.extra = [](Scene& s) {
         auto* second =
             s.CreateDormant("Second", std::make_unique<Transform>(), nullptr)->AddComponent<GameManager>();
@@ -48,9 +48,21 @@ TEST_F(GameManagerTest, SecondManagerRemovesItselfAndTouchesNothing) {
     EXPECT_EQ(gm().gameObject().name(), "GameManager");
     EXPECT_EQ(Find("Second"), nullptr);
     // One click, one pause: the second manager bound no handler of its own.
-    Click("Canvas/HUD/PauseButton");
+    ClickButton("Canvas/HUD/PauseButton");
     EXPECT_TRUE(GameManager::IsPaused);
     EXPECT_EQ(Find("Canvas/HUD/PauseButton")->GetComponent<Button>()->onClick().listenerCount(), 1u);
+
+    // The claim lasts only as long as its scene: the reloaded level's own manager takes over and sets up.
+    Ref<GameManager> old = GameManager::Instance;
+    ASSERT_TRUE(engine.LoadSceneNow(kLevelScene).ok());
+    Frame();
+    EXPECT_FALSE(old);
+    ASSERT_TRUE(GameManager::Instance);
+    EXPECT_EQ(gm().gameObject().name(), "GameManager");
+    EXPECT_EQ(Find("Second"), nullptr);
+    EXPECT_FALSE(GameManager::IsPaused) << "the new manager's set-up resumed play";
+    ClickButton("Canvas/HUD/PauseButton");
+    EXPECT_TRUE(GameManager::IsPaused);
 }
 
 TEST_F(GameManagerTest, TimerCountsUpAndLosesInTheFrameTheLimitIsReached) {
@@ -102,8 +114,8 @@ TEST_F(GameManagerTest, TimeIsHeldWhilePausedBehindAPanelAndDuringTheCountdown) 
         std::function<void(FlowWorld&)> begin, end;
     };
     const std::vector<Hold> holds = {
-        {"pause button", [](FlowWorld& w) { w.Click("Canvas/HUD/PauseButton"); },
-         [](FlowWorld& w) { w.Click("Canvas/PausePanel/Resume"); }},
+        {"pause button", [](FlowWorld& w) { w.ClickButton("Canvas/HUD/PauseButton"); },
+         [](FlowWorld& w) { w.ClickButton("Canvas/PausePanel/Resume"); }},
         {"objective panel",
          [](FlowWorld&) {
              Time::SetTimeScale(0.0f);
@@ -150,9 +162,9 @@ TEST_F(GameManagerTest, PauseAndResumeThroughButtonsAndTheBackKey) {
     EXPECT_FALSE(Shown("Canvas/Blur"));
     EXPECT_FALSE(gm().pauseCanvasGroup->blocksRaycasts());
 
-    Click("Canvas/HUD/PauseButton");
+    ClickButton("Canvas/HUD/PauseButton");
     EXPECT_TRUE(GameManager::IsPaused);
-    Click("Canvas/PausePanel/Resume");
+    ClickButton("Canvas/PausePanel/Resume");
     EXPECT_FALSE(GameManager::IsPaused);
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
@@ -163,7 +175,7 @@ TEST_F(GameManagerTest, BackKeyAndPauseButtonLeaveTheObjectivePanelsPauseAlone) 
     GameManager::SetPauseState(true);
     gm().SetBlurPanelActive(true);
     Back();
-    Click("Canvas/HUD/PauseButton");
+    ClickButton("Canvas/HUD/PauseButton");
     EXPECT_TRUE(GameManager::IsPaused);
     EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_TRUE(Shown("Canvas/Blur"));
@@ -256,11 +268,11 @@ TEST_F(GameManagerTest, PauseFreezesTheCountdownAndResumeContinuesIt) {
     gm().StartGameOverCountdown();
     Frames(90);
     EXPECT_EQ(Text("Canvas/HUD/CountdownText"), "Game Over in: 4");
-    Click("Canvas/HUD/PauseButton");
+    ClickButton("Canvas/HUD/PauseButton");
     Frames(600);
     EXPECT_EQ(Text("Canvas/HUD/CountdownText"), "Game Over in: 4");
     EXPECT_FALSE(Shown("Canvas/GameOverPanel"));
-    Click("Canvas/PausePanel/Resume");
+    ClickButton("Canvas/PausePanel/Resume");
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_TRUE(Shown("Canvas/Blur")) << "the blur stays while the game is over";
     Frames(30);
@@ -278,9 +290,9 @@ TEST_F(GameManagerTest, BackKeyIsIgnoredDuringTheCountdownAndTheGameOverPanel) {
     EXPECT_FALSE(Shown("Canvas/PausePanel"));
 
     // The pause button still pauses; resuming keeps the lost game frozen behind its panel.
-    Click("Canvas/HUD/PauseButton");
+    ClickButton("Canvas/HUD/PauseButton");
     EXPECT_TRUE(GameManager::IsPaused);
-    Click("Canvas/HUD/PauseButton");
+    ClickButton("Canvas/HUD/PauseButton");
     EXPECT_FALSE(GameManager::IsPaused);
     EXPECT_TRUE(Shown("Canvas/Blur"));
     EXPECT_TRUE(Shown("Canvas/GameOverPanel"));
@@ -310,7 +322,7 @@ TEST_F(GameManagerTest, RetryReloadsTheLevelAndTheNewManagerClearsTheFlags) {
         GameManager* first = &gm();
         gm().ShowGameOverPanel(false);
         GameManager::HasFreeDrop = true;
-        Click("Canvas/GameOverPanel/Retry");
+        ClickButton("Canvas/GameOverPanel/Retry");
         EXPECT_FALSE(GameManager::IsGameOver);
         EXPECT_FALSE(GameManager::IsPaused);
         EXPECT_EQ(Time::timeScale(), 1.0f);
@@ -325,8 +337,8 @@ TEST_F(GameManagerTest, RetryReloadsTheLevelAndTheNewManagerClearsTheFlags) {
 
 TEST_F(GameManagerTest, MenuLoadsTheMainMenuAndLogsWhenItIsMissing) {
     LoadLevel();
-    Click("Canvas/HUD/PauseButton");
-    Click("Canvas/PausePanel/Menu");
+    ClickButton("Canvas/HUD/PauseButton");
+    ClickButton("Canvas/PausePanel/Menu");
     EXPECT_FALSE(GameManager::IsPaused);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     Frame();
@@ -353,7 +365,7 @@ TEST_F(GameManagerTest, MenuLoadsTheMainMenuAndLogsWhenItIsMissing) {
 
 TEST_F(GameManagerTest, ExitQuits) {
     LoadLevel();
-    Click("Canvas/PausePanel/Exit");
+    ClickButton("Canvas/PausePanel/Exit");
     EXPECT_TRUE(engine.quitRequested());
 }
 
@@ -364,13 +376,13 @@ TEST_F(GameManagerTest, LosingFocusPausesUnlessPausedOrLost) {
     EXPECT_EQ(Time::timeScale(), 0.0f);
     engine.NotifyApplicationPause(false);
     EXPECT_TRUE(Shown("Canvas/PausePanel")) << "coming back shows the pause panel";
-    Click("Canvas/PausePanel/Resume");
+    ClickButton("Canvas/PausePanel/Resume");
 
     // During the countdown too, so the player does not lose while away.
     gm().StartGameOverCountdown();
     engine.NotifyApplicationPause(true);
     EXPECT_TRUE(GameManager::IsPaused);
-    Click("Canvas/PausePanel/Resume");
+    ClickButton("Canvas/PausePanel/Resume");
     EXPECT_EQ(Time::timeScale(), 1.0f);
 
     gm().ShowGameOverPanel(false);

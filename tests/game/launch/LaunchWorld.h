@@ -6,7 +6,6 @@
 // "Red" (merging into "Big") and "Blue", each with an aim line on a child. Real physics, the scripted
 // pointer and a log capture, on the fixed frame step.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -41,25 +40,17 @@ class LaunchWorld : public ::testing::Test {
     static constexpr glm::vec3 kSpawn{0.0f, 1.0f, -0.3f};
     static constexpr glm::vec3 kDisplay{3.0f, 1.0f, -1.0f};
 
-    ~LaunchWorld() override {
-        world_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-
     // Writes the data folder and loads the scene (its first frame has run).
     void Load(const LaunchScene& scene = {}) {
-        static int serial = 0;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("fl-launch-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
-        std::filesystem::create_directories(dir_ / "scenes");
-        std::filesystem::create_directories(dir_ / "templates");
+        std::filesystem::create_directories(data_.path() / "scenes");
+        std::filesystem::create_directories(data_.path() / "templates");
         Write("templates/red.json", Piece("Red", 0.4f, R"(, "nextPrefab": "@templates/big")"));
         Write("templates/blue.json", Piece("Blue", 0.4f, ""));
         Write("templates/big.json", Piece("Big", 0.6f, ""));
         Write("scenes/index.json", R"({"scenes": [{"name": "Level", "path": "scenes/level.json"}]})");
         Write("scenes/level.json", Scene(scene));
-        world_ = std::make_unique<GameWorld>(GameWorldSettings{.dataDir = dir_.string(), .seed = scene.seed});
+        world_ = std::make_unique<GameWorld>(
+            GameWorldSettings{.dataDir = data_.path().string(), .seed = scene.seed});
         ASSERT_TRUE(world_->LoadScene(0));
         ASSERT_TRUE(GameManager::Instance);
         ASSERT_TRUE(MoveManager::Instance);
@@ -89,7 +80,9 @@ class LaunchWorld : public ::testing::Test {
     }
 
   private:
-    void Write(const std::string& path, const std::string& text) { std::ofstream(dir_ / path) << text; }
+    void Write(const std::string& path, const std::string& text) {
+        std::ofstream(data_.path() / path) << text;
+    }
 
     static std::string Piece(const std::string& name, float radius, const std::string& mergeFields) {
         return R"({"name": ")" + name + R"(", "components": [{"type": "Rigidbody"},
@@ -123,7 +116,7 @@ class LaunchWorld : public ::testing::Test {
                "]}";
     }
 
-    std::filesystem::path dir_;
+    TempFolder data_{"fl-launch"};  // declared first: it outlives the world that reads it
     std::unique_ptr<GameWorld> world_;
 };
 

@@ -140,7 +140,7 @@ TEST(LevelManagerTest, FreeUsesAreSpentOneAPressAndNeverBelowZero) {
     EXPECT_EQ(level.currentSwapUses, 2);
 }
 
-TEST(LevelManagerTest, ASecondManagerRemovesItselfWithoutTouchingTheLevel) {
+TEST(LevelManagerTest, ASecondManagerRemovesItselfWithoutTouchingTheLevelAndTheNextLevelsTakesOver) {
     LevelRun run(R"(, "targetTime": 20)");
     Ref<LevelManager> first = LevelManager::Instance;
     ASSERT_TRUE(run.Click("Canvas/Objective/Close"));
@@ -156,6 +156,14 @@ TEST(LevelManagerTest, ASecondManagerRemovesItselfWithoutTouchingTheLevel) {
     EXPECT_EQ(Time::timeScale(), 1.0f);
     ASSERT_TRUE(GameManager::Instance);
     EXPECT_GT(GameManager::Instance->elapsedTime, 1.0f);
+
+    // The next level's manager claims afresh once the old one has gone with its scene, and sets its level up.
+    ASSERT_TRUE(run.Load("Next", LevelScene(R"(, "levelTitle": "LEVEL 2")")));
+    EXPECT_FALSE(first);
+    ASSERT_TRUE(LevelManager::Instance);
+    EXPECT_TRUE(run.Shown("Canvas/Objective"));
+    EXPECT_TRUE(GameManager::IsPaused);
+    EXPECT_NE(run.Objective().find("LEVEL 2"), std::string::npos);
 }
 
 TEST(LevelManagerTest, TheWinPieceThatMeetsTheTargetStartsTheCelebrationWhichIgnoresLaterOnes) {

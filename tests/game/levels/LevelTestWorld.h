@@ -1,30 +1,15 @@
 #pragma once
-// Level scenes written by the test itself, one file each in a folder of its own, run headless with the game's
-// types and services over the repository's data folder, with stored settings in that folder too.
-//
-// Its own small world rather than the shared one: another folder's test helper in this executable already
-// uses that class name.
+// Level scenes written by the test itself, one file each in a folder of its own, run on the shared headless
+// game over the repository's data folder.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
-#include <string_view>
 
-#include "GameHooks.h"
-#include "platform/app/SetUp.h"
+#include "game/support/GameWorld.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/NullAudio.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/data/DataLoader.h"
-#include "platform/input/ScriptedInput.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/UiLookup.h"
 
 namespace fl::test {
 
@@ -64,92 +49,20 @@ inline std::string LevelScene(const std::string& level = "", const std::string& 
            more + "]";
 }
 
-class LevelWorld {
+class LevelWorld : public GameWorld {
   public:
-    static constexpr float kStep = 1.0f / 60.0f;
-
-    LevelWorld() {
-        Log::SetConsoleEnabled(false);
-        setUp_ = SetUpEngine(
-            engine,
-            {.saveDir = (folder_.path / "save").string(), .dataDir = std::string(FL_SOURCE_DIR) + "/data"},
-            GameHooks());
-        engine.SetInputSource(&input);
-    }
-    LevelWorld(const LevelWorld&) = delete;
-    LevelWorld& operator=(const LevelWorld&) = delete;
-
     // Writes the scene (its root objects as JSON) and loads it at once in place of the current one, as a
     // scene change does, then runs its first frame.
     ::testing::AssertionResult Load(const std::string& name, const std::string& objects) {
-        if (!setUp_.ok()) return ::testing::AssertionFailure() << "set-up: " << setUp_.message();
-        std::filesystem::path file = folder_.path / (name + ".json");
+        std::filesystem::path file = scenes_.file(name + ".json");
         std::ofstream(file) << "{\"objects\": " << objects << "}";
-        int index = -1;
-        Status s = engine.GetService<DataLoader>()->AddSceneFile(file.string(), index);
-        if (s.ok()) s = engine.LoadSceneNow(index);
-        if (!s.ok()) return ::testing::AssertionFailure() << name << ": " << s.message();
-        Frame();
-        return ::testing::AssertionSuccess();
+        return LoadScene(file.string());
     }
 
-    void Frame() { engine.Frame(kStep); }
-    void Seconds(float seconds) {
-        for (int i = 0; i < static_cast<int>(std::lround(seconds / kStep)); ++i)
-            Frame();
-    }
-    // A press and a release on the UI object at `path`, one frame each, through the UI's pointer dispatch.
-    ::testing::AssertionResult Click(std::string_view path) {
-        std::optional<glm::vec2> at = ScreenCenterOf(engine, path);
-        if (!at) return ::testing::AssertionFailure() << "no UI object at " << path;
-        input.Push({.move = true, .to = *at, .press = true});
-        Frame();
-        input.Push({.release = true});
-        Frame();
-        return ::testing::AssertionSuccess();
-    }
-
-    GameObject* Find(std::string_view path) const { return engine.Find(path); }
-    template <class T>
-    T* Get(std::string_view path) const {
-        GameObject* go = Find(path);
-        return go ? go->GetComponent<T>() : nullptr;
-    }
-    bool Shown(std::string_view path) const {
-        GameObject* go = Find(path);
-        return go && go->activeInHierarchy();
-    }
-    std::string Text(std::string_view path) const {
-        Label* label = Get<Label>(path);
-        return label ? label->text() : "<no label at " + std::string(path) + ">";
-    }
     NullAudio& audio() { return static_cast<NullAudio&>(AudioService::Of(engine)->backend()); }
 
   private:
-    // Made before the engine and removed after it (and its open store) is gone; the console comes back then.
-    struct Folder {
-        Folder() {
-            static std::atomic<int> serial{0};
-            path = std::filesystem::temp_directory_path() /
-                   ("fl-level-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
-            std::filesystem::create_directories(path);
-        }
-        ~Folder() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-            Log::SetConsoleEnabled(true);
-        }
-        std::filesystem::path path;
-    };
-
-    Folder folder_;
-    Status setUp_;
-
-  public:
-    // Declared last: the capture records from the set-up on, and the engine goes first.
-    LogCapture log;
-    ScriptedInput input;
-    Engine engine;
+    TempFolder scenes_{"fl-level"};
 };
 
 class LevelTestWorld : public ::testing::Test, public LevelWorld {};

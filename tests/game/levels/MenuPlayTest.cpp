@@ -60,7 +60,7 @@ TEST(MainMenu, PlayOpensTheSavedLevelOrCorrectsABadOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
-        SaveDir dir;
+        TempFolder dir;
         EconomyWorld w(dir.path());
         if (c.stored) w.prefs().SetInt("GAME_LEVEL_INDEX", *c.stored);
         Menu(w, true);
@@ -77,7 +77,7 @@ TEST(MainMenu, PlayOpensTheSavedLevelOrCorrectsABadOne) {
 }
 
 TEST(MainMenu, WithoutTheProgressManagerPlayStartsLevelOneAndSavesNothing) {
-    SaveDir dir;
+    TempFolder dir;
     EconomyWorld w(dir.path());
     w.prefs().SetInt("GAME_LEVEL_INDEX", 7);
     Menu(w, false);
@@ -87,7 +87,7 @@ TEST(MainMenu, WithoutTheProgressManagerPlayStartsLevelOneAndSavesNothing) {
 }
 
 TEST(MainMenu, AStoredLevelBeyondAShortSceneListIsCorrected) {
-    SaveDir dir;
+    TempFolder dir;
     EconomyWorld w(dir.path(), 6);  // levels 1 to 4 only
     w.prefs().SetInt("GAME_LEVEL_INDEX", 6);
     Menu(w, true);
@@ -97,7 +97,7 @@ TEST(MainMenu, AStoredLevelBeyondAShortSceneListIsCorrected) {
 }
 
 TEST(MainMenu, ASceneListWithoutLevelsStaysInTheMenu) {
-    SaveDir dir;
+    TempFolder dir;
     EconomyWorld w(dir.path(), 2);
     Menu(w, true);
     Play(w);
@@ -108,7 +108,7 @@ TEST(MainMenu, ASceneListWithoutLevelsStaysInTheMenu) {
 }
 
 TEST(MainMenu, ExitQuits) {
-    SaveDir dir;
+    TempFolder dir;
     EconomyWorld w(dir.path());
     Menu(w, false);
     EXPECT_FALSE(w.engine.quitRequested());

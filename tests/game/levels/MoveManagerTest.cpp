@@ -95,7 +95,7 @@ TEST_F(MoveManagerTest, ALevelWithoutAMoveLimitShowsNoCounterAndNeverRunsOut) {
     EXPECT_FALSE(GameManager::IsGameOver);
 }
 
-TEST_F(MoveManagerTest, ASecondCounterRemovesItself) {
+TEST_F(MoveManagerTest, ASecondCounterRemovesItselfAndTheNextLevelsCounterTakesOver) {
     StartLevel(3);
     Ref<MoveManager> first = MoveManager::Instance;
     engine.CreateObject("Another")->AddComponent<MoveManager>();
@@ -103,6 +103,13 @@ TEST_F(MoveManagerTest, ASecondCounterRemovesItself) {
     EXPECT_TRUE(MoveManager::Instance == first);
     EXPECT_EQ(engine.Find("Another"), nullptr);
     EXPECT_EQ(label().text(), "Moves: 3");
+
+    // The next level's counter claims afresh once the old one has gone with its scene.
+    StartLevel(5);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(label().text(), "Moves: 5");
+    Throw();
+    EXPECT_EQ(label().text(), "Moves: 4");
 }
 
 }  // namespace fl::test

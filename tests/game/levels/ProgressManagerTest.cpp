@@ -28,7 +28,7 @@ TEST(LevelProgressManager, SaveLevelIndexLoopsPastTheLastLevelOnly) {
     };
     for (const Case& c : {Case{12, 2, true}, Case{40, 2, true}, Case{11, 11, false}, Case{1, 1, false}}) {
         SCOPED_TRACE(c.given);
-        SaveDir dir;
+        TempFolder dir;
         EconomyWorld w(dir.path());
         ProgressIn(w, 0).SaveLevelIndex(c.given);
         EXPECT_EQ(w.prefs().GetInt("GAME_LEVEL_INDEX", -1), c.stored);
@@ -39,7 +39,7 @@ TEST(LevelProgressManager, SaveLevelIndexLoopsPastTheLastLevelOnly) {
 }
 
 TEST(LevelProgressManager, NextLevelFollowsTheActiveSceneAndLoopsAfterTheLast) {
-    SaveDir dir;
+    TempFolder dir;
     EconomyWorld w(dir.path());
     LevelProgressManager& progress = ProgressIn(w, 0);
     for (auto [scene, next] : {std::pair{11, 2}, {2, 3}, {10, 11}}) {
@@ -50,7 +50,7 @@ TEST(LevelProgressManager, NextLevelFollowsTheActiveSceneAndLoopsAfterTheLast) {
 }
 
 TEST(LevelProgressManager, ReadsTheStoredLevelOrTwo) {
-    SaveDir dir;
+    TempFolder dir;
     EconomyWorld w(dir.path());
     LevelProgressManager& progress = ProgressIn(w, 0);
     EXPECT_EQ(progress.GetNextLevelIndex(), 2);
@@ -59,7 +59,7 @@ TEST(LevelProgressManager, ReadsTheStoredLevelOrTwo) {
 }
 
 TEST(LevelProgressManager, TheFirstSurvivesSceneLoadsAndLaterCopiesRemoveThemselves) {
-    SaveDir dir;
+    TempFolder dir;
     EconomyWorld w(dir.path());
     LevelProgressManager& first = ProgressIn(w, 0);
     Ref<LevelProgressManager> kept(&first);
@@ -83,7 +83,7 @@ void SaveThenKill(const std::filesystem::path& saves) {
 }
 
 TEST(LevelProgressManagerDeathTest, AKillRightAfterSavingKeepsTheLevel) {
-    SaveDir dir;
+    TempFolder dir;
     EXPECT_EXIT(SaveThenKill(dir.path()), ::testing::KilledBySignal(SIGKILL), "");
     EconomyWorld w(dir.path());
     EXPECT_EQ(ProgressIn(w, 0).GetNextLevelIndex(), 9);

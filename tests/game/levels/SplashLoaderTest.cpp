@@ -31,7 +31,7 @@ Image& Bar(EconomyWorld& w) {
 }
 
 TEST(SplashLoader, FillsTheBarInTheLoadTimeThenOpensTheMenu) {
-    SaveDir dir;
+    TempFolder dir;
     EconomyWorld w(dir.path());
     Splash(w, true);
     w.Frame();
@@ -47,7 +47,7 @@ TEST(SplashLoader, FillsTheBarInTheLoadTimeThenOpensTheMenu) {
 }
 
 TEST(SplashLoader, TheBarFillsSteadilyUntilTheMenuReplacesIt) {
-    SaveDir dir;
+    TempFolder dir;
     EconomyWorld w(dir.path());
     Splash(w, true);
     float last = -1.0f;
@@ -62,7 +62,7 @@ TEST(SplashLoader, TheBarFillsSteadilyUntilTheMenuReplacesIt) {
 }
 
 TEST(SplashLoader, WithoutSplashScreenNothingHappensByItself) {
-    SaveDir dir;
+    TempFolder dir;
     EconomyWorld w(dir.path());
     Splash(w, false);
     w.Frames(120);
@@ -72,7 +72,7 @@ TEST(SplashLoader, WithoutSplashScreenNothingHappensByItself) {
 }
 
 TEST(SplashLoader, LoadSceneShowsTheOverlayAndLoadsTheGivenScene) {
-    SaveDir dir;
+    TempFolder dir;
     EconomyWorld w(dir.path());
     SplashLoader& loader = Splash(w, false);
     w.Frame();
@@ -83,7 +83,7 @@ TEST(SplashLoader, LoadSceneShowsTheOverlayAndLoadsTheGivenScene) {
 }
 
 TEST(SplashLoader, WithoutABarTheMenuStillFollowsAfterTheLoadTime) {
-    SaveDir dir;
+    TempFolder dir;
     EconomyWorld w(dir.path());
     SplashLoader& loader = Splash(w, true);
     loader.fillImage.Reset();

@@ -15,7 +15,6 @@
 #include "merge/MergeOnContact.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
-#include "platform/data/DataLoader.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -36,11 +35,8 @@ class MergeWorld : public ::testing::Test {
     // touch in the first physics step and stay where they were put.
     Ref<MergeOnContact> Piece(const std::string& name, const glm::vec3& at, bool gravity = false,
                               const std::string& rename = "") {
-        Ref<GameObject> prototype;
-        Status s = world.engine.GetService<DataLoader>()->GetTemplate(name, prototype);
-        EXPECT_TRUE(s.ok()) << s.message();
-        if (!prototype) return {};
-        GameObject* piece = Instantiate(*prototype, at, glm::quat(1, 0, 0, 0));
+        GameObject* piece = world.Spawn(name, at);
+        if (!piece) return {};
         if (!rename.empty()) piece->SetName(rename);
         if (!gravity) piece->GetComponent<Rigidbody>()->SetUseGravity(false);
         return piece->GetComponent<MergeOnContact>();

@@ -1,8 +1,9 @@
 #pragma once
 // GameWorld: the whole game, headless, for tests. One engine set up exactly as the flingdom binary sets it up
 // (SetUpEngine with its physics world, and the game's types), over the repository's data folder or one of the
-// test's own, with stored settings in a fresh folder of its own, a scripted pointer and a capture of every
-// log line. Frames run on the fixed 1/60 s step, so what a test asserts is game time, never wall time.
+// test's own, with stored settings in a fresh folder of its own (or one the test names, to open the same
+// save twice), a scripted pointer and a capture of every log line. Frames run on the fixed 1/60 s step, so
+// what a test asserts is game time, never wall time.
 //
 //   GameWorld world;                       // or derive a fixture from GameWorldTest
 //   ASSERT_TRUE(world.LoadScene(2));       // Level 1; runs its first frame
@@ -11,18 +12,19 @@
 //   EXPECT_EQ(world.Text("Canvas/HUD/TopBar/TimerText"), "Time: 1");
 //
 // Keep one world alive at a time: the game's singletons (GameManager::Instance...) belong to the live one.
-// Header-only, so that every game test executable can include it without a library of its own.
+// Header-only, so that every game test executable can include it without a library of its own. The other
+// test worlds under tests/game build on this one and add only the scenes and helpers of their own.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -34,13 +36,15 @@
 #include "platform/data/DataLoader.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/ui/Label.h"
+#include "support/TempFolder.h"
 
 namespace fl::test {
 
 struct GameWorldSettings {
     std::string dataDir;  // empty: the repository's data folder
     uint32_t seed = 1;
-    bool quietConsole = true;  // the capture still records every line
+    bool quietConsole = true;         // the capture still records every line
+    std::filesystem::path saveDir{};  // empty: a fresh folder of the world's own, removed with it
 };
 
 class GameWorld {
@@ -48,13 +52,16 @@ class GameWorld {
     static constexpr float kStep = 1.0f / 60.0f;
 
     explicit GameWorld(GameWorldSettings settings = {})
-        : settings_(std::move(settings)), saves_(settings_.quietConsole) {
-        if (settings_.quietConsole) Log::SetConsoleEnabled(false);
+        : settings_(std::move(settings)), console_(settings_.quietConsole) {
         if (settings_.dataDir.empty()) settings_.dataDir = std::string(FL_SOURCE_DIR) + "/data";
+        if (settings_.saveDir.empty()) {
+            ownSaves_ = std::make_unique<TempFolder>("fl-gameworld");
+            settings_.saveDir = ownSaves_->path();
+        }
 
         AppSettings app;
         app.seed = settings_.seed;
-        app.saveDir = saves_.path.string();
+        app.saveDir = settings_.saveDir.string();
         app.dataDir = settings_.dataDir;
         setUp_ = SetUpEngine(engine, app, GameHooks());
         engine.SetInputSource(&input);
@@ -135,6 +142,11 @@ class GameWorld {
         input.Push({.back = true});
         Frame();
     }
+    // A press and a release at one screen point, one frame each.
+    void ClickAt(glm::vec2 screen) {
+        Press(screen);
+        Release();
+    }
     // Where the main camera sees a world point, in screen pixels; nullopt without a camera or behind it.
     std::optional<glm::vec2> ScreenOf(const glm::vec3& world) {
         std::string why;
@@ -164,8 +176,7 @@ class GameWorld {
     ::testing::AssertionResult Click(std::string_view path) {
         auto at = ScreenPointOfPath(path);
         if (!at) return ::testing::AssertionFailure() << at.error;
-        Press(at.point);
-        Release();
+        ClickAt(at.point);
         return ::testing::AssertionSuccess();
     }
 
@@ -197,13 +208,23 @@ class GameWorld {
         return label ? label->text() : "<no label at " + std::string(path) + ">";
     }
 
+    // A copy of the data folder's template `name` ("pieces/stone") at `at`, not turned; nullptr (and a failed
+    // expectation) when there is no such template.
+    GameObject* Spawn(const std::string& name, const glm::vec3& at) {
+        Ref<GameObject> prototype;
+        Status s = engine.GetService<DataLoader>()->GetTemplate(name, prototype);
+        EXPECT_TRUE(s.ok()) << s.message();
+        if (!prototype) return nullptr;
+        return engine.Instantiate(*prototype, at, glm::quat(1, 0, 0, 0));
+    }
+
     // ---- logs ----
 
     bool Logged(std::string_view text) const { return log.Contains(text); }
     size_t LogCount(std::string_view text) const { return log.Count(text); }
 
     const std::string& dataDir() const { return settings_.dataDir; }
-    const std::filesystem::path& saveDir() const { return saves_.path; }
+    const std::filesystem::path& saveDir() const { return settings_.saveDir; }
 
   private:
     struct PointResult {
@@ -220,27 +241,20 @@ class GameWorld {
         return {*at, ""};
     }
 
-    // A fresh folder for stored settings, removed after the engine (and its open store) is gone; it also
-    // turns the console back on then.
-    struct SaveFolder {
-        explicit SaveFolder(bool restoreConsole) : restoreConsole(restoreConsole) {
-            static std::atomic<int> serial{0};
-            path = std::filesystem::temp_directory_path() /
-                   ("fl-gameworld-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
+    // Quiets the console for the world's life and turns it back on once the engine is gone.
+    struct QuietConsole {
+        explicit QuietConsole(bool quiet) : quiet(quiet) {
+            if (quiet) Log::SetConsoleEnabled(false);
         }
-        ~SaveFolder() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-            if (restoreConsole) Log::SetConsoleEnabled(true);
+        ~QuietConsole() {
+            if (quiet) Log::SetConsoleEnabled(true);
         }
-        std::filesystem::path path;
-        bool restoreConsole;
+        bool quiet;
     };
 
     GameWorldSettings settings_;
-    SaveFolder saves_;
+    QuietConsole console_;
+    std::unique_ptr<TempFolder> ownSaves_;  // removed after the engine and its open store are gone
     Status setUp_;
 
   public:

@@ -83,5 +83,31 @@ TEST_F(RaycastTest, AChildColliderNamesItsBodysTransformAndRaysSeeBodiesWhereThe
     EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
 }
 
+TEST_F(RaycastTest, ASphereCastStopsWhereTheSphereFirstTouchesAndKeepsTheRaysFilters) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Near");
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-2f) << "the centre stops a radius short of the face";
+    EXPECT_NEAR(hit.point.z, 4.5f, 1e-2f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    // Off the boxes' side, where a ray passes by: the sphere meets the near box's edge at x 0.5, its centre
+    // 0.3 across and so 0.4 in front of it (Bullet's sweep is exact on faces, within a few hundredths at edges).
+    EXPECT_FALSE(Physics::Raycast({0.8f, 0, 0}, {0, 0, 1}, hit));
+    ASSERT_TRUE(Physics::SphereCast({0.8f, 0, 0}, 0.5f, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.1f, 0.03f);
+    EXPECT_NEAR(hit.point.x, 0.5f, 0.03f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 0.03f);
+
+    EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit, 3.9f)) << "too short";
+    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit, Physics::kInfinity, Layers::Mask(8)));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Far");
+    near->GetComponent<Collider>()->SetIsTrigger(true);
+    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit, Physics::kInfinity,
+                                    kDefaultRaycastLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Far");
+    EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.0f, {0, 0, 1}, hit));
+    EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 0}, hit));
+}
+
 }  // namespace
 }  // namespace fl::test

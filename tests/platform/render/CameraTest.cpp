@@ -66,6 +66,24 @@ TEST(Camera, RayStartsOnTheNearPlaneAndPassesThroughThePoint) {
     ExpectNear(cam->ScreenPointToRay({270, 480, 0}).direction, cam->transform().forward());
 }
 
+TEST(Camera, ADrawOffsetMovesOnlyThePictureNeverThePointerRays) {
+    Engine engine({.screenWidth = 540, .screenHeight = 960});
+    Camera* cam = MakeCamera(engine, {0, 18, -17}, {45, 0, 0});
+    Ray before = cam->ScreenPointToRay({200, 300, 0});
+    glm::vec3 screen = cam->WorldToScreenPoint({1, 0, 2});
+    cam->drawOffset = {0.05f, -0.03f, 0.02f};
+    Ray during = cam->ScreenPointToRay({200, 300, 0});
+    ExpectNear(during.origin, before.origin, 1e-6f);
+    ExpectNear(during.direction, before.direction, 1e-6f);
+    ExpectNear(cam->WorldToScreenPoint({1, 0, 2}), screen, 1e-4f);
+    // Drawn from the moved pose: a point moved with the camera lands where the point did at rest.
+    glm::vec4 atRest = cam->worldToCameraMatrix() * glm::vec4(1, 0, 2, 1);
+    glm::vec4 drawn = cam->drawnWorldToCameraMatrix() * glm::vec4(glm::vec3(1, 0, 2) + cam->drawOffset, 1);
+    ExpectNear(glm::vec3(drawn), glm::vec3(atRest), 1e-5f);
+    cam->drawOffset = glm::vec3(0.0f);
+    EXPECT_EQ(cam->drawnWorldToCameraMatrix(), cam->worldToCameraMatrix());
+}
+
 TEST(Camera, ProjectionAgreesWithScreenConversion) {
     Engine engine({.screenWidth = 540, .screenHeight = 960});
     Camera* cam = MakeCamera(engine, {2, 3, -7}, {15, -30, 0});

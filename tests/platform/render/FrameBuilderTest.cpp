@@ -135,6 +135,42 @@ TEST(FrameBuilder, LinesFaceTheCameraAndParticlesBecomeQuads) {
     EXPECT_EQ(CountDrawCalls(f), 1) << "every effect in one draw";
 }
 
+TEST(FrameBuilder, ADashedLineDrawsOnlyItsDashesAndAnOutlineGoesBehindTheLine) {
+    Scene3d s;
+    auto* line = s.engine.CreateObject("Arc")->AddComponent<LineRenderer>();
+    // 1.5 long over two segments; dashes of 0.2 every 0.5 start at 0, 0.5 and 1.0 (the one at 1.0 crosses
+    // the corner and is cut in two there).
+    line->SetPositions({{0, 0, 0}, {1.1f, 0, 0}, {1.1f, 0.4f, 0}});
+    line->dashLength = 0.2f;
+    line->gapLength = 0.3f;
+    RenderFrame f = s.Build();
+    ASSERT_EQ(f.effects.size(), 4u * 6u);
+    EXPECT_NEAR(f.effects[0].position.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(f.effects[1].position.x, 0.2f, 1e-5f);
+    EXPECT_NEAR(f.effects[6].position.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(f.effects[13].position.x, 1.1f, 1e-5f) << "the third dash ends at the corner";
+    EXPECT_NEAR(f.effects[19].position.y, 0.1f, 1e-5f) << "and goes on past it";
+    // Moved along by 0.4: the tail of the dash from -0.1, then dashes from 0.4, 0.9 and 1.4 (cut at the end).
+    line->dashOffset = 0.4f;
+    f = s.Build();
+    ASSERT_EQ(f.effects.size(), 4u * 6u);
+    EXPECT_NEAR(f.effects[1].position.x, 0.1f, 1e-5f);
+    EXPECT_NEAR(f.effects[6].position.x, 0.4f, 1e-5f);
+    line->dashOffset = 0.0f;
+
+    line->dashLength = 0.0f;
+    line->SetWidth(0.2f);
+    line->SetColor({1, 1, 1, 1});
+    line->outlineWidth = 0.05f;
+    line->outlineColor = {0, 0, 0, 1};
+    f = s.Build();
+    ASSERT_EQ(f.effects.size(), 4u * 6u) << "two segments, each with its outline";
+    EXPECT_EQ(f.effects[0].color, glm::vec4(0, 0, 0, 1)) << "the outline is drawn first";
+    EXPECT_NEAR(f.effects[5].position.y - f.effects[0].position.y, 0.3f, 1e-5f);
+    EXPECT_EQ(f.effects[12].color, glm::vec4(1, 1, 1, 1));
+    EXPECT_NEAR(f.effects[17].position.y - f.effects[12].position.y, 0.2f, 1e-5f);
+}
+
 TEST(FrameBuilder, WithoutACameraThereIsNoScene) {
     Engine engine;
     engine.CreateObject("Piece")->AddComponent<MeshRenderer>()->SetMesh("box");

@@ -2,6 +2,7 @@
 
 #include "StoreTestSupport.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/PrefsStore.h"
 
@@ -43,7 +44,7 @@ TEST(Prefs, FirstUseInsideAServiceHookIsSafe) {
 }
 
 TEST(Prefs, WritesThroughTheEnginesFileStore) {
-    TempDir dir;
+    TempFolder dir;
     {
         Engine engine;
         engine.AddService<PrefsStore>(FileIn(dir.path()));
@@ -64,6 +65,42 @@ TEST(Prefs, WorksWithoutAnyEngine) {
     EXPECT_EQ(Prefs::GetInt("tool-setting"), 3);
     Prefs::DeleteAll();
     EXPECT_FALSE(Prefs::HasKey("tool-setting"));
+}
+
+// Outside tests a store in memory means the runner's wiring forgot the file: coins would vanish at exit, so
+// it is said once. A store that was set up is never reported.
+TEST(Prefs, FallingBackToMemoryOutsideTestsIsReportedOnceAProcess) {
+    const std::string warning =
+        "Stored settings: no store was set up, so settings are kept in memory and lost at exit.";
+    struct ExpectedAgain {
+        ~ExpectedAgain() { Prefs::ExpectStoresInMemory(true); }
+    } restore;
+    Prefs::ExpectStoresInMemory(false);
+    LogCapture log;
+    {
+        TempFolder dir;
+        Engine engine;
+        engine.AddService<PrefsStore>(FileIn(dir.path()));
+        Prefs::SetInt("GAME_COINS_TOTAL", 5);
+        EXPECT_EQ(log.Count(warning), 0u);
+    }
+    {
+        Engine engine;
+        Prefs::SetInt("GAME_COINS_TOTAL", 5);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, warning));
+        Prefs::GetInt("GAME_COINS_TOTAL");
+    }
+    {
+        Engine other;
+        Prefs::HasKey("GAME_COINS_TOTAL");
+    }
+    Prefs::HasKey("GAME_COINS_TOTAL");  // and no engine at all
+    EXPECT_EQ(log.Count(warning), 1u);
+
+    Prefs::ExpectStoresInMemory(true);
+    Engine quiet;
+    Prefs::HasKey("GAME_COINS_TOTAL");
+    EXPECT_EQ(log.Count(warning), 1u);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> SetAsideFiles(const TempDir& dir) {
+std::vector<fs::path> SetAsideFiles(const TempFolder& dir) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(dir.path()))
         if (entry.path().filename().string().starts_with("prefs.db.damaged-")) found.push_back(entry.path());
@@ -35,7 +35,7 @@ void RunSql(const fs::path& file, const char* sql) {
 }
 
 // A store with enough rows to span many pages, closed cleanly.
-void WriteGoodStore(const TempDir& dir) {
+void WriteGoodStore(const TempFolder& dir) {
     PrefsStore s(FileIn(dir.path()));
     for (int i = 0; i < 3000; ++i)
         s.SetInt("level-score-" + std::to_string(i), i);
@@ -43,7 +43,7 @@ void WriteGoodStore(const TempDir& dir) {
 
 struct DamageCase {
     const char* name;
-    std::function<void(const TempDir&)> damage;
+    std::function<void(const TempFolder&)> damage;
 };
 
 void PrintTo(const DamageCase& c, std::ostream* os) {
@@ -53,9 +53,9 @@ void PrintTo(const DamageCase& c, std::ostream* os) {
 class DamagedFile : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(DamagedFile, IsSetAsideAndAnEmptyStoreStarts) {
-    TempDir dir;
+    TempFolder dir;
     GetParam().damage(dir);
-    const std::string original = ReadBytes(dir.file());
+    const std::string original = ReadBytes(dir.file("prefs.db"));
     {
         LogCapture log;
         PrefsStore s(FileIn(dir.path()));
@@ -63,7 +63,7 @@ TEST_P(DamagedFile, IsSetAsideAndAnEmptyStoreStarts) {
         std::vector<LogLine> lines = log.Lines();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].level, LogLevel::Error);
-        EXPECT_NE(lines[0].text.find(dir.file().string()), std::string::npos) << lines[0].text;
+        EXPECT_NE(lines[0].text.find(dir.file("prefs.db").string()), std::string::npos) << lines[0].text;
         EXPECT_NE(lines[0].text.find("damaged"), std::string::npos) << lines[0].text;
         EXPECT_FALSE(s.HasKey("level-score-1"));
         s.SetInt("GAME_COINS_TOTAL", 11);
@@ -82,47 +82,49 @@ TEST_P(DamagedFile, IsSetAsideAndAnEmptyStoreStarts) {
 INSTANTIATE_TEST_SUITE_P(
     PrefsStore, DamagedFile,
     ::testing::Values(DamageCase{"RandomBytes",
-                                 [](const TempDir& dir) {
+                                 [](const TempFolder& dir) {
                                      std::mt19937 rng(7);
                                      std::string bytes(8192, '\0');
                                      for (char& c : bytes)
                                          c = static_cast<char>(rng());
-                                     WriteBytes(dir.file(), bytes);
+                                     WriteBytes(dir.file("prefs.db"), bytes);
                                  }},
                       DamageCase{"TruncatedMidFile",
-                                 [](const TempDir& dir) {
+                                 [](const TempFolder& dir) {
                                      WriteGoodStore(dir);
-                                     fs::resize_file(dir.file(), fs::file_size(dir.file()) / 2);
+                                     fs::resize_file(dir.file("prefs.db"),
+                                                     fs::file_size(dir.file("prefs.db")) / 2);
                                  }},
                       DamageCase{"TruncatedInsideTheHeader",
-                                 [](const TempDir& dir) {
+                                 [](const TempFolder& dir) {
                                      WriteGoodStore(dir);
-                                     fs::resize_file(dir.file(), 60);
+                                     fs::resize_file(dir.file("prefs.db"), 60);
                                  }},
                       DamageCase{"PageOverwrittenWithGarbage",
-                                 [](const TempDir& dir) {
+                                 [](const TempFolder& dir) {
                                      WriteGoodStore(dir);
-                                     std::string bytes = ReadBytes(dir.file());
+                                     std::string bytes = ReadBytes(dir.file("prefs.db"));
                                      for (size_t i = 4096 * 2; i < 4096 * 3 && i < bytes.size(); ++i)
                                          bytes[i] = '\x5a';
-                                     WriteBytes(dir.file(), bytes);
+                                     WriteBytes(dir.file("prefs.db"), bytes);
                                  }},
                       DamageCase{"ForeignDatabase",
-                                 [](const TempDir& dir) {
-                                     RunSql(dir.file(), "CREATE TABLE scores(name TEXT, points REAL);");
+                                 [](const TempFolder& dir) {
+                                     RunSql(dir.file("prefs.db"),
+                                            "CREATE TABLE scores(name TEXT, points REAL);");
                                  }},
                       DamageCase{"WrongColumns",
-                                 [](const TempDir& dir) {
+                                 [](const TempFolder& dir) {
                                      RunSql(
-                                         dir.file(),
+                                         dir.file("prefs.db"),
                                          "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT, extra BLOB);");
                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrefsStore, ValuesThatAreNotWholeNumbersAreSkippedWithAWarning) {
-    TempDir dir;
+    TempFolder dir;
     { PrefsStore s(FileIn(dir.path())); }
-    RunSql(dir.file(),
+    RunSql(dir.file("prefs.db"),
            "INSERT INTO prefs VALUES('good', 4), ('text', 'four'), ('real', 4.5), ('huge', 9000000000);");
     LogCapture log;
     PrefsStore s(FileIn(dir.path()));
@@ -130,15 +132,16 @@ TEST(PrefsStore, ValuesThatAreNotWholeNumbersAreSkippedWithAWarning) {
     EXPECT_EQ(s.GetInt("good"), 4);
     for (const char* bad : {"text", "real", "huge"}) {
         EXPECT_FALSE(s.HasKey(bad)) << bad;
-        EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                                 "Stored setting \"" + std::string(bad) + "\" in \"" + dir.file().string() +
-                                     "\" is not a whole number in range and was ignored."));
+        EXPECT_TRUE(
+            log.Contains(LogLevel::Warning, "Stored setting \"" + std::string(bad) + "\" in \"" +
+                                                dir.file("prefs.db").string() +
+                                                "\" is not a whole number in range and was ignored."));
     }
 }
 
 TEST(PrefsStore, ADirectoryInTheFilesPlaceLeavesTheStoreInMemory) {
-    TempDir dir;
-    fs::create_directory(dir.file());
+    TempFolder dir;
+    fs::create_directory(dir.file("prefs.db"));
     LogCapture log;
     {
         PrefsStore s(FileIn(dir.path()));
@@ -151,28 +154,29 @@ TEST(PrefsStore, ADirectoryInTheFilesPlaceLeavesTheStoreInMemory) {
     std::vector<LogLine> lines = log.Lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, LogLevel::Error);
-    EXPECT_NE(lines[0].text.find(dir.file().string()), std::string::npos) << lines[0].text;
+    EXPECT_NE(lines[0].text.find(dir.file("prefs.db").string()), std::string::npos) << lines[0].text;
     EXPECT_NE(lines[0].text.find("a directory is in its place"), std::string::npos) << lines[0].text;
-    EXPECT_TRUE(fs::is_directory(dir.file()));
+    EXPECT_TRUE(fs::is_directory(dir.file("prefs.db")));
     EXPECT_TRUE(SetAsideFiles(dir).empty());
 }
 
 TEST(PrefsStore, MissingDirectoriesAreCreated) {
-    TempDir dir;
+    TempFolder dir;
     PrefsStore s(FileIn(dir.path() / "a" / "b"));
     EXPECT_TRUE(s.persistent());
     EXPECT_TRUE(fs::exists(dir.path() / "a" / "b" / "prefs.db"));
 }
 
 // Runs in a forked child that gives up root, so permissions bite: a read-only file is read but never written.
-void ReadOnlyFileIsReadAndKeptInMemory(const TempDir& dir) {
+void ReadOnlyFileIsReadAndKeptInMemory(const TempFolder& dir) {
     if (geteuid() == 0) {
         constexpr uid_t kNobody = 65534;
         if (chown(dir.path().c_str(), kNobody, kNobody) != 0 ||
-            chown(dir.file().c_str(), kNobody, kNobody) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
+            chown(dir.file("prefs.db").c_str(), kNobody, kNobody) != 0 || setgid(kNobody) != 0 ||
+            setuid(kNobody) != 0)
             _exit(2);
     }
-    if (chmod(dir.file().c_str(), 0444) != 0 || chmod(dir.path().c_str(), 0555) != 0) _exit(3);
+    if (chmod(dir.file("prefs.db").c_str(), 0444) != 0 || chmod(dir.path().c_str(), 0555) != 0) _exit(3);
     LogCapture log;
     bool ok = true;
     {
@@ -188,7 +192,7 @@ void ReadOnlyFileIsReadAndKeptInMemory(const TempDir& dir) {
 }
 
 TEST(PrefsStoreDeathTest, AReadOnlyFileIsReadAndTheStoreGoesOnInMemory) {
-    TempDir dir;
+    TempFolder dir;
     {
         PrefsStore s(FileIn(dir.path()));
         s.SetInt("GAME_LEVEL_INDEX", 5);

@@ -39,8 +39,8 @@ size_t LinesAt(const LogCapture& log, LogLevel level) {
 }
 
 TEST(PrefsRetry, ADirectoryInThePlaceIsRetriedOnTheIntervalSilentlyAndTheFileTakesOverOnceItIsGone) {
-    TempDir dir;
-    fs::create_directory(dir.file());
+    TempFolder dir;
+    fs::create_directory(dir.file("prefs.db"));
     ManualClock clock;
     LogCapture log;
     {
@@ -54,7 +54,7 @@ TEST(PrefsRetry, ADirectoryInThePlaceIsRetriedOnTheIntervalSilentlyAndTheFileTak
         EXPECT_FALSE(s.persistent());
         EXPECT_EQ(log.Lines().size(), 1u) << "a retry that failed the same way was logged";
 
-        fs::remove(dir.file());
+        fs::remove(dir.file("prefs.db"));
         clock.now += 2s;
         s.SetInt("GAME_LEVEL_INDEX", 4);
         EXPECT_TRUE(s.Save());
@@ -63,7 +63,7 @@ TEST(PrefsRetry, ADirectoryInThePlaceIsRetriedOnTheIntervalSilentlyAndTheFileTak
         EXPECT_TRUE(s.Save());
         EXPECT_TRUE(s.persistent());
         EXPECT_TRUE(log.Contains(LogLevel::Info,
-                                 "Stored settings file \"" + dir.file().string() +
+                                 "Stored settings file \"" + dir.file("prefs.db").string() +
                                      "\" can be used again; the settings kept in memory are written to it."));
         s.SetInt("UserAge", 30);
     }
@@ -112,7 +112,7 @@ void FullAtStartUpThenRoom(const fs::path& directory) {
 }
 
 TEST(PrefsRetryDeathTest, AStoreFullAtStartUpWritesWhatMemoryHeldOnceThereIsRoom) {
-    TempDir dir;
+    TempFolder dir;
     {
         PrefsStore s(FileIn(dir.path()));
         s.SetInt("GAME_COINS_TOTAL", 5);

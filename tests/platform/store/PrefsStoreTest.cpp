@@ -17,8 +17,23 @@ namespace {
 
 using namespace std::string_literals;
 
+// The syncer takes the write lock for a moment after each save: a save that meets it waits for it (and
+// only for it), so saving back to back never fails and never says so.
+TEST(PrefsStore, SavesBackToBackNeverFailOnTheSyncersLock) {
+    TempFolder dir;
+    LogCapture log;
+    PrefsStore s(FileIn(dir.path()));
+    int failed = 0;
+    for (int i = 0; i < 5000; ++i) {
+        s.SetInt("GAME_COINS_TOTAL", i);
+        failed += !s.Save();
+    }
+    EXPECT_EQ(failed, 0);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+}
+
 TEST(PrefsStore, ValuesSurviveCloseAndReopen) {
-    TempDir dir;
+    TempFolder dir;
     {
         PrefsStore s(FileIn(dir.path()));
         ASSERT_TRUE(s.persistent());
@@ -69,7 +84,7 @@ TEST(PrefsStore, KeysWithQuotesAndSqlMetacharactersAreStoredVerbatim) {
         "nul\0inside"s,
         "nul",
     };
-    TempDir dir;
+    TempFolder dir;
     {
         PrefsStore s(FileIn(dir.path()));
         for (size_t i = 0; i < keys.size(); ++i)
@@ -101,7 +116,7 @@ void SaveThenKill(const std::filesystem::path& dir) {
 }
 
 TEST(PrefsStoreDeathTest, SavedValuesSurviveSigkillRightAfterSave) {
-    TempDir dir;
+    TempFolder dir;
     EXPECT_EXIT(SaveThenKill(dir.path()), ::testing::KilledBySignal(SIGKILL), "");
     PrefsStore s(FileIn(dir.path()));
     EXPECT_EQ(s.GetInt("GAME_COINS_TOTAL"), 50);
@@ -136,7 +151,7 @@ void WriteFailureIsLoggedOnceAndRetried(const std::filesystem::path& dir) {
 }
 
 TEST(PrefsStoreDeathTest, WriteFailureIsLoggedOnceAndTheChangesAreRetried) {
-    TempDir dir;
+    TempFolder dir;
     EXPECT_EXIT(WriteFailureIsLoggedOnceAndRetried(dir.path()), ::testing::ExitedWithCode(0), "");
     PrefsStore s(FileIn(dir.path()));
     EXPECT_EQ(s.GetInt(std::string(200, 'x') + "1999", -1), 1999);

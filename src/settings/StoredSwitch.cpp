@@ -1,4 +1,4 @@
-#include "settings/AudioSettings.h"
+#include "settings/StoredSwitch.h"
 
 #include <string>
 
@@ -8,7 +8,7 @@
 
 namespace fl {
 
-bool AudioSettings::Read(std::string_view key) {
+bool ReadStoredSwitch(std::string_view key) {
     const int stored = Prefs::GetInt(key, 1);
     if (stored == 0 || stored == 1) return stored == 1;
     Log::Warning("Stored setting " + std::string(key) + " is " + ToText(stored) +
@@ -16,7 +16,7 @@ bool AudioSettings::Read(std::string_view key) {
     return true;
 }
 
-void AudioSettings::Write(std::string_view key, bool on) {
+void WriteStoredSwitch(std::string_view key, bool on) {
     Prefs::SetInt(key, on ? 1 : 0);
     Prefs::Save();
 }

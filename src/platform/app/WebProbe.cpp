@@ -1,0 +1,48 @@
+// Browser build only: what the page's test driver may read of the running game, the same readings a
+// playtest script's expect-field and click use, so that a test can drive the page with real touch events
+// (which a script would replace with its own pointer) and still check what they did:
+//
+//   Module.ccall('flingdom_read', 'string', ['string'], ['SomeComponent.someField'])
+//   Module.ccall('flingdom_screen_point', 'string', ['string'], ['Canvas/PlayButton'])  // "x y", or "?why"
+//
+// Screen points are the canvas's pixels from its bottom-left corner. Read only: nothing here changes the
+// game.
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <string>
+
+#include "platform/app/ScenePaths.h"
+#include "platform/core/Engine.h"
+
+namespace {
+
+// The answer lives until the next call: the page copies it out at once.
+const char* Answer(std::string text) {
+    static std::string answer;
+    answer = std::move(text);
+    return answer.c_str();
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* flingdom_read(const char* typeDotField) {
+    if (!fl::Engine::HasCurrent()) return Answer("?the game is not running");
+    std::string why;
+    std::optional<std::string> value = fl::ReadField(fl::Engine::Current(), typeDotField, why);
+    return Answer(value ? *value : "?" + why);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* flingdom_screen_point(const char* path) {
+    if (!fl::Engine::HasCurrent()) return Answer("?the game is not running");
+    std::string why;
+    fl::GameObject* object = fl::ResolvePath(fl::Engine::Current(), path, why);
+    std::optional<glm::vec2> at = object ? fl::ScreenPointOf(*object, why) : std::nullopt;
+    if (!at) return Answer("?" + why);
+    return Answer(std::to_string(at->x) + " " + std::to_string(at->y));
+}
+
+}  // extern "C"
+#endif

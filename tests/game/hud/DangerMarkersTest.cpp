@@ -1,0 +1,109 @@
+// The danger marks on the real Level 1 with real physics: while the countdown runs, exactly the pieces the
+// danger zone counts (or the stuck piece that started it) carry a mark on the HUD, and the strip's hatch
+// marches; when the countdown stops, marks and hatch are gone.
+#include <algorithm>
+#include <vector>
+
+#include "flow/GameBoundary.h"
+#include "flow/GameManager.h"
+#include "game/support/GameWorld.h"
+#include "hud/DangerMarkers.h"
+#include "look/DangerHatch.h"
+#include "platform/data/DataLoader.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/LineRenderer.h"
+
+namespace fl::test {
+namespace {
+
+class DangerMarkersTest : public GameWorldTest {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(world.LoadScene(2));
+        ASSERT_TRUE(world.Click("Canvas/ObjectivePanel/Box/CloseButton"));
+        markers = world.FindComponent<DangerMarkers>();
+        zone = world.FindComponent<GameBoundary>();
+        ASSERT_TRUE(markers && zone);
+    }
+    GameObject* Drop(const std::string& tier, const glm::vec3& at) {
+        Ref<GameObject> prototype;
+        EXPECT_TRUE(world.engine.GetService<DataLoader>()->GetTemplate("pieces/" + tier, prototype).ok());
+        return prototype ? world.engine.Instantiate(*prototype, at, glm::quat(1, 0, 0, 0)) : nullptr;
+    }
+    std::vector<GameObject*> Marked() {
+        std::vector<GameObject*> out;
+        for (const Ref<Transform>& t : markers->markedPieces())
+            if (t) out.push_back(&t->gameObject());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    std::vector<GameObject*> Counted() {
+        std::vector<GameObject*> out;
+        for (Collider* c : zone->countedPieces())
+            out.push_back(&c->gameObject());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    int MarksShown() {
+        int shown = 0;
+        Transform& container = world.Find("Canvas/HUD/DangerMarks")->transform();
+        for (int i = 0; i < container.childCount(); ++i)
+            shown += container.GetChild(i)->gameObject().activeSelf() ? 1 : 0;
+        return shown;
+    }
+
+    DangerMarkers* markers = nullptr;
+    GameBoundary* zone = nullptr;
+};
+
+TEST_F(DangerMarkersTest, ExactlyTheCountedPiecesAreMarkedWhileTheCountdownRuns) {
+    EXPECT_TRUE(Marked().empty());
+    GameObject* first = Drop("stone", {-3.0f, 0.5f, -5.0f});
+    world.Seconds(0.5f);
+    ASSERT_TRUE(GameManager::Instance->IsCountdownRunning());
+    auto* hatch = world.FindComponent<DangerHatch>();
+    ASSERT_TRUE(hatch && !hatch->stripes.empty() && hatch->stripes[0]);
+    EXPECT_TRUE(hatch->stripes[0]->enabled());
+    float offset = hatch->stripes[0]->dashOffset;
+    world.Frame();
+    EXPECT_GT(hatch->stripes[0]->dashOffset, offset) << "the hatch marches";
+    EXPECT_EQ(Marked(), std::vector<GameObject*>{first});
+    EXPECT_EQ(MarksShown(), 1);
+
+    // A second piece in the zone, and one on open floor that is not.
+    GameObject* second = Drop("house", {2.5f, 0.7f, -6.0f});
+    Drop("hut", {0.0f, 0.6f, 3.0f});
+    world.Seconds(0.5f);
+    EXPECT_EQ(Marked(), Counted());
+    EXPECT_EQ(Marked().size(), 2u);
+    EXPECT_EQ(MarksShown(), 2);
+
+    // The first piece carried out of the zone: only the second keeps the countdown running.
+    first->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    first->transform().SetPosition({-3.0f, 0.5f, 2.0f});
+    world.Frames(3);
+    EXPECT_EQ(Marked(), std::vector<GameObject*>{second});
+    EXPECT_EQ(MarksShown(), 1);
+
+    // The last one out cancels the countdown: no marks, no hatch.
+    second->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    second->transform().SetPosition({2.5f, 0.7f, 2.0f});
+    world.Frames(3);
+    EXPECT_FALSE(GameManager::Instance->IsCountdownRunning());
+    EXPECT_TRUE(Marked().empty());
+    EXPECT_EQ(MarksShown(), 0);
+    EXPECT_FALSE(hatch->stripes[0]->enabled());
+}
+
+TEST_F(DangerMarkersTest, ACountdownStartedByAStuckPieceMarksThatPiece) {
+    // Held still above the stuck height: its stuck check starts the countdown after 0.5 s and 5 s at rest.
+    GameObject* stuck = Drop("stone", {3.0f, 7.5f, 4.0f});
+    stuck->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    ASSERT_TRUE(world.RunUntil([] { return GameManager::Instance->IsCountdownRunning(); }, 7.0f));
+    EXPECT_EQ(Marked(), std::vector<GameObject*>{stuck});
+    EXPECT_EQ(MarksShown(), 1);
+}
+
+}  // namespace
+}  // namespace fl::test

@@ -1,0 +1,347 @@
+#!/usr/bin/env node
+// The browser build's tests: the page in Debian's headless Chromium (software WebGL 2), driven through
+// puppeteer-core. The playtest scripts of tests/game/e2e run in the page exactly as in the native runner and
+// end with "SCRIPT PASS" or "SCRIPT FAIL <line>: <what>" on the console; the rest drive real touch events
+// through the DevTools protocol and read the game through the page's probe (platform/app/WebProbe.cpp).
+//
+//   node web/test/run.js [--page build/web] [--out build/web-test] [TEST...]
+//
+// Each test starts from a fresh browser profile unless it says otherwise; stored settings live in the
+// profile's IndexedDB, so "a browser restart" is a new browser on the same profile folder. Exit code 0 when
+// every test passed. Logs and pictures go to the --out folder.
+'use strict';
+
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const repo = path.resolve(__dirname, '..', '..');
+const argv = process.argv.slice(2);
+function option(name, fallback) {
+  const i = argv.indexOf(name);
+  if (i < 0) return fallback;
+  const value = argv[i + 1];
+  argv.splice(i, 2);
+  return value;
+}
+const pageDir = path.resolve(option('--page', path.join(repo, 'build', 'web')));
+const outDir = path.resolve(option('--out', path.join(repo, 'build', 'web-test')));
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+// Game time runs as fast as the CPU allows in a scripted page; a loaded 2-core machine is the slow case.
+const scriptTimeoutMs = Number(process.env.FL_WEB_TEST_TIMEOUT || 900) * 1000;
+const scriptsDir = path.join(repo, 'tests', 'game', 'e2e', 'scripts');
+const webScriptsDir = path.join(__dirname, 'scripts');
+
+// ------------------------------------------------------------------ a static server on 127.0.0.1
+
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+               '.data': 'application/octet-stream', '.txt': 'text/plain', '.json': 'application/json'};
+// URL prefix -> folder; nothing outside these folders is ever served.
+const mounts = [['/tests/', scriptsDir], ['/tools/', path.join(scriptsDir, '..', 'tools')],
+                ['/web-tests/', webScriptsDir], ['/', pageDir]];
+
+function serve() {
+  const server = http.createServer((req, res) => {
+    let file = null;
+    try {
+      const url = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+      for (const [prefix, dir] of mounts) {
+        if (!url.startsWith(prefix)) continue;
+        const candidate = path.resolve(dir, '.' + url.slice(prefix.length - 1));
+        if (candidate === dir || candidate.startsWith(dir + path.sep)) file = candidate;
+        break;
+      }
+      if (file && fs.statSync(file).isDirectory()) file = path.join(file, 'index.html');
+    } catch (e) {
+      file = null;
+    }
+    if (!file || !fs.existsSync(file)) {
+      res.writeHead(404, {'Content-Type': 'text/plain'});
+      res.end('not found');
+      return;
+    }
+    res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                        'Cache-Control': 'no-store'});
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// ------------------------------------------------------------------ the browser and the page
+
+function launch(profile) {
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic',
+                '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+                '--disable-backgrounding-occluded-windows', '--autoplay-policy=no-user-gesture-required'];
+  // Chromium's sandbox cannot start as root (CI runs as root); as anyone else it stays on.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({executablePath: chromium, headless: true, userDataDir: profile, args,
+                           protocolTimeout: scriptTimeoutMs + 60000});
+}
+
+// A page that records its console into `log` and can wait for a line.
+async function openPage(browser, log, viewport) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport || {width: 540, height: 960, deviceScaleFactor: 1});
+  page.lines = [];
+  page.waiters = [];
+  const add = (text) => {
+    page.lines.push(text);
+    log.write(text + '\n');
+    page.waiters = page.waiters.filter((w) => !w(text));
+  };
+  page.on('console', (m) => add(m.text()));
+  page.on('pageerror', (e) => add('PAGE ERROR ' + e.message));
+  return page;
+}
+
+// Resolves with the first console line (from now on, or already seen since `from`) that matches.
+function waitForLine(page, pattern, timeoutMs, from = 0) {
+  const seen = page.lines.slice(from).find((l) => pattern.test(l));
+  if (seen) return Promise.resolve(seen);
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error('no console line ' + pattern + ' within ' +
+                                                      timeoutMs / 1000 + ' s')), timeoutMs);
+    page.waiters.push((text) => {
+      if (!pattern.test(text)) return false;
+      clearTimeout(timer);
+      resolve(text);
+      return true;
+    });
+  });
+}
+
+// Runs a playtest script in the page; resolves when it passed and its stored settings reached IndexedDB.
+async function runScript(ctx, page, scriptUrl, query = '') {
+  const from = page.lines.length;
+  await page.goto(`${ctx.base}/index.html?seed=1&script=${encodeURIComponent(scriptUrl)}${query}`);
+  const verdict = await waitForLine(page, /^SCRIPT (PASS|FAIL)/, scriptTimeoutMs, from);
+  await page.waitForFunction(() => window.Module && Module.flingdomSyncing && !Module.flingdomSyncing(),
+                             {timeout: 30000});
+  for (const line of page.lines.slice(from)) {
+    const m = /^SCREENSHOT (.+)$/.exec(line);
+    if (m) fs.writeFileSync(path.join(outDir, path.basename(m[1])), await readPageFile(page, m[1]));
+  }
+  if (!verdict.startsWith('SCRIPT PASS')) throw new Error(scriptUrl + ': ' + verdict);
+}
+
+// The bot plays `levels` levels at its fast pace; resolves when it won them all without an error.
+async function runBot(ctx, page, levels) {
+  const from = page.lines.length;
+  await page.goto(`${ctx.base}/index.html?seed=1&pace=fast&autoplay=${levels}`);
+  const totals = await waitForLine(page, /^bot: \d+ levels, \d+ won/, scriptTimeoutMs, from);
+  await page.waitForFunction(() => window.flingdomExitCode !== undefined && !Module.flingdomSyncing(),
+                             {timeout: 30000});
+  const code = await page.evaluate(() => window.flingdomExitCode);
+  if (code !== 0 || !totals.startsWith(`bot: ${levels} levels, ${levels} won`))
+    throw new Error(`the bot: "${totals}", exit code ${code}`);
+}
+
+async function readPageFile(page, file) {
+  const base64 = await page.evaluate((f) => {
+    const bytes = Module.FS.readFile(f);
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }, file);
+  return Buffer.from(base64, 'base64');
+}
+
+// The probe's readings; screen points come back as the page's CSS pixels for input events.
+async function read(page, typeDotField) {
+  return page.evaluate((p) => Module.ccall('flingdom_read', 'string', ['string'], [p]), typeDotField);
+}
+async function pointOf(page, objectPath) {
+  return page.evaluate((p) => {
+    const answer = Module.ccall('flingdom_screen_point', 'string', ['string'], [p]);
+    if (answer.startsWith('?')) throw new Error(p + ': ' + answer.slice(1));
+    const [x, y] = answer.split(' ').map(Number);
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    return {x: box.left + x * box.width / canvas.width, y: box.top + (canvas.height - y) * box.height / canvas.height};
+  }, objectPath);
+}
+// Touch events through the DevTools protocol, as a phone's finger sends them: touch(type, points).
+async function fingers(page) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 1});
+  return (type, points = []) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points});
+}
+
+async function until(page, what, test, timeoutMs = 60000) {
+  const end = Date.now() + timeoutMs;
+  let last;
+  while (Date.now() < end) {
+    last = await test();
+    if (last === true) return;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error('timed out waiting for ' + what + (last !== undefined && last !== false ? ' (saw ' + last + ')' : ''));
+}
+
+// ------------------------------------------------------------------ the tests
+
+const tests = {
+  // A first run by script (the splash, the age prompt, the menu's ads, Level 1 opening), then the bot wins
+  // Level 1 in the page; the age and the coins won survive a reload and a browser restart on the profile.
+  // (Level 1's own win script throws from fixed aims, which replay only on the native build's arithmetic.)
+  async firstRunWinAndRestart(ctx) {
+    let browser = await launch(ctx.profile);
+    try {
+      const page = await openPage(browser, ctx.log);
+      await runScript(ctx, page, '/tools/level1_win.head.txt');
+      await runBot(ctx, page, 1);
+      await runScript(ctx, page, '/web-tests/coins_kept.txt');
+    } finally {
+      await browser.close();
+    }
+    browser = await launch(ctx.profile);
+    try {
+      await runScript(ctx, await openPage(browser, ctx.log), '/web-tests/coins_kept.txt');
+    } finally {
+      await browser.close();
+    }
+  },
+
+  async pause(ctx) {
+    await withPage(ctx, (page) => runScript(ctx, page, '/tests/level1_pause.txt'));
+  },
+
+  // Music and sound switched off stay off after a reload.
+  async settings(ctx) {
+    await withPage(ctx, async (page) => {
+      await runScript(ctx, page, '/tests/settings.txt');
+      await runScript(ctx, page, '/tests/settings.restart.txt');
+    });
+  },
+
+  // A finger on a phone-sized page: tap the objective panel's close button, then press the piece in the
+  // slingshot, pull it back and let go. The piece leaves the slingshot and the next one follows.
+  async touchThrow(ctx) {
+    await withPage(ctx, async (page) => {
+      const touch = await fingers(page);
+      await page.goto(`${ctx.base}/index.html?scene=2&seed=1`);
+      await until(page, 'Level 1 paused behind its objective',
+                  async () => (await read(page, 'GameManager.IsPaused').catch(() => '')) === 'true' || undefined);
+      const close = await pointOf(page, 'Canvas/ObjectivePanel/Box/CloseButton');
+      await touch('touchStart', [close]);
+      await touch('touchEnd');
+      await until(page, 'the level to start', async () => (await read(page, 'GameManager.IsPaused')) === 'false');
+      const piece = await pointOf(page, 'BallSpawner.currentBallInstance');
+      await touch('touchStart', [piece]);
+      for (let i = 1; i <= 8; ++i) {
+        await touch('touchMove', [{x: piece.x, y: piece.y + 14 * i}]);
+        await new Promise((r) => setTimeout(r, 50));
+      }
+      await until(page, 'the drag', async () => (await read(page, 'SlingshotNoRigidbody.isDragging')) === 'true');
+      await touch('touchEnd');
+      await until(page, 'the throw', async () => (await read(page, 'BallSpawner.currentBallInstance')) === 'none');
+      await until(page, 'the next piece', async () => (await read(page, 'BallSpawner.currentBallInstance')) !== 'none');
+      if ((await read(page, 'SlingshotNoRigidbody.isDragging')) !== 'false') throw new Error('still dragging');
+    }, {width: 360, height: 640, deviceScaleFactor: 2, hasTouch: true, isMobile: true});
+  },
+
+  // The menu as the player sees it: the title's letters and the buttons' faces where they belong.
+  async menuPicture(ctx) {
+    await withPage(ctx, (page) => runScript(ctx, page, '/web-tests/menu_picture.txt'));
+    await checkMenuPicture(ctx, path.join(outDir, 'web-menu.png'));
+  },
+};
+
+async function withPage(ctx, body, viewport) {
+  const browser = await launch(ctx.profile);
+  try {
+    await body(await openPage(browser, ctx.log, viewport));
+  } finally {
+    await browser.close();
+  }
+}
+
+// Where the menu's picture (540 x 960) must show what: the share of a box's pixels near a colour. The
+// boxes avoid the letters on the buttons; the title's box holds its white letters on the sky.
+const menuChecks = [
+  {what: 'the title\'s white letters', box: [80, 190, 460, 250], rgb: [255, 255, 255], near: 40, min: 0.2, max: 0.7},
+  {what: 'the sky around the title', box: [80, 190, 460, 250], rgb: [110, 170, 240], near: 60, min: 0.2, max: 0.8},
+  {what: 'the Play button\'s green face', box: [140, 505, 200, 575], rgb: [58, 185, 95], near: 45, min: 0.9, max: 1},
+  {what: 'the Exit button\'s red face', box: [140, 620, 200, 680], rgb: [230, 80, 70], near: 45, min: 0.9, max: 1},
+  {what: 'the coin counter\'s dark plate', box: [240, 370, 340, 378], rgb: [35, 50, 90], near: 40, min: 0.9, max: 1},
+];
+
+// Decodes the PNG with the browser's own decoder and measures each check's box.
+async function checkMenuPicture(ctx, file) {
+  const browser = await launch(ctx.profile);
+  try {
+    const page = await browser.newPage();
+    const problems = await page.evaluate(async (data, checks) => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + data;
+      await image.decode();
+      const c = document.createElement('canvas');
+      c.width = image.width;
+      c.height = image.height;
+      const g = c.getContext('2d');
+      g.drawImage(image, 0, 0);
+      if (image.width !== 540 || image.height !== 960) return ['its size is ' + image.width + 'x' + image.height];
+      const out = [];
+      for (const check of checks) {
+        const [x0, y0, x1, y1] = check.box;
+        const d = g.getImageData(x0, y0, x1 - x0, y1 - y0).data;
+        let hits = 0;
+        for (let i = 0; i < d.length; i += 4) {
+          const dist = Math.hypot(d[i] - check.rgb[0], d[i + 1] - check.rgb[1], d[i + 2] - check.rgb[2]);
+          if (dist <= check.near) ++hits;
+        }
+        const share = hits / (d.length / 4);
+        if (share < check.min || share > check.max)
+          out.push(check.what + ': ' + (100 * share).toFixed(1) + '% of its box, not ' + 100 * check.min + '-' +
+                   100 * check.max + '%');
+      }
+      return out;
+    }, fs.readFileSync(file).toString('base64'), menuChecks);
+    if (problems.length) throw new Error('the menu picture: ' + problems.join('; '));
+  } finally {
+    await browser.close();
+  }
+}
+
+// ------------------------------------------------------------------ main
+
+module.exports = {serve, launch, openPage, pointOf, read, until, fingers};
+
+if (require.main === module) main();
+
+async function main() {
+  fs.mkdirSync(outDir, {recursive: true});
+  if (!fs.existsSync(path.join(pageDir, 'flingdom.wasm'))) {
+    console.error(`web test: ${pageDir} holds no build (make web)`);
+    process.exit(2);
+  }
+  const server = await serve();
+  const base = `http://127.0.0.1:${server.address().port}`;
+  const chosen = argv.length ? argv : Object.keys(tests);
+  let failed = 0;
+  for (const name of chosen) {
+    if (!tests[name]) {
+      console.error(`web test: no test ${name} (${Object.keys(tests).join(', ')})`);
+      process.exit(2);
+    }
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'flingdom-web-'));
+    const log = fs.createWriteStream(path.join(outDir, name + '.log'));
+    const start = Date.now();
+    try {
+      await tests[name]({base, profile, log});
+      console.log(`ok - ${name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
+    } catch (e) {
+      ++failed;
+      console.log(`not ok - ${name}: ${e.message} (log: ${path.join(outDir, name + '.log')})`);
+    } finally {
+      log.end();
+      fs.rmSync(profile, {recursive: true, force: true});
+    }
+  }
+  server.close();
+  process.exit(failed ? 1 : 0);
+}
