@@ -98,7 +98,7 @@ TEST_F(PowerUpTest, SwapForCoinsExchangesThePiecesAndChargesNothingWhenASlotIsEm
 // Each power-up bought with too few coins and no free use, through each kind of router.
 struct Offer {
     const char* button;
-    const char* log;  // logged when the ad is asked for; "" for none
+    const char* log;   // logged when the ad is asked for; "" for none
     const char* name;  // as the question before its ad names it
     // Whether it took effect; `before` is the current piece when the button was pressed.
     std::function<bool(PowerUpLevel&, const Ref<Transform>& before)> happened;
@@ -108,7 +108,8 @@ std::vector<Offer> Offers() {
     return {
         {"Smash", "Not Enough Coins for Smash - Calling Rewarded Ad", "Smash",
          [](PowerUpLevel& l, const Ref<Transform>&) { return l.power().IsSmashActive(); }},
-        {"FreeDrop", "", "Free Drop", [](PowerUpLevel&, const Ref<Transform>&) { return GameManager::HasFreeDrop; }},
+        {"FreeDrop", "", "Free Drop",
+         [](PowerUpLevel&, const Ref<Transform>&) { return GameManager::HasFreeDrop; }},
         {"Swap", "", "Swap",
          [](PowerUpLevel& l, const Ref<Transform>& before) {
              Transform* now = l.queue().GetCurrentBallTransform();
@@ -119,9 +120,9 @@ std::vector<Offer> Offers() {
     };
 }
 
-// Leaves the player 4 coins and no free use, with a board piece for Smash to aim at; the current piece.
-Ref<Transform> Prepare(PowerUpLevel& level, Ads ads) {
-    level.Open(4, ads);
+// Leaves the player `coins` and no free use, with a board piece for Smash to aim at; the current piece.
+Ref<Transform> Prepare(PowerUpLevel& level, Ads ads, int coins = 4) {
+    level.Open(coins, ads);
     level.rules().currentFreeDropUses = 0;
     level.rules().currentSmashUses = 0;
     level.rules().currentSwapUses = 0;
@@ -196,8 +197,24 @@ TEST(PowerUps, WithoutCoinsOrARouterNothingHappensAndNothingIsShown) {
         level.Press(offer.button);
         level.world.Seconds(0.5f);
         EXPECT_FALSE(offer.happened(level, before));
+        EXPECT_EQ(level.Question(), "");
         EXPECT_EQ(level.Message(), "");
         EXPECT_EQ(level.coins(), 4);
+    }
+}
+
+TEST(PowerUps, WithEnoughCoinsNoQuestionIsAskedAndNoAdShown) {
+    for (const Offer& offer : Offers()) {
+        SCOPED_TRACE(offer.button);
+        PowerUpLevel level;
+        Ref<Transform> before = Prepare(level, Ads::Grants, 10);
+        bool skip = std::string(offer.button) == "Skip";
+        level.Press(offer.button);
+        EXPECT_EQ(level.Question(), "");
+        EXPECT_FALSE(GameManager::IsPaused);
+        EXPECT_TRUE(level.world.RunUntil([&] { return offer.happened(level, before); }, 1.0f));
+        EXPECT_FALSE(level.world.Logged("Rewarded ad full screen content opened."));
+        EXPECT_EQ(level.coins(), skip ? 0 : 5);
     }
 }
 

@@ -60,7 +60,9 @@ class PowerUpLevel {
     }
 
     // The question before a rewarded ad, "" while none is up.
-    std::string Question() { return world.Shown(kConsent) ? world.Text(std::string(kConsent) + "/Box/Question") : ""; }
+    std::string Question() {
+        return world.Shown(kConsent) ? world.Text(std::string(kConsent) + "/Box/Question") : "";
+    }
     // Answers it.
     void Watch() { ASSERT_TRUE(world.Click(std::string(kConsent) + "/Box/Watch")); }
     void NoThanks() { ASSERT_TRUE(world.Click(std::string(kConsent) + "/Box/NoThanks")); }
