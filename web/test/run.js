@@ -42,12 +42,15 @@ const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applica
 const mounts = [['/tests/', scriptsDir], ['/tools/', path.join(scriptsDir, '..', 'tools')],
                 ['/web-tests/', webScriptsDir], ['/', pageDir]];
 
-function serve() {
+// `extra` mounts go first; `headers` are added to every answer (the bench page asks for cross-origin
+// isolation, which gives the page's clock its fine resolution).
+function serve({extra = [], headers = {}} = {}) {
+  const all = extra.concat(mounts);
   const server = http.createServer((req, res) => {
     let file = null;
     try {
       const url = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-      for (const [prefix, dir] of mounts) {
+      for (const [prefix, dir] of all) {
         if (!url.startsWith(prefix)) continue;
         const candidate = path.resolve(dir, '.' + url.slice(prefix.length - 1));
         if (candidate === dir || candidate.startsWith(dir + path.sep)) file = candidate;
@@ -63,7 +66,7 @@ function serve() {
       return;
     }
     res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                        'Cache-Control': 'no-store'});
+                        'Cache-Control': 'no-store', ...headers});
     fs.createReadStream(file).pipe(res);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
