@@ -384,6 +384,11 @@ void AutoplayBot::ActInLevel(const LevelView& level) {
             Click(level.retryButton, 2.0f);
         return;
     }
+    // The bot asked for the power-up, so it watches the ad it needs.
+    if (Pressable(level.adConsentPanel)) {
+        Click(level.adConsentWatch);
+        return;
+    }
     if (Pressable(level.objectivePanel)) {
         Click(level.closeObjective);
         return;

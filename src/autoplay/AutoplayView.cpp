@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "ads/Age.h"
+#include "economy/AdConsentPrompt.h"
 #include "economy/CoinWinEffect.h"
 #include "economy/PowerUpManager.h"
 #include "economy/ScoreManager.h"
@@ -176,6 +177,10 @@ LevelView AutoplayView::ReadLevel() const {
         v.winShown = win->winPanelShown();
         v.winPanel = ObjectOf(win->winPanel);
         v.nextButton = ObjectOf(win->nextLevelButton);
+    }
+    if (const AdConsentPrompt* question = Find<AdConsentPrompt>()) {
+        v.adConsentPanel = ObjectOf(question->panel);
+        v.adConsentWatch = ObjectOf(question->watchButton);
     }
 
     if (const SlingshotNoRigidbody* slingshot = Find<SlingshotNoRigidbody>()) {

@@ -76,6 +76,8 @@ struct LevelView {
     GameObject* swapButton = nullptr;
     GameObject* freeDropButton = nullptr;
     GameObject* skipButton = nullptr;
+    GameObject* adConsentPanel = nullptr;  // the question before a power-up's rewarded ad
+    GameObject* adConsentWatch = nullptr;
 
     SlingshotView slingshot;
     std::optional<PieceView> current;  // on the slingshot

@@ -28,6 +28,7 @@ inline constexpr const char* kButtons = "Canvas/HUD/PowerUps/";
 inline constexpr const char* kMessage = "Canvas/HUD/MessageText";
 inline constexpr const char* kNoAd = "Not Enough Coins\nAd Not Available!";
 inline constexpr const char* kNothingToSmash = "No object available to smash!";
+inline constexpr const char* kConsent = "Canvas/AdConsent";
 
 class PowerUpLevel {
   public:
@@ -57,6 +58,14 @@ class PowerUpLevel {
         world.Seconds(0.5f);
         return piece;
     }
+
+    // The question before a rewarded ad, "" while none is up.
+    std::string Question() {
+        return world.Shown(kConsent) ? world.Text(std::string(kConsent) + "/Box/Question") : "";
+    }
+    // Answers it.
+    void Watch() { ASSERT_TRUE(world.Click(std::string(kConsent) + "/Box/Watch")); }
+    void NoThanks() { ASSERT_TRUE(world.Click(std::string(kConsent) + "/Box/NoThanks")); }
 
     // The message label's text while it is shown, "" while hidden.
     std::string Message() { return world.Shown(kMessage) ? world.Text(kMessage) : ""; }
