@@ -2,8 +2,7 @@
 # Builds the C and C++ libraries of the browser build from Debian's source packages with emscripten, once:
 # each goes to $FL_WEB_CACHE/<source package>-<Debian version> and is reused by every later build (and by
 # other clones on the machine) until Debian ships a new version, emscripten changes or this script does.
-# Then writes OUT, a
-# CMake file that names the folders for cmake/WebDeps.cmake.
+# Then writes OUT, a CMake file that names the folders for cmake/WebDeps.cmake.
 #
 #   scripts/build-web-libs.sh OUT.cmake      (JOBS=N, at most 4)
 #
