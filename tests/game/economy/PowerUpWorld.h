@@ -70,7 +70,7 @@ class PowerUpLevel {
     // The message label's text while it is shown, "" while hidden.
     std::string Message() { return world.Shown(kMessage) ? world.Text(kMessage) : ""; }
 
-  private:
+    // A stand-in ad router: with the AdMob test channel (its rewarded ad loaded) or with no channel in use.
     void MakeRouter(bool withAdMob) {
         Prefs::SetInt("UserAge", 30);
         GameObject* root = world.engine.CreateObject("Ads");
