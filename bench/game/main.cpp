@@ -1,8 +1,9 @@
 // bench_game: the game's frame, spike, load, start-up and memory figures as one table (docs/performance.md
 // lists them with their targets). Run a release build: `make bench`, or build/release/bench/game/bench_game.
-// One section alone (to profile it): bench_game frames | spikes | startup. The drawn frame in a window, which
-// needs a display and is not part of the default run: bench_game window auto|high|low [board] [--pass-times]
-// (board: Level 1 with 50 pieces alone).
+// One section alone (to profile it): bench_game frames | spikes | startup. The browser's bench page
+// (make bench-web) runs the frames section alone: the others time whole processes. The drawn frame in a
+// window, which needs a display and is not part of the default run: bench_game window auto|high|low [board]
+// [--pass-times] (board: Level 1 with 50 pieces alone).
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv) {
     std::string_view only = argc > 1 ? argv[1] : "";
+#ifndef __EMSCRIPTEN__
     if (only == "window") {
         std::optional<fl::QualityChoice> quality = fl::ParseQualityChoice(argc > 2 ? argv[2] : "");
         bool passTimes = false, boardOnly = false, known = quality.has_value();
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+#endif
     if (!only.empty() && only != "frames" && only != "spikes" && only != "startup") {
         std::fprintf(
             stderr,
@@ -37,7 +40,9 @@ int main(int argc, char** argv) {
     if (wanted("frames"))
         fl::bench::PrintRows("Frame cost, headless, 1,000 frames of a level at 1/60 s",
                              fl::bench::FrameCost());
+#ifndef __EMSCRIPTEN__
     if (wanted("spikes")) fl::bench::PrintRows("Spikes and scene loads", fl::bench::Spikes());
     if (wanted("startup")) fl::bench::PrintRows("Start-up and memory", fl::bench::Startup());
+#endif
     return 0;
 }
