@@ -160,7 +160,8 @@ TEST(Runner, QualityOverridesTheStoredGraphicsChoiceWithoutStoringIt) {
     std::ofstream(script) << "wait 0.1\nexpect-stored GraphicsQuality 1\n";
     std::ofstream(Scratch("store.txt")) << "set-stored GraphicsQuality 1\n";
     ASSERT_EQ(Flingdom("--headless --save-dir " + save + " --script " + Scratch("store.txt")).exitCode, 0);
-    const std::string window = "xvfb-run -a " + std::string(FL_FLINGDOM);
+    // Mesa's driver and the desktop bus keep a few allocations to the end (the sanitizer builds' leak check).
+    const std::string window = "env ASAN_OPTIONS=detect_leaks=0 xvfb-run -a " + std::string(FL_FLINGDOM);
     Outcome overridden =
         fl::e2e::Run(window, "--save-dir " + save + " --quality low --scene 1 --script " + script, 120);
     EXPECT_EQ(overridden.exitCode, 0) << overridden.output;
