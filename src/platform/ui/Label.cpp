@@ -11,6 +11,8 @@ void Label::Describe(TypeBuilder<Label>& t) {
     t.Field("bold", &Label::bold_);
     t.Field("wrap", &Label::wrap_);
     t.Field("richText", &Label::richText_);
+    t.Field("backdrop", &Label::backdrop);
+    t.Field("backdropPadding", &Label::backdropPadding);
 }
 
 std::vector<TextRun> Label::runs() const {
