@@ -5,21 +5,25 @@
 # level1_win.txt) up to the panel.
 # The countdown's picture is also written as a player with deuteranopia and with protanopia would see it
 # (colour_blind.py, which needs python3).
-# Usage, from anywhere: docs/screenshots/make.sh [FLINGDOM]   (default: build/debug/flingdom)
+# Usage, from anywhere: docs/screenshots/make.sh [FLINGDOM [NAME...]]   (default: build/debug/flingdom; with
+# NAMEs, such as win or game_over, only those pictures are taken again)
 set -e
 cd "$(dirname "$0")/../.."
 flingdom="${1:-build/debug/flingdom}"
+[ $# -gt 0 ] && shift
+only="$*"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 sed '/^expect-active Canvas\/WinPanel true/q' tests/game/e2e/scripts/level1_win.txt > "$work/win.txt"
-printf 'wait 0.6\nscreenshot docs/screenshots/win.png\n' >> "$work/win.txt"
+printf 'wait 2\nscreenshot docs/screenshots/win.png\n' >> "$work/win.txt"
 # The celebration before the panel: the reward's coins in formation, one flying into the bouncing counter.
 sed '/^expect-log "Timer stopped by external request (Win Condition)."/q' tests/game/e2e/scripts/level1_win.txt \
     > "$work/celebration.txt"
 printf 'wait 1.484\nscreenshot docs/screenshots/celebration.png\n' >> "$work/celebration.txt"
 for script in docs/screenshots/*.txt "$work/win.txt" "$work/celebration.txt"; do
     name=$(basename "$script" .txt)
+    case " ${only:-$name} " in *" $name "*) ;; *) continue ;; esac
     echo "screenshots: $name"
     xvfb-run -a -s "-screen 0 1080x1920x24" "$flingdom" --seed 1 --save-dir "$work/save-$name" --script "$script"
 done
-python3 docs/screenshots/colour_blind.py docs/screenshots/countdown.png
+case " ${only:-countdown} " in *" countdown "*) python3 docs/screenshots/colour_blind.py docs/screenshots/countdown.png ;; esac

@@ -37,6 +37,7 @@ constexpr double kThinkSeconds[2] = {1.5, 3.5};  // a person's pause before a th
 constexpr double kDragSeconds[2] = {0.25, 0.5};  // and the drag itself
 constexpr int kHoldFrames = 4;                   // the finger rests at full pull before letting go
 constexpr double kSkipAnswerSeconds = 2.0;       // a skip's scene change or ad comes within this
+constexpr int kContinuePresses = 3;     // a Continue pressed this often without an ad is given up for Retry
 constexpr float kPathAboveRest = 2.0f;  // a thrown piece's centre never rises more than this above the rest
 constexpr size_t kCrowdedBoard = 8;     // pieces on the board
 constexpr double kOutsideLevelSeconds = 120.0;  // splash, age prompt, menu and ads take a few seconds
@@ -228,6 +229,7 @@ void AutoplayBot::BeginLevel(const LevelView& level) {
     phase_ = Phase::Idle;
     noPieceSince_ = gameTime();
     skipRequested_ = false;
+    continuePresses_ = 0;
     recovering_ = false;
     bounds_ = BoardBounds{};
     // The danger strip runs up to the front of the danger zone.
@@ -291,6 +293,7 @@ void AutoplayBot::Observe() {
     if (level.winShown || (Pressable(level.winPanel) && level.winPieces >= level.winPiecesRequired)) {
         EndLevel(LevelOutcome::Won);
     } else if (level.gameOverPanel && level.gameOverPanel->activeInHierarchy()) {
+        if (WantsContinue(level)) return;  // not lost yet: the ad may bring more time or moves
         if (level.timed && level.timeLimit > 0 && level.elapsed >= level.timeLimit - 0.05f)
             EndLevel(LevelOutcome::LostOnTime);
         else if (level.movesLimited && level.movesLeft <= 0)
@@ -384,6 +387,19 @@ void AutoplayBot::ActInLevel(const LevelView& level) {
             Click(level.retryButton, 2.0f);
         return;
     }
+    // The bot asked for the power-up, so it watches the ad it needs.
+    if (Pressable(level.adConsentPanel)) {
+        Click(level.adConsentWatch);
+        return;
+    }
+    if (Pressable(level.continuePrompt)) {
+        if (Click(level.continuePrompt) == Clicked::Yes) ++level_->continues;
+        return;
+    }
+    if (WantsContinue(level)) {
+        if (Click(level.continueButton, 3.0f) == Clicked::Yes) ++continuePresses_;
+        return;
+    }
     if (Pressable(level.objectivePanel)) {
         Click(level.closeObjective);
         return;
@@ -455,6 +471,11 @@ void AutoplayBot::ActInLevel(const LevelView& level) {
             Throw(level);
             return;
     }
+}
+
+bool AutoplayBot::WantsContinue(const LevelView& level) const {
+    return settings_.takeContinue && Pressable(level.continueButton) && !level.continueRefused &&
+           continuePresses_ < kContinuePresses;
 }
 
 bool AutoplayBot::UsePowerUp(const LevelView& level) {
@@ -547,6 +568,7 @@ std::unique_ptr<Autoplayer> MakeAutoplayBot(Engine& engine, ScriptedInput& input
     settings.verbose = options.verbose;
     settings.pace = options.fastPace ? AutoplayPace::Fast : AutoplayPace::Person;
     settings.seed = options.seed;
+    settings.takeContinue = options.takeContinue;
     return std::make_unique<AutoplayBot>(engine, input, settings);
 }
 

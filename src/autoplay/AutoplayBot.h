@@ -1,7 +1,9 @@
 #pragma once
 // The autoplay bot: plays the real scenes from the splash on, through the pointer only, as a player would. It
-// confirms the age prompt, presses Play, closes the objective panel, throws (AutoplayAim.h), uses a power-up
-// when it is stuck, closes ads, and goes on after a win (Next) or a loss (Retry). Call BeforeFrame before
+// confirms the age prompt, presses Play, closes the objective panel, throws (AutoplayAim.h; through the
+// first-throw guide, which takes no press), uses a power-up when it is stuck, answers the question before
+// its rewarded ad with Watch, closes ads, and goes on after a win (Next) or a loss (Retry; Continue only
+// when its settings say so, then the tap that plays on). Call BeforeFrame before
 // each engine frame (it queues the pointer's frames and says whether to run the frame) and AfterFrame after
 // it (it reads the log and the game's state). Runs repeat exactly for one seed on the fixed frame step.
 #include <chrono>
@@ -37,6 +39,7 @@ struct AutoplaySettings {
     double maxMinutes = 0.0;              // wall-clock cap on the run; 0: none
     int age = 30;                         // confirmed at the age prompt
     bool usePowerUps = true;              // Smash, Swap and Free Drop, free uses first, then coins
+    bool takeContinue = false;            // a loss's rewarded Continue, when offered; otherwise Retry
     int skipAfterLosses = 3;              // Skip a level lost this many times in a row; 0: never
     double levelGameSecondsCap = 1200.0;  // a level that neither ends nor changes in this long is an error
     bool verbose = false;                 // a line for every throw: where it was aimed and where it ended
@@ -71,6 +74,8 @@ class AutoplayBot : public Autoplayer {
     void Act();
     void ActInLevel(const LevelView& level);
     bool UsePowerUp(const LevelView& level);
+    // Told to take a loss's Continue, it is on offer, and no ad has been refused for it.
+    bool WantsContinue(const LevelView& level) const;
     void Throw(const LevelView& level);
     // Whether the piece on the slingshot has been thought about long enough to throw.
     bool Thought(const LevelView& level);
@@ -119,6 +124,7 @@ class AutoplayBot : public Autoplayer {
     uint64_t thrownId_ = 0;    // the last thrown piece, for the verbose report
     std::string thrownAim_;
     bool skipRequested_ = false;
+    int continuePresses_ = 0;  // this attempt's presses of the game-over panel's Continue
     double skipPressed_ = 0.0;
     bool recovering_ = false;
     int ageTries_ = 0;

@@ -34,6 +34,7 @@ std::string FormatLevelLine(const LevelResult& r) {
                       r.freeDrops);
         line += buf;
     }
+    if (r.continues > 0) line += ", continued after a loss";
     return line;
 }
 

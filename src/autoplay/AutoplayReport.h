@@ -22,6 +22,7 @@ struct LevelResult {
     int winPiecesRequired = 0;
     double seconds = 0.0;  // game time from the first frame of play to the end
     int smashes = 0, swaps = 0, freeDrops = 0;
+    int continues = 0;  // losses played on after a rewarded Continue (one an attempt)
 };
 
 std::string FormatLevelLine(const LevelResult& r);

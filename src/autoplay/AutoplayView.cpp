@@ -6,11 +6,13 @@
 #include <typeinfo>
 
 #include "ads/Age.h"
+#include "economy/AdConsentPrompt.h"
 #include "economy/CoinWinEffect.h"
 #include "economy/PowerUpManager.h"
 #include "economy/ScoreManager.h"
 #include "flow/GameBoundary.h"
 #include "flow/GameManager.h"
+#include "flow/LossPanel.h"
 #include "launch/BallSpawner.h"
 #include "launch/SlingshotNoRigidbody.h"
 #include "levels/LevelManager.h"
@@ -23,6 +25,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Selectable.h"
 
 namespace fl {
@@ -176,6 +179,15 @@ LevelView AutoplayView::ReadLevel() const {
         v.winShown = win->winPanelShown();
         v.winPanel = ObjectOf(win->winPanel);
         v.nextButton = ObjectOf(win->nextLevelButton);
+    }
+    if (const LossPanel* loss = Find<LossPanel>()) {
+        v.continueButton = ObjectOf(loss->continueButton);
+        v.continuePrompt = loss->continuePrompt.get();
+        v.continueRefused = loss->messageText && loss->messageText->gameObject().activeInHierarchy();
+    }
+    if (const AdConsentPrompt* question = Find<AdConsentPrompt>()) {
+        v.adConsentPanel = ObjectOf(question->panel);
+        v.adConsentWatch = ObjectOf(question->watchButton);
     }
 
     if (const SlingshotNoRigidbody* slingshot = Find<SlingshotNoRigidbody>()) {

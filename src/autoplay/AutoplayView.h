@@ -76,6 +76,11 @@ struct LevelView {
     GameObject* swapButton = nullptr;
     GameObject* freeDropButton = nullptr;
     GameObject* skipButton = nullptr;
+    GameObject* adConsentPanel = nullptr;  // the question before a power-up's rewarded ad
+    GameObject* adConsentWatch = nullptr;
+    GameObject* continueButton = nullptr;  // the game-over panel's rewarded Continue, when offered
+    GameObject* continuePrompt = nullptr;  // "Tap to continue" after it was granted
+    bool continueRefused = false;          // the panel says no ad can be shown
 
     SlingshotView slingshot;
     std::optional<PieceView> current;  // on the slingshot

@@ -1,5 +1,6 @@
 #include "economy/EconomyTypes.h"
 
+#include "economy/AdConsentPrompt.h"
 #include "economy/CoinWinEffect.h"
 #include "economy/PowerUpTypes.h"
 #include "economy/ScoreManager.h"
@@ -10,6 +11,7 @@ namespace fl {
 void RegisterEconomyTypes(TypeRegistry& registry) {
     registry.Register<ScoreManager>("ScoreManager");
     registry.Register<CoinWinEffect>("CoinWinEffect");
+    registry.Register<AdConsentPrompt>("AdConsentPrompt");
     RegisterPowerUpTypes(registry);
 }
 

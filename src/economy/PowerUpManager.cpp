@@ -4,6 +4,7 @@
 #include "economy/PowerUpManager.h"
 
 #include "ads/MultipleAdsManager.h"
+#include "economy/AdConsentPrompt.h"
 #include "economy/ScoreManager.h"
 #include "flow/GameManager.h"
 #include "launch/BallSpawner.h"
@@ -41,6 +42,7 @@ void PowerUpManager::Describe(TypeBuilder<PowerUpManager>& t) {
     t.Field("freeDropCoinText", &PowerUpManager::freeDropCoinText);
     t.Field("swapCoinText", &PowerUpManager::swapCoinText);
     t.Field("skipCoinText", &PowerUpManager::skipCoinText);
+    t.Field("adConsentPrompt", &PowerUpManager::adConsentPrompt);
     t.State("isSmashActive", &PowerUpManager::isSmashActive);
     t.State("ballSpawner", &PowerUpManager::ballSpawner);
     t.State("cam", &PowerUpManager::cam);
@@ -88,16 +90,23 @@ void PowerUpManager::Start() {
     if (MultipleAdsManager::Instance) MultipleAdsManager::Instance->BannerAds();
 }
 
-void PowerUpManager::RequestRewarded(void (PowerUpManager::*grant)()) {
+void PowerUpManager::RequestRewarded(void (PowerUpManager::*grant)(), const char* powerUp) {
     if (!MultipleAdsManager::Instance) return;
     Ref<PowerUpManager> self(this);
-    MultipleAdsManager::Instance->RewardedAds(
-        [self, grant] {
-            if (self) (self.get()->*grant)();
-        },
-        [self] {
-            if (self) self->AdNotAvailable();
-        });
+    auto request = [self, grant] {
+        if (!self || !MultipleAdsManager::Instance) return;
+        MultipleAdsManager::Instance->RewardedAds(
+            [self, grant] {
+                if (self) (self.get()->*grant)();
+            },
+            [self] {
+                if (self) self->AdNotAvailable();
+            });
+    };
+    if (adConsentPrompt)
+        adConsentPrompt->Ask(powerUp, request);
+    else
+        request();
 }
 
 void PowerUpManager::SmashWithAd() {
@@ -121,7 +130,7 @@ void PowerUpManager::ActivateSmash(bool hasFreeUse) {
         return;
     }
     Log::Info("Not Enough Coins for Smash - Calling Rewarded Ad");
-    RequestRewarded(&PowerUpManager::SmashWithAd);
+    RequestRewarded(&PowerUpManager::SmashWithAd, "Smash");
 }
 
 void PowerUpManager::ActivateFreeDrop(bool hasFreeUse) {
@@ -129,7 +138,7 @@ void PowerUpManager::ActivateFreeDrop(bool hasFreeUse) {
         PerformFreeDrop();
         return;
     }
-    RequestRewarded(&PowerUpManager::FreeDropWithAd);
+    RequestRewarded(&PowerUpManager::FreeDropWithAd, "Free Drop");
 }
 
 void PowerUpManager::PerformFreeDrop() {
@@ -150,7 +159,7 @@ void PowerUpManager::ActivateSwap(bool hasFreeUse) {
         ballSpawner->SwapNextBall();
         return;
     }
-    RequestRewarded(&PowerUpManager::SwapWithAd);
+    RequestRewarded(&PowerUpManager::SwapWithAd, "Swap");
 }
 
 void PowerUpManager::TrySkipLevel() {
@@ -161,7 +170,7 @@ void PowerUpManager::TrySkipLevel() {
         return;
     }
     Log::Info("Not enough coins for Skip. Showing Ad...");
-    RequestRewarded(&PowerUpManager::SkipLevelInstant);
+    RequestRewarded(&PowerUpManager::SkipLevelInstant, "Skip");
 }
 
 void PowerUpManager::SkipLevelInstant() {

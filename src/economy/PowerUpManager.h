@@ -21,6 +21,7 @@
 
 namespace fl {
 
+class AdConsentPrompt;
 class BallSpawner;
 class Button;
 class Camera;
@@ -54,6 +55,8 @@ class PowerUpManager : public Component {
     Ref<GameObject> freeDropCoinText;
     Ref<GameObject> swapCoinText;
     Ref<GameObject> skipCoinText;
+    // Asks before a rewarded ad; without one the request is made at once.
+    Ref<AdConsentPrompt> adConsentPrompt;
 
     // State.
     bool isSmashActive = false;
@@ -97,7 +100,8 @@ class PowerUpManager : public Component {
     void SwapWithAd();
     void AdNotAvailable();
     // Asks the router for a rewarded ad whose grant calls `grant` on this component, if it still exists.
-    void RequestRewarded(void (PowerUpManager::*grant)());
+    // Asks the player first (the game paused meanwhile), then requests the ad; `powerUp` names it.
+    void RequestRewarded(void (PowerUpManager::*grant)(), const char* powerUp);
 
     int GetNextLevelIndex() const;
     void LoadNextLevel();

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 
 namespace fl {
 namespace {
@@ -42,12 +43,16 @@ void LossPanel::Describe(TypeBuilder<LossPanel>& t) {
     t.Field("messageText", &LossPanel::messageText);
     t.Field("continuePrompt", &LossPanel::continuePrompt);
     t.Field("promptButton", &LossPanel::promptButton);
+    t.Field("box", &LossPanel::box);
+    t.Field("continueRoom", &LossPanel::continueRoom);
     t.Field("bonusSeconds", &LossPanel::bonusSeconds);
     t.Field("bonusMoves", &LossPanel::bonusMoves);
     t.State("continued_", &LossPanel::continued_);
+    t.State("fullHeight_", &LossPanel::fullHeight_);
 }
 
 void LossPanel::Awake() {
+    if (box) fullHeight_ = box->sizeDelta().y;
     Bind(continueButton, this, &LossPanel::Continue);
     Bind(promptButton, this, &LossPanel::TapToContinue);
     if (menuButton)
@@ -61,6 +66,7 @@ void LossPanel::OnEnable() {
     if (reasonText) reasonText->SetText(ReasonText(reason));
     bool offered = !continued_ && (reason == LossReason::Time || reason == LossReason::Moves);
     if (continueButton) continueButton->gameObject().SetActive(offered);
+    if (box) box->SetSizeDelta({box->sizeDelta().x, offered ? fullHeight_ : fullHeight_ - continueRoom});
     if (messageText) messageText->gameObject().SetActive(false);
 }
 

@@ -4,7 +4,9 @@
 // Continue for a rewarded ad: once per attempt (the scene), +bonusSeconds on the clock or +bonusMoves moves.
 // A granted continue leaves the game paused behind the "Tap to continue" prompt, so no time runs out behind
 // the ad whichever channel granted it; the tap plays on as in Running. No ad shows the no-ad message and
-// changes nothing; a grant that arrives twice is honoured once.
+// changes nothing; a grant that arrives twice is honoured once. Without the Continue the box is shorter by
+// its room, so the buttons sit under the reason with no gap (the box's children keep their distances from its
+// top and bottom edges).
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -14,6 +16,7 @@ namespace fl {
 
 class Button;
 class Label;
+class RectTransform;
 
 class LossPanel : public Component {
   public:
@@ -27,6 +30,8 @@ class LossPanel : public Component {
     Ref<Label> messageText;          // the no-ad message
     Ref<GameObject> continuePrompt;  // "Tap to continue", over the frozen game
     Ref<Button> promptButton;
+    Ref<RectTransform> box;       // the panel's box, laid out at its height with the Continue
+    float continueRoom = 230.0f;  // reference pixels the box loses when no Continue is offered
     float bonusSeconds = 60.0f;
     int bonusMoves = 5;
 
@@ -42,7 +47,8 @@ class LossPanel : public Component {
     bool continued() const { return continued_; }
 
   private:
-    bool continued_ = false;  // this attempt's continue has been granted
+    bool continued_ = false;   // this attempt's continue has been granted
+    float fullHeight_ = 0.0f;  // the box's height with the Continue, as laid out in data
 };
 
 }  // namespace fl

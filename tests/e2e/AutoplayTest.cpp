@@ -60,6 +60,7 @@ TEST(Autoplay, ItsFlagsNeedAutoplayAndThePaceIsPersonOrFast) {
     EXPECT_EQ(Flingdom("--headless --levels 3").exitCode, 2);
     EXPECT_EQ(Flingdom("--headless --max-minutes 1").exitCode, 2);
     EXPECT_EQ(Flingdom("--headless --pace fast").exitCode, 2);
+    EXPECT_EQ(Flingdom("--headless --continue").exitCode, 2);
     Outcome slow = Flingdom("--headless --autoplay --pace slow");
     EXPECT_EQ(slow.exitCode, 2);
     EXPECT_NE(slow.output.find("expected person or fast"), std::string::npos) << slow.output;

@@ -91,6 +91,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
            "Autoplay: person (the default) thinks and drags before each throw; fast throws at once")
         ->type_name("PACE")
         ->needs(autoplay);
+    app.add_flag("--continue", o.takeContinue,
+                 "Autoplay: after a loss, take the rewarded Continue when offered instead of Retry")
+        ->needs(autoplay);
     app.add_flag("--verbose", o.verbose, "Autoplay: print every throw, where it was aimed and where it ended")
         ->needs(autoplay);
     app.add_option("--set", o.fieldSets,

@@ -29,6 +29,8 @@ struct RunOptions {
     double shotEvery = 0;   // autoplay in the window: seconds of real time between screenshots; 0: none
     std::string shotDir;    // where they go
     bool verboseStartup = false;
+    // Autoplay: after a loss, take the rewarded Continue when it is offered instead of Retry.
+    bool takeContinue = false;
     // Designer fields set from outside the data: "Type.field=VALUE" (FieldOverrides.h).
     std::vector<std::string> fieldSets;
     // Test ad network settings: "NETWORK:SETTING=VALUE" (AdNetworkSettings.h).

@@ -98,29 +98,31 @@ TEST_F(PowerUpTest, SwapForCoinsExchangesThePiecesAndChargesNothingWhenASlotIsEm
 // Each power-up bought with too few coins and no free use, through each kind of router.
 struct Offer {
     const char* button;
-    const char* log;  // logged when the ad is asked for; "" for none
+    const char* log;   // logged when the ad is asked for; "" for none
+    const char* name;  // as the question before its ad names it
     // Whether it took effect; `before` is the current piece when the button was pressed.
     std::function<bool(PowerUpLevel&, const Ref<Transform>& before)> happened;
 };
 
 std::vector<Offer> Offers() {
     return {
-        {"Smash", "Not Enough Coins for Smash - Calling Rewarded Ad",
+        {"Smash", "Not Enough Coins for Smash - Calling Rewarded Ad", "Smash",
          [](PowerUpLevel& l, const Ref<Transform>&) { return l.power().IsSmashActive(); }},
-        {"FreeDrop", "", [](PowerUpLevel&, const Ref<Transform>&) { return GameManager::HasFreeDrop; }},
-        {"Swap", "",
+        {"FreeDrop", "", "Free Drop",
+         [](PowerUpLevel&, const Ref<Transform>&) { return GameManager::HasFreeDrop; }},
+        {"Swap", "", "Swap",
          [](PowerUpLevel& l, const Ref<Transform>& before) {
              Transform* now = l.queue().GetCurrentBallTransform();
              return now && before && now != before.get();
          }},
-        {"Skip", "Not enough coins for Skip. Showing Ad...",
+        {"Skip", "Not enough coins for Skip. Showing Ad...", "Skip",
          [](PowerUpLevel& l, const Ref<Transform>&) { return l.world.sceneIndex() == 3; }},
     };
 }
 
-// Leaves the player 4 coins and no free use, with a board piece for Smash to aim at; the current piece.
-Ref<Transform> Prepare(PowerUpLevel& level, Ads ads) {
-    level.Open(4, ads);
+// Leaves the player `coins` and no free use, with a board piece for Smash to aim at; the current piece.
+Ref<Transform> Prepare(PowerUpLevel& level, Ads ads, int coins = 4) {
+    level.Open(coins, ads);
     level.rules().currentFreeDropUses = 0;
     level.rules().currentSmashUses = 0;
     level.rules().currentSwapUses = 0;
@@ -134,6 +136,7 @@ TEST(PowerUps, WithoutCoinsARouterThatRefusesShowsTheMessageAndNothingHappens) {
         PowerUpLevel level;
         Ref<Transform> before = Prepare(level, Ads::Refuses);
         level.Press(offer.button);
+        level.Watch();
         EXPECT_EQ(level.Message(), kNoAd);
         if (*offer.log) {
             EXPECT_TRUE(level.world.Logged(offer.log));
@@ -150,6 +153,7 @@ TEST(PowerUps, WithoutCoinsARouterThatGrantsGivesThePowerUpWhenTheAdIsOver) {
         PowerUpLevel level;
         Ref<Transform> before = Prepare(level, Ads::Grants);
         level.Press(offer.button);
+        level.Watch();
         if (*offer.log) {
             EXPECT_TRUE(level.world.Logged(offer.log));
         }
@@ -164,6 +168,27 @@ TEST(PowerUps, WithoutCoinsARouterThatGrantsGivesThePowerUpWhenTheAdIsOver) {
     }
 }
 
+TEST(PowerUps, AnAdIsAskedForWithTheGamePausedAndNoThanksChangesNothing) {
+    for (const Offer& offer : Offers()) {
+        SCOPED_TRACE(offer.button);
+        PowerUpLevel level;
+        Ref<Transform> before = Prepare(level, Ads::Grants);
+        level.Press(offer.button);
+        EXPECT_EQ(level.Question(), std::string("Watch an ad for ") + offer.name + "?");
+        EXPECT_TRUE(GameManager::IsPaused);
+        EXPECT_EQ(Time::timeScale(), 0.0f);
+        level.world.Back();  // the back key does not get past the question
+        EXPECT_FALSE(level.world.Shown("Canvas/PausePanel"));
+        level.NoThanks();
+        EXPECT_EQ(level.Question(), "");
+        EXPECT_FALSE(GameManager::IsPaused);
+        EXPECT_EQ(Time::timeScale(), 1.0f);
+        EXPECT_FALSE(level.world.RunUntil([&] { return offer.happened(level, before); }, 6.0f));
+        EXPECT_FALSE(level.world.Logged("Rewarded ad full screen content opened."));
+        EXPECT_EQ(level.coins(), 4);
+    }
+}
+
 TEST(PowerUps, WithoutCoinsOrARouterNothingHappensAndNothingIsShown) {
     for (const Offer& offer : Offers()) {
         SCOPED_TRACE(offer.button);
@@ -172,8 +197,24 @@ TEST(PowerUps, WithoutCoinsOrARouterNothingHappensAndNothingIsShown) {
         level.Press(offer.button);
         level.world.Seconds(0.5f);
         EXPECT_FALSE(offer.happened(level, before));
+        EXPECT_EQ(level.Question(), "");
         EXPECT_EQ(level.Message(), "");
         EXPECT_EQ(level.coins(), 4);
+    }
+}
+
+TEST(PowerUps, WithEnoughCoinsNoQuestionIsAskedAndNoAdShown) {
+    for (const Offer& offer : Offers()) {
+        SCOPED_TRACE(offer.button);
+        PowerUpLevel level;
+        Ref<Transform> before = Prepare(level, Ads::Grants, 10);
+        bool skip = std::string(offer.button) == "Skip";
+        level.Press(offer.button);
+        EXPECT_EQ(level.Question(), "");
+        EXPECT_FALSE(GameManager::IsPaused);
+        EXPECT_TRUE(level.world.RunUntil([&] { return offer.happened(level, before); }, 1.0f));
+        EXPECT_FALSE(level.world.Logged("Rewarded ad full screen content opened."));
+        EXPECT_EQ(level.coins(), skip ? 0 : 5);
     }
 }
 

@@ -28,6 +28,7 @@ inline constexpr const char* kButtons = "Canvas/HUD/PowerUps/";
 inline constexpr const char* kMessage = "Canvas/HUD/MessageText";
 inline constexpr const char* kNoAd = "Not Enough Coins\nAd Not Available!";
 inline constexpr const char* kNothingToSmash = "No object available to smash!";
+inline constexpr const char* kConsent = "Canvas/AdConsent";
 
 class PowerUpLevel {
   public:
@@ -58,10 +59,18 @@ class PowerUpLevel {
         return piece;
     }
 
+    // The question before a rewarded ad, "" while none is up.
+    std::string Question() {
+        return world.Shown(kConsent) ? world.Text(std::string(kConsent) + "/Box/Question") : "";
+    }
+    // Answers it.
+    void Watch() { ASSERT_TRUE(world.Click(std::string(kConsent) + "/Box/Watch")); }
+    void NoThanks() { ASSERT_TRUE(world.Click(std::string(kConsent) + "/Box/NoThanks")); }
+
     // The message label's text while it is shown, "" while hidden.
     std::string Message() { return world.Shown(kMessage) ? world.Text(kMessage) : ""; }
 
-  private:
+    // A stand-in ad router: with the AdMob test channel (its rewarded ad loaded) or with no channel in use.
     void MakeRouter(bool withAdMob) {
         Prefs::SetInt("UserAge", 30);
         GameObject* root = world.engine.CreateObject("Ads");

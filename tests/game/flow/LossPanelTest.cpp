@@ -2,11 +2,15 @@
 // Continue after a loss on time or moves (once per attempt, paused behind "Tap to continue" after the ad).
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "flow/GameManager.h"
 #include "flow/LossPanel.h"
 #include "game/economy/PowerUpWorld.h"
 #include "levels/MoveManager.h"
 #include "platform/core/Time.h"
+#include "platform/ui/RectTransform.h"
 
 namespace fl::test::powerups {
 namespace {
@@ -29,6 +33,28 @@ class LossPanelTest : public PowerUpTest {
             MoveManager::Instance->DeductMove();
         ASSERT_TRUE(world.Shown(kPanel));
     }
+    // The shown parts of the box, top to bottom, follow each other with no gap wider than `widest` reference
+    // pixels (a Continue that is not offered leaves none), and the box ends as far below Menu as it starts
+    // above the title.
+    void ExpectNoGaps(float widest = 60.0f) {
+        world.Seconds(0.6f);  // the pop-in is over
+        auto corners = [&](const std::string& name) {
+            return static_cast<RectTransform&>(world.Find(kBox + name)->transform()).GetWorldCorners();
+        };
+        const float pixel = (corners("Retry")[1].y - corners("Retry")[0].y) / 140.0f;
+        std::vector<std::array<glm::vec3, 4>> shown;
+        for (const char* name : {"Title", "Reason", "Continue", "Retry", "Menu"})
+            if (world.Shown(kBox + std::string(name))) shown.push_back(corners(name));
+        for (size_t i = 1; i < shown.size(); ++i) {
+            float gap = (shown[i - 1][0].y - shown[i][1].y) / pixel;
+            EXPECT_GE(gap, 0.0f) << "part " << i << " overlaps the one above";
+            EXPECT_LE(gap, widest) << "gap above part " << i;
+        }
+        std::array<glm::vec3, 4> box =
+            static_cast<RectTransform&>(world.Find("Canvas/GameOverPanel/Box")->transform())
+                .GetWorldCorners();
+        EXPECT_NEAR((shown.back()[0].y - box[0].y) / pixel, (box[1].y - shown.front()[1].y) / pixel, 40.0f);
+    }
     void ContinueThroughTheAd() {
         ASSERT_TRUE(world.Click(std::string(kBox) + "Continue"));
         ASSERT_TRUE(world.RunUntil([&] { return world.Shown(kPrompt); }, 30.0f));
@@ -42,6 +68,7 @@ TEST_F(LossPanelTest, ATimedLossContinuesOnceWithAMinuteMoreAfterATap) {
     EXPECT_TRUE(world.Shown(std::string(kBox) + "Continue"));
     EXPECT_TRUE(world.Shown(std::string(kBox) + "Retry"));
     EXPECT_TRUE(world.Shown(std::string(kBox) + "Menu"));
+    ExpectNoGaps(100.0f);  // under Continue, the room for the no-ad message
 
     ContinueThroughTheAd();
     // Out of game over, paused behind the prompt: nothing runs, and the back key does not get past it.
@@ -73,6 +100,7 @@ TEST_F(LossPanelTest, ATimedLossContinuesOnceWithAMinuteMoreAfterATap) {
     ASSERT_TRUE(world.RunUntil([&] { return world.Shown(kPanel); }, 65.0f));
     EXPECT_EQ(world.Text(std::string(kBox) + "Reason"), "Out of time");
     EXPECT_FALSE(world.Shown(std::string(kBox) + "Continue"));
+    ExpectNoGaps();
 }
 
 TEST_F(LossPanelTest, AMovesLossContinuesWithFiveMoves) {
@@ -109,6 +137,7 @@ TEST_F(LossPanelTest, AFullDangerZoneOffersNoContinueAndMenuLeaves) {
     ASSERT_TRUE(world.RunUntil([&] { return world.Shown(kPanel); }, 7.0f));
     EXPECT_EQ(world.Text(std::string(kBox) + "Reason"), "The danger zone filled up");
     EXPECT_FALSE(world.Shown(std::string(kBox) + "Continue"));
+    ExpectNoGaps();
     ASSERT_TRUE(world.Click(std::string(kBox) + "Menu"));
     world.FinishSceneLoad();
     EXPECT_EQ(world.sceneIndex(), 1);
