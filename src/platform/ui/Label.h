@@ -31,6 +31,7 @@ class Label : public Graphic {
     bool richText() const { return richText_; }
     void SetRichText(bool on) { richText_ = on; }
 
+    // The styled runs of the text, in the colours they are drawn in.
     std::vector<TextRun> runs() const;
     // The text without its tags.
     std::string plainText() const;
@@ -42,6 +43,11 @@ class Label : public Graphic {
     // and hides with the label, and there is none while its alpha is 0.
     glm::vec4 backdrop{0.0f};
     glm::vec2 backdropPadding{30.0f, 8.0f};
+    // The text's colours (the label's own and its colour tags') are drawn darkened or lightened, keeping
+    // their hue, until they read at this contrast ratio against `paper`, the colour the label is set on; 0
+    // keeps them as written. The text itself is unchanged.
+    float minimumInkContrast = 0.0f;
+    glm::vec4 paper{1.0f};
 
   private:
     std::string text_;
