@@ -56,6 +56,7 @@ bench: build-release
 # the leak check; a sanitizer report, an error the bot sees, a frame that throws or a crash fails it.
 # The browser build's download, start, frame work and memory against the native build (bench/web).
 bench-web: web build-release
+	@. scripts/web-env.sh && cmake --build --preset web -j $(JOBS) --target bench_game_web
 	@node bench/web/bench_web.js
 
 soak: deps

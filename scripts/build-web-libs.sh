@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the C and C++ libraries of the browser build from Debian's source packages with emscripten, once:
 # each goes to $FL_WEB_CACHE/<source package>-<Debian version> and is reused by every later build (and by
-# other clones on the machine) until Debian ships a new version or emscripten changes. Then writes OUT, a
-# CMake file that names the folders for cmake/WebDeps.cmake.
+# other clones on the machine) until Debian ships a new version, emscripten changes or this script does.
+# Then writes OUT, a CMake file that names the folders for cmake/WebDeps.cmake.
 #
 #   scripts/build-web-libs.sh OUT.cmake      (JOBS=N, at most 4)
 #
@@ -16,6 +16,8 @@ out="${1:?usage: build-web-libs.sh OUT.cmake}"
 jobs="${JOBS:-4}"
 [ "$jobs" -gt 4 ] && jobs=4
 mkdir -p "$FL_WEB_CACHE"
+# A cached library is reused while emscripten and this script (its recipe) are the same.
+stamp="$FL_EMSCRIPTEN_VERSION $(sha256sum "$0" | cut -c1-16)"
 
 # The version apt-get source fetches: the newest the machine's lists know.
 source_version() {
@@ -33,7 +35,7 @@ build() {
   fi
   prefix="$FL_WEB_CACHE/$pkg-$version"
   eval "prefix_${pkg//-/_}=\"\$prefix\""
-  if [ -f "$prefix/.built-with" ] && [ "$(cat "$prefix/.built-with")" = "$FL_EMSCRIPTEN_VERSION" ]; then
+  if [ -f "$prefix/.built-with" ] && [ "$(cat "$prefix/.built-with")" = "$stamp" ]; then
     return
   fi
   echo "build-web-libs: building $pkg $version (log: $FL_WEB_CACHE/$pkg.log)"
@@ -46,27 +48,58 @@ build() {
     echo "build-web-libs: $pkg failed; the whole log is $FL_WEB_CACHE/$pkg.log" >&2
     exit 1
   fi
-  echo "$FL_EMSCRIPTEN_VERSION" >"$prefix.tmp/.built-with"
+  echo "$stamp" >"$prefix.tmp/.built-with"
   mv "$prefix.tmp" "$prefix"
   rm -rf "$work"
 }
 
-# emcmake cmake with the settings every library shares; the folders of libraries built before are searched
-# first (emscripten's toolchain only looks inside its sysroot unless told).
+# emcmake cmake with the settings every library shares. CMake's checks compile without
+# linking: an emscripten link runs its JavaScript compiler and, the first time, builds the debug variants of
+# its system libraries, minutes on two cores for programs that are thrown away.
 cmake_build() {
   local src="$1" bld="$2" prefix="$3"
   shift 3
   emcmake cmake -S "$src" -B "$bld" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DCMAKE_PREFIX_PATH="$deps" -DCMAKE_FIND_ROOT_PATH="$deps" -DBUILD_SHARED_LIBS=OFF \
-    -DCMAKE_POSITION_INDEPENDENT_CODE=OFF "$@"
+    -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF -DCMAKE_TRY_COMPILE_TARGET_TYPE=STATIC_LIBRARY "$@"
   cmake --build "$bld" -j "$jobs"
   cmake --install "$bld"
 }
 
+# archive_build BUILD ARCHIVE "FLAGS" SOURCE...: compiles the sources with emcc in parallel (a small Ninja
+# file) into one archive. For the SDL libraries, whose configure steps would spend most of the libraries'
+# build on checks (each an emscripten compile and link) that their own fixed configurations answer.
+archive_build() {
+  local bld="$1" archive="$2" flags="$3" src obj objs=()
+  shift 3
+  mkdir -p "$bld" "$(dirname "$archive")"
+  {
+    printf 'rule cc\n  command = emcc %s -c $in -o $out\n' "$flags"
+    printf 'rule ar\n  command = rm -f $out && emar rcs $out $in\n'
+    for src in "$@"; do
+      obj="obj/${src//\//_}.o"
+      objs+=("$obj")
+      printf 'build %s: cc %s\n' "$obj" "$src"
+    done
+    printf 'build %s: ar %s\n' "$archive" "${objs[*]}"
+  } >"$bld/build.ninja"
+  ninja -C "$bld" -j "$jobs"
+}
+
 sdl2() {
-  # No threads: the browser build runs without SharedArrayBuffer; emscripten's audio calls back on the page.
-  cmake_build "$@" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF \
-    -DSDL2_DISABLE_SDL2MAIN=ON -DSDL2_DISABLE_UNINSTALL=ON
+  # SDL's own configuration for emscripten (include/SDL_config_emscripten.h, which SDL_config.h picks):
+  # video and audio through the page, events, timers, files; no threads, since the browser build runs
+  # without SharedArrayBuffer, and emscripten's audio calls back on the page. Only the drivers it names are
+  # compiled; the other platforms' folders are left out.
+  local src="$1" bld="$2" prefix="$3" s="$1/src"
+  archive_build "$bld" "$prefix/lib/libSDL2.a" "-O2 -w -I$src/include" \
+    "$s"/*.c "$s"/{atomic,audio,cpuinfo,dynapi,events,file,haptic,joystick,libm,locale,misc,power}/*.c \
+    "$s"/{render,sensor,stdlib,thread,timer,video}/*.c "$s"/audio/{disk,dummy,emscripten}/*.c \
+    "$s"/filesystem/emscripten/*.c "$s"/haptic/dummy/*.c "$s"/joystick/emscripten/*.c "$s"/loadso/dlopen/*.c \
+    "$s"/locale/emscripten/*.c "$s"/misc/emscripten/*.c "$s"/power/emscripten/*.c \
+    "$s"/render/{opengles2,software}/*.c "$s"/sensor/dummy/*.c "$s"/thread/generic/*.c "$s"/timer/unix/*.c \
+    "$s"/video/{emscripten,yuv2rgb}/*.c
+  mkdir -p "$prefix/include/SDL2"
+  cp "$src"/include/*.h "$prefix/include/SDL2/"
 }
 
 bullet() {
@@ -94,24 +127,30 @@ freetype() {
 }
 
 sdl2_ttf() {
-  cmake_build "$@" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+  # One source file, over FreeType without HarfBuzz.
+  local src="$1" bld="$2" prefix="$3"
+  archive_build "$bld" "$prefix/lib/libSDL2_ttf.a" \
+    "-O2 -w -DBUILD_SDL -DTTF_USE_HARFBUZZ=0 -I$prefix_libsdl2/include/SDL2 -I$prefix_freetype/include/freetype2" \
+    "$src/SDL_ttf.c"
+  mkdir -p "$prefix/include/SDL2"
+  cp "$src/SDL_ttf.h" "$prefix/include/SDL2/"
 }
 
 sdl2_mixer() {
   # The game's sounds are made in memory; only WAV is read, so no codec library is needed.
-  cmake_build "$@" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
-    -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
-    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS= -DSDL2MIXER_WAVE=ON
+  local src="$1" bld="$2" prefix="$3"
+  archive_build "$bld" "$prefix/lib/libSDL2_mixer.a" \
+    "-O2 -w -DBUILD_SDL -DMUSIC_WAV -I$src/include -I$src/src -I$src/src/codecs -I$prefix_libsdl2/include/SDL2" \
+    "$src"/src/*.c "$src"/src/codecs/{load_aiff,load_voc,mp3utils,music_wav}.c
+  mkdir -p "$prefix/include/SDL2"
+  cp "$src/include/SDL_mixer.h" "$prefix/include/SDL2/"
 }
 
-deps=""
 build libsdl2 sdl2
 build bullet bullet
 build sqlite3 sqlite3
 build freetype freetype
-deps="$prefix_libsdl2;$prefix_freetype"
 build libsdl2-ttf sdl2_ttf
-deps="$prefix_libsdl2"
 build libsdl2-mixer sdl2_mixer
 
 mkdir -p "$(dirname "$out")"

@@ -9,7 +9,7 @@ packages=(
   libgles-dev libegl-dev libgl1-mesa-dri
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libspdlog-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonttools
   xvfb xauth
 )
 

@@ -45,7 +45,10 @@
   }
   Module['arguments'] = (Module['arguments'] || []).concat(args);
 
-  var syncing = false, again = false;
+  // A copy that fails is made again, a few times: the store's files can change under a copy in flight (the
+  // write-ahead log is removed when the store closes), which fails that copy, and the next one carries
+  // the files as they are now.
+  var syncing = false, again = false, retries = 0;
   function syncSave() {
     if (syncing) {
       again = true;
@@ -54,7 +57,14 @@
     syncing = true;
     FS.syncfs(false, function (err) {
       syncing = false;
-      if (err) console.error('Flingdom: stored settings could not be written to IndexedDB: ' + err);
+      if (err && retries < 3) {
+        ++retries;
+        again = true;
+      } else if (err) {
+        console.error('Flingdom: stored settings could not be written to IndexedDB: ' + err);
+      } else {
+        retries = 0;
+      }
       if (again) {
         again = false;
         syncSave();

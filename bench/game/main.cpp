@@ -1,6 +1,7 @@
 // bench_game: the game's frame, spike, load, start-up and memory figures as one table (docs/performance.md
 // lists them with their targets). Run a release build: `make bench`, or build/release/bench/game/bench_game.
-// One section alone (to profile it): bench_game frames | spikes | startup.
+// One section alone (to profile it): bench_game frames | spikes | startup. The browser's bench page
+// (make bench-web) runs the frames section alone: the others time whole processes.
 #include <cstdio>
 #include <string_view>
 
@@ -17,7 +18,9 @@ int main(int argc, char** argv) {
     if (wanted("frames"))
         fl::bench::PrintRows("Frame cost, headless, 1,000 frames of a level at 1/60 s",
                              fl::bench::FrameCost());
+#ifndef __EMSCRIPTEN__
     if (wanted("spikes")) fl::bench::PrintRows("Spikes and scene loads", fl::bench::Spikes());
     if (wanted("startup")) fl::bench::PrintRows("Start-up and memory", fl::bench::Startup());
+#endif
     return 0;
 }

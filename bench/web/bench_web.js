@@ -4,9 +4,13 @@
 //
 // - download: the files of build/web, each gzipped at level 9, together;
 // - start: navigation to the first frame shown, median of 5 cold starts (a fresh profile each);
-// - frame work: the median frame's work with drawing left out, the bot playing Level 1 at its fast pace on
-//   one seed, in the page and in the native release build headless, as a ratio;
-// - wasm heap: the page's linear memory at the end of that run (it only grows, so this is its peak).
+// - frame work at 200 pieces: bench_game's frame-cost section (Level 1 with 200 pieces on the board, 1,000
+//   frames, drawing left out) in the bench page and natively, three rounds taken in turn, the medians' median
+//   of each as a ratio; the bench page is served cross-origin isolated, which gives its clock the native
+//   one's fine resolution;
+// - wasm heap: the page's linear memory after the bot has played Level 1 at its fast pace (it only grows, so
+//   this is its peak).
+// Each figure is printed with the machine's load average, which it depends on.
 'use strict';
 const {execFileSync} = require('child_process');
 const fs = require('fs');
@@ -17,20 +21,25 @@ const {serve, launch, openPage} = require('../../web/test/run.js');
 
 const repo = path.resolve(__dirname, '..', '..');
 const pageDir = path.join(repo, 'build', 'web');
-const flingdom = path.join(repo, 'build', 'release', 'flingdom');
+const benchPageDir = path.join(repo, 'build', 'web-build', 'bench-page');
+const benchGame = path.join(repo, 'build', 'release', 'bench', 'game', 'bench_game');
 
 function median(values) {
   const s = [...values].sort((a, b) => a - b);
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 }
-function medianWork(line) {
-  const m = /frame work time: median ([0-9.]+) ms/.exec(line || '');
-  if (!m) throw new Error('no frame summary in: ' + line);
-  return Number(m[1]);
+// The 200-piece row of bench_game's frame-cost table: its median in ms.
+function medianAt200(lines) {
+  for (const line of lines) {
+    const m = /^\s*200 pieces\s+median ([0-9.]+) ms/.exec(line);
+    if (m) return Number(m[1]);
+  }
+  throw new Error('no 200-piece row in:\n' + lines.join('\n'));
 }
+const load = () => os.loadavg().map((l) => l.toFixed(1)).join(' ');
 const rows = [];
 function row(figure, value, target, ok) {
-  rows.push(`${figure} / ${value} / ${target} / ${ok ? 'met' : 'NOT MET'}`);
+  rows.push(`${figure} / ${value} / ${target} / ${ok ? 'met' : 'NOT MET'} / load ${load()}`);
 }
 
 async function withProfile(body) {
@@ -65,29 +74,44 @@ async function withProfile(body) {
       return page.evaluate(() => Module.flingdomFirstFrameMs);
     }));
   }
-  console.log('  starts (ms): ' + starts.map((s) => s.toFixed(0)).join(', '));
+  console.log('  starts (ms): ' + starts.map((s) => s.toFixed(0)).join(', ') + ` (load ${load()})`);
   const start = median(starts);
   row('start, navigation to the first frame (median of 5)', (start / 1000).toFixed(2) + ' s', 'at most 1.5 s',
       start <= 1500);
 
-  const {web, heap} = await withProfile(async (browser) => {
+  const heap = await withProfile(async (browser) => {
     const page = await openPage(browser, {write() {}});
     await page.goto(`${base}/index.html?seed=1&pace=fast&autoplay=1&stats=1`);
     await page.waitForFunction(() => window.flingdomExitCode !== undefined, {timeout: 900000, polling: 500});
-    return {web: page.lines.find((l) => l.startsWith('frames: ')),
-            heap: await page.evaluate(() => Module.HEAP8.buffer.byteLength)};
+    console.log('  the bot on Level 1 in the page: ' + page.lines.find((l) => l.startsWith('frames: ')));
+    return page.evaluate(() => Module.HEAP8.buffer.byteLength);
   });
-  const native = execFileSync(flingdom, ['--headless', '--autoplay', '--levels', '1', '--pace', 'fast',
-                                         '--seed', '1', '--stats', '--save-dir',
-                                         fs.mkdtempSync(path.join(os.tmpdir(), 'flingdom-bench-'))],
-                              {encoding: 'utf8'}).split('\n').find((l) => l.startsWith('frames: '));
-  console.log('  page:   ' + web + '\n  native: ' + native);
-  const ratio = medianWork(web) / medianWork(native);
-  row('frame work, bot on Level 1, median page / native', ratio.toFixed(2) + 'x', 'at most 2.5x', ratio <= 2.5);
-  row('wasm heap at the end (its peak)', (heap / 1048576).toFixed(0) + ' MB', 'at most 96 MB',
+  row('wasm heap after the bot\'s Level 1 (its peak)', (heap / 1048576).toFixed(0) + ' MB', 'at most 96 MB',
       heap <= 96 * 1048576);
+
+  const isolated = await serve({extra: [['/bench/', benchPageDir]],
+                                headers: {'Cross-Origin-Opener-Policy': 'same-origin',
+                                          'Cross-Origin-Embedder-Policy': 'require-corp'}});
+  const benchBase = `http://127.0.0.1:${isolated.address().port}`;
+  const web = [], native = [];
+  for (let round = 0; round < 3; ++round) {
+    native.push(medianAt200(execFileSync(benchGame, ['frames'], {encoding: 'utf8'}).split('\n')));
+    web.push(await withProfile(async (browser) => {
+      const page = await openPage(browser, {write() {}});
+      await page.goto(`${benchBase}/bench/index.html`);
+      await page.waitForFunction(() => window.benchExitCode !== undefined, {timeout: 900000, polling: 500});
+      if (!(await page.evaluate(() => crossOriginIsolated))) throw new Error('the bench page is not isolated');
+      return medianAt200(page.lines);
+    }));
+    console.log(`  200 pieces, round ${round + 1}: page ${web[round]} ms, native ${native[round]} ms ` +
+                `(load ${load()})`);
+  }
+  isolated.close();
+  const ratio = median(web) / median(native);
+  row('frame work at 200 pieces, median page / native', `${ratio.toFixed(2)}x (${median(web)} / ` +
+      `${median(native)} ms)`, 'at most 2.5x', ratio <= 2.5);
   server.close();
-  console.log('figure / value / target / result');
+  console.log('figure / value / target / result / load average (1, 5, 15 min)');
   for (const r of rows) console.log(r);
 })().catch((e) => {
   console.error('bench_web: ' + e.message);

@@ -42,12 +42,15 @@ const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applica
 const mounts = [['/tests/', scriptsDir], ['/tools/', path.join(scriptsDir, '..', 'tools')],
                 ['/web-tests/', webScriptsDir], ['/', pageDir]];
 
-function serve() {
+// `extra` mounts go first; `headers` are added to every answer (the bench page asks for cross-origin
+// isolation, which gives the page's clock its fine resolution).
+function serve({extra = [], headers = {}} = {}) {
+  const all = extra.concat(mounts);
   const server = http.createServer((req, res) => {
     let file = null;
     try {
       const url = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-      for (const [prefix, dir] of mounts) {
+      for (const [prefix, dir] of all) {
         if (!url.startsWith(prefix)) continue;
         const candidate = path.resolve(dir, '.' + url.slice(prefix.length - 1));
         if (candidate === dir || candidate.startsWith(dir + path.sep)) file = candidate;
@@ -63,7 +66,7 @@ function serve() {
       return;
     }
     res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                        'Cache-Control': 'no-store'});
+                        'Cache-Control': 'no-store', ...headers});
     fs.createReadStream(file).pipe(res);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
@@ -120,7 +123,7 @@ async function runScript(ctx, page, scriptUrl, query = '') {
   await page.goto(`${ctx.base}/index.html?seed=1&script=${encodeURIComponent(scriptUrl)}${query}`);
   const verdict = await waitForLine(page, /^SCRIPT (PASS|FAIL)/, scriptTimeoutMs, from);
   await page.waitForFunction(() => window.Module && Module.flingdomSyncing && !Module.flingdomSyncing(),
-                             {timeout: 30000});
+                             {timeout: scriptTimeoutMs});
   for (const line of page.lines.slice(from)) {
     const m = /^SCREENSHOT (.+)$/.exec(line);
     if (m) fs.writeFileSync(path.join(outDir, path.basename(m[1])), await readPageFile(page, m[1]));
@@ -134,7 +137,7 @@ async function runBot(ctx, page, levels) {
   await page.goto(`${ctx.base}/index.html?seed=1&pace=fast&autoplay=${levels}`);
   const totals = await waitForLine(page, /^bot: \d+ levels, \d+ won/, scriptTimeoutMs, from);
   await page.waitForFunction(() => window.flingdomExitCode !== undefined && !Module.flingdomSyncing(),
-                             {timeout: 30000});
+                             {timeout: scriptTimeoutMs});
   const code = await page.evaluate(() => window.flingdomExitCode);
   if (code !== 0 || !totals.startsWith(`bot: ${levels} levels, ${levels} won`))
     throw new Error(`the bot: "${totals}", exit code ${code}`);
@@ -171,15 +174,31 @@ async function fingers(page) {
   return (type, points = []) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points});
 }
 
-async function until(page, what, test, timeoutMs = 60000) {
-  const end = Date.now() + timeoutMs;
+// The game's frame count (-1 until the game runs). Waits are counted in it: a loaded machine stretches wall
+// time, not game frames; the wall-clock limit is only a backstop for a page that hangs.
+async function frame(page) {
+  return page.evaluate(() => (window.Module && Module.calledRun ? Module.ccall('flingdom_frame', 'number', [], []) : -1));
+}
+async function frames(page, count) {
+  const target = Math.max(await frame(page), 0) + count;
+  await page.waitForFunction((t) => Module.calledRun && Module.ccall('flingdom_frame', 'number', [], []) >= t,
+                             {polling: 'raf', timeout: scriptTimeoutMs}, target);
+}
+
+// Checks `test` once a game frame until it answers true, for at most `limit` frames of the running game.
+async function until(page, what, test, limit = 1800) {
+  let first = -1;
   let last;
-  while (Date.now() < end) {
+  for (;;) {
     last = await test();
     if (last === true) return;
-    await new Promise((r) => setTimeout(r, 100));
+    const now = await frame(page);
+    if (first < 0) first = now;
+    if (first >= 0 && now - first > limit) break;
+    await frames(page, 1);
   }
-  throw new Error('timed out waiting for ' + what + (last !== undefined && last !== false ? ' (saw ' + last + ')' : ''));
+  throw new Error(`${what}: not seen within ${limit} frames` +
+                  (last !== undefined && last !== false ? ' (saw ' + last + ')' : ''));
 }
 
 // ------------------------------------------------------------------ the tests
@@ -234,7 +253,7 @@ const tests = {
       await touch('touchStart', [piece]);
       for (let i = 1; i <= 8; ++i) {
         await touch('touchMove', [{x: piece.x, y: piece.y + 14 * i}]);
-        await new Promise((r) => setTimeout(r, 50));
+        await frames(page, 3);
       }
       await until(page, 'the drag', async () => (await read(page, 'SlingshotNoRigidbody.isDragging')) === 'true');
       await touch('touchEnd');
@@ -265,9 +284,9 @@ async function withPage(ctx, body, viewport) {
 const menuChecks = [
   {what: 'the title\'s white letters', box: [80, 190, 460, 250], rgb: [255, 255, 255], near: 40, min: 0.2, max: 0.7},
   {what: 'the sky around the title', box: [80, 190, 460, 250], rgb: [110, 170, 240], near: 60, min: 0.2, max: 0.8},
-  {what: 'the Play button\'s green face', box: [140, 505, 200, 575], rgb: [58, 185, 95], near: 45, min: 0.9, max: 1},
-  {what: 'the Exit button\'s red face', box: [140, 620, 200, 680], rgb: [230, 80, 70], near: 45, min: 0.9, max: 1},
-  {what: 'the coin counter\'s dark plate', box: [240, 370, 340, 378], rgb: [35, 50, 90], near: 40, min: 0.9, max: 1},
+  {what: 'the Play button\'s green face', box: [150, 408, 390, 420], rgb: [58, 185, 95], near: 45, min: 0.9, max: 1},
+  {what: 'the Exit button\'s red face', box: [140, 600, 200, 650], rgb: [230, 80, 70], near: 45, min: 0.9, max: 1},
+  {what: 'the coin counter\'s dark plate', box: [325, 333, 345, 367], rgb: [35, 50, 90], near: 40, min: 0.9, max: 1},
 ];
 
 // Decodes the PNG with the browser's own decoder and measures each check's box.
@@ -309,7 +328,7 @@ async function checkMenuPicture(ctx, file) {
 
 // ------------------------------------------------------------------ main
 
-module.exports = {serve, launch, openPage, pointOf, read, until, fingers};
+module.exports = {serve, launch, openPage, pointOf, read, until, frames, fingers};
 
 if (require.main === module) main();
 

@@ -4,6 +4,7 @@
 //
 //   Module.ccall('flingdom_read', 'string', ['string'], ['SomeComponent.someField'])
 //   Module.ccall('flingdom_screen_point', 'string', ['string'], ['Canvas/PlayButton'])  // "x y", or "?why"
+//   Module.ccall('flingdom_frame', 'number', [], [])  // frames run so far, -1 before the game runs
 //
 // Screen points are the canvas's pixels from its bottom-left corner. Read only: nothing here changes the
 // game.
@@ -33,6 +34,11 @@ EMSCRIPTEN_KEEPALIVE const char* flingdom_read(const char* typeDotField) {
     std::string why;
     std::optional<std::string> value = fl::ReadField(fl::Engine::Current(), typeDotField, why);
     return Answer(value ? *value : "?" + why);
+}
+
+// The driver waits in game frames, not in wall time, which a loaded machine stretches.
+EMSCRIPTEN_KEEPALIVE double flingdom_frame() {
+    return fl::Engine::HasCurrent() ? static_cast<double>(fl::Engine::Current().time().frameCount) : -1;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* flingdom_screen_point(const char* path) {

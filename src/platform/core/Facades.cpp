@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <random>
 
 #include "platform/core/Input.h"
@@ -11,18 +13,31 @@ void Time::SetTimeScale(float scale) {
     Engine::Current().time().timeScale = std::max(0.0f, scale);
 }
 
+// The draws are written out, not left to <random>'s distributions, whose algorithms each standard library
+// picks for itself: the browser build's (libc++) would deal other pieces than the native one's (libstdc++)
+// from the same seed, and a playtest's fixed throws would land on another board. These are the native
+// library's algorithms, so a seed deals what it always has.
 int Random::Range(int n) {
     if (n <= 0) return 0;
-    std::uniform_int_distribution<int> d(0, n - 1);
-    return d(Engine::Current().random());
+    // Lemire's nearly divisionless method on one 32-bit draw, a second only to keep the result unbiased.
+    std::mt19937& random = Engine::Current().random();
+    const auto range = static_cast<uint32_t>(n);
+    uint64_t product = uint64_t{random()} * range;
+    if (static_cast<uint32_t>(product) < range) {
+        const uint32_t threshold = (0u - range) % range;
+        while (static_cast<uint32_t>(product) < threshold)
+            product = uint64_t{random()} * range;
+    }
+    return static_cast<int>(product >> 32);
 }
 
 float Random::Range(float a, float b) {
     if (b < a) std::swap(a, b);
     if (a == b) return a;
-    // The closed range: uniform_real_distribution is half open, so widen it by one step past b.
-    std::uniform_real_distribution<float> d(a, std::nextafter(b, b + 1.0f));
-    return std::min(d(Engine::Current().random()), b);
+    // One 32-bit draw as a float in [0, 1), spread over [a, b] and one step past b: the range is closed.
+    float unit = static_cast<float>(Engine::Current().random()()) / 4294967296.0f;
+    if (unit >= 1.0f) unit = std::nextafter(1.0f, 0.0f);
+    return std::min(unit * (std::nextafter(b, b + 1.0f) - a) + a, b);
 }
 
 glm::vec2 Input::pointerPosition() {

@@ -223,6 +223,11 @@ float FontCache::Ascent(float fontSize) const {
     return static_cast<float>(impl_->referenceAscent) * fontSize / kReferenceSize;
 }
 
+bool FontCache::HasGlyph(uint32_t codePoint, bool bold) const {
+    TTF_Font* font = impl_->Font(kReferenceSize, bold);
+    return font && TTF_GlyphIsProvided32(font, codePoint);
+}
+
 void FontCache::Glyphs(std::string_view utf8, float fontSize, bool bold, int pixelSize, glm::vec2 pen,
                        std::vector<PlacedGlyph>& out) {
     Impl& m = *impl_;

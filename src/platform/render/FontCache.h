@@ -49,6 +49,8 @@ class FontCache : public TextMetrics {
     float LineHeight(float fontSize) const override;
     // From the top of a line to its baseline.
     float Ascent(float fontSize) const;
+    // Whether the face has a glyph of its own for the code point (the browser build's fonts are cut down).
+    bool HasGlyph(uint32_t codePoint, bool bold) const;
 
     // Appends the glyphs of one line of text set at `fontSize` units, rasterised at `pixelSize` pixels,
     // starting at `pen` (its top-left). White space adds no glyph.
