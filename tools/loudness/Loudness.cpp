@@ -2,8 +2,8 @@
 // game's output, as SDL's disk audio driver writes it: raw 16-bit little-endian samples, interleaved, at the
 // device's rate (44100 Hz stereo unless told). How the figures in docs/performance.md were taken:
 //
-//   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=mix.raw xvfb-run -a build/release/flingdom --autoplay --levels 1 \
-//       --scene 2 --seed 1 --save-dir <fresh folder>
+//   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=mix.raw xvfb-run -a build/release/flingdom --autoplay
+//       --levels 1 --scene 2 --seed 1 --save-dir <fresh folder>       (one line)
 //   build/release/tools/loudness mix.raw [RATE [CHANNELS]]
 //
 // The meter is platform/audio/Loudness.h (ITU-R BS.1770-4).
