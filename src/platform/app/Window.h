@@ -32,6 +32,9 @@ struct WindowOptions {
     bool qualityFixed = false;
     // Time each drawing pass and the swap, and print their medians when the window closes (--pass-times).
     bool timePasses = false;
+    // Frames no faster than this many seconds apart on the clock (a scripted run on a fixed step played as
+    // a player sees and hears it); 0: as fast as they come.
+    double paceSeconds = 0;
 };
 
 struct FrameHooks {
