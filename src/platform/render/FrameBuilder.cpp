@@ -191,7 +191,7 @@ void FitShadow(RenderFrame& f, const Bounds& casters, const Light& light) {
 // height.
 void BuildBlobShadows(const std::vector<Candidate>& candidates,
                       std::vector<Candidate>::const_iterator opaqueEnd, const LightData& light,
-                      std::vector<EffectVertex>& out) {
+                      RenderFrame& f) {
     constexpr float kLargest = 2.0f;  // half the footprint, world units
     constexpr float kFlat = 1.5f;     // a receiver at most this tall is ground
     constexpr float kLift = 0.02f;    // above the ground, so the disc never fights it for depth
@@ -225,7 +225,8 @@ void BuildBlobShadows(const std::vector<Candidate>& candidates,
         float r = radius * 1.2f * (1.0f + 0.1f * height);
         glm::vec4 colour(0.0f, 0.0f, 0.0f, light.shadowStrength * 0.7f * fade);
         glm::vec3 x(r, 0, 0), z(0, 0, r);
-        Quad(out, at - x - z, at + x - z, at + x + z, at - x + z, colour, colour, uv);
+        Quad(c->background ? f.backgroundBlobs : f.blobs, at - x - z, at + x - z, at + x + z, at - x + z,
+             colour, colour, uv);
     }
 }
 
@@ -264,6 +265,8 @@ void BuildScene(Engine& engine, RenderFrame& f) {
     }
 
     const bool low = f.quality == RenderQuality::Low;
+    // Frames in a row with one pose and colour before Low keeps a caster in the background.
+    constexpr int kRestingFrames = 30;
     Planes planes = FrustumPlanes(v.viewProjection);
     glm::vec3 forward = cam->transform().forward();
     static thread_local std::vector<Candidate> candidates;
@@ -276,19 +279,22 @@ void BuildScene(Engine& engine, RenderFrame& f) {
         if (!mesh) continue;
         ++f.stats.meshRenderers;
         const Material* mat = r->sharedMaterial() ? r->sharedMaterial().get() : &DefaultMaterial();
+        const glm::mat4 model = r->transform().localToWorldMatrix();
+        const bool resting = r->NoteDrawn(model, mat->color()) >= kRestingFrames;
         Candidate c{mesh.get(),
                     mat,
                     mat->renderQueue(),
                     0.0f,
-                    {r->transform().localToWorldMatrix(), mat->color()},
+                    {model, mat->color()},
                     r->castShadows && !mat->transparent(),
                     r->receiveShadows && !mat->transparent(),
                     false,
                     true,
-                    WorldBounds(mesh->bounds(), c.instance.model)};
-        // Low has no shadow map: every opaque surface that casts no shadow looks the same from frame to
-        // frame and can be kept with the background.
-        c.background = !c.castShadows && !mat->transparent() && (low || !c.receiveShadows);
+                    WorldBounds(mesh->bounds(), model)};
+        // Low has no shadow map, so every opaque surface that casts no shadow looks the same from frame to
+        // frame, and so does a caster at rest with its blob: both are kept with the background.
+        c.background =
+            !mat->transparent() && (low ? !c.castShadows || resting : !c.castShadows && !c.receiveShadows);
         const Bounds& wb = c.bounds;
         c.visible = Inside(planes, wb);
         if (!c.visible) ++f.stats.culled;
@@ -322,7 +328,7 @@ void BuildScene(Engine& engine, RenderFrame& f) {
     for (auto it = split; it != candidates.end(); ++it)
         if (it->visible) AppendBatched(f, f.transparent, *it);
     if (light && light->shadows && anyCaster && low) {
-        BuildBlobShadows(candidates, split, f.light, f.blobs);
+        BuildBlobShadows(candidates, split, f.light, f);
     } else if (light && light->shadows && anyCaster) {
         for (auto it = candidates.begin(); it != split; ++it)
             if (it->castShadows) AppendBatched(f, f.shadowCasters, *it);
@@ -354,6 +360,7 @@ void RenderFrame::Clear() {
     opaque.clear();
     background.clear();
     blobs.clear();
+    backgroundBlobs.clear();
     transparent.clear();
     shadowCasters.clear();
     effects.clear();

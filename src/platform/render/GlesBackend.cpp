@@ -413,10 +413,11 @@ void GlesBackend::MeshPass(RenderFrame& f, bool backgroundCopied) {
         // Last of the opaque surfaces: most of it lies behind what was drawn already, and is not shaded.
         glUniform1i(mesh_->shadows, 0);
         DrawBatches(f.background, f, true);
+        if (!f.backgroundBlobs.empty()) DrawEffects(f.backgroundBlobs, f);
         Mark(f.stats.passes.background);
     }
-    if (!f.blobs.empty()) {
-        DrawEffects(f.blobs, f);
+    if (!f.blobs.empty()) DrawEffects(f.blobs, f);
+    if (!f.blobs.empty() || !f.backgroundBlobs.empty()) {
         UseMeshProgram(f, false);
         Mark(f.stats.passes.opaque);
     }
@@ -444,7 +445,7 @@ uint64_t GlesBackend::BackgroundKey(const RenderFrame& f) const {
         for (uint32_t i = b.first; i < b.first + b.count; ++i)
             key = Hash(key, f.instances[i]);
     }
-    return key;
+    return Hash(key, f.backgroundBlobs.data(), f.backgroundBlobs.size() * sizeof(EffectVertex));
 }
 
 // The cached picture's target: a colour and a depth texture the size of the window, (re)made as needed. A
@@ -512,6 +513,7 @@ bool GlesBackend::CopyBackground(RenderFrame& f) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         UseMeshProgram(f, false);
         DrawBatches(f.background, f, true);
+        if (!f.backgroundBlobs.empty()) DrawEffects(f.backgroundBlobs, f);
         cacheValid_ = true;
         cacheKey_ = key;
     }

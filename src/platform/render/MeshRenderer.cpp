@@ -17,6 +17,13 @@ MeshRenderer::~MeshRenderer() {
     LiveList<MeshRenderer>::Remove(this);
 }
 
+int MeshRenderer::NoteDrawn(const glm::mat4& model, const glm::vec4& color) {
+    if (model == drawnModel_ && color == drawnColor_) return ++restingFrames_;
+    drawnModel_ = model;
+    drawnColor_ = color;
+    return restingFrames_ = 1;
+}
+
 void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
     t.Field("mesh", &MeshRenderer::meshName_)
         .Field("castShadows", &MeshRenderer::castShadows)

@@ -24,6 +24,10 @@ class MeshRenderer : public Renderer {
     void SetMesh(std::string name);
     void SetMesh(MeshPtr mesh);
 
+    // The frame builder's count of the frames in a row this renderer was drawn with one pose and colour;
+    // returns it, this frame included (1 after any change).
+    int NoteDrawn(const glm::mat4& model, const glm::vec4& color);
+
     void OnEnable() override;
     void OnDisable() override;
     ~MeshRenderer() override;
@@ -33,6 +37,9 @@ class MeshRenderer : public Renderer {
     MeshPtr mesh_;
     std::string resolvedName_;  // the name mesh_ was looked up for
     bool resolved_ = false;
+    glm::mat4 drawnModel_{0.0f};
+    glm::vec4 drawnColor_{-1.0f};
+    int restingFrames_ = 0;
 };
 
 }  // namespace fl

@@ -115,13 +115,14 @@ struct RenderFrame {
     LightData light;
     std::vector<MeshInstance> instances;
     std::vector<MeshBatch> opaque;  // sorted by material and mesh
-    // Opaque scenery that neither casts nor receives shadows (in Low: that casts none), drawn after the
-    // opaque batches, or, in Low, kept in a cached picture while the camera rests.
+    // Opaque scenery that neither casts nor receives shadows (in Low: that casts none, and casters at rest),
+    // drawn after the opaque batches, or, in Low, kept in a cached picture while the camera rests.
     std::vector<MeshBatch> background;
-    std::vector<MeshBatch> transparent;    // back to front
-    std::vector<MeshBatch> shadowCasters;  // High; Low has no shadow map and draws blobs instead
-    std::vector<EffectVertex> blobs;       // Low: triangles of soft discs under the casters
-    std::vector<EffectVertex> effects;     // triangles: lines, then particles
+    std::vector<MeshBatch> transparent;         // back to front
+    std::vector<MeshBatch> shadowCasters;       // High; Low has no shadow map and draws blobs instead
+    std::vector<EffectVertex> blobs;            // Low: triangles of soft discs under the casters
+    std::vector<EffectVertex> backgroundBlobs;  // Low: the discs of the casters kept in the background
+    std::vector<EffectVertex> effects;          // triangles: lines, then particles
     std::vector<UiVertex> uiVertices;
     std::vector<uint32_t> uiIndices;
     std::vector<UiBatch> uiBatches;

@@ -145,6 +145,20 @@ TEST(FrameBuilder, TheBackgroundAndLowsBlobShadows) {
     EXPECT_NEAR(middle.z, expected.z, 0.01f);
     EXPECT_NEAR(middle.y, -1.0f, 0.05f) << "just above the ground's top";
     EXPECT_EQ(low.stats.drawCalls, CountDrawCalls(low));
+
+    // Built again and again with nothing moving, the casters come to rest: Low keeps them (the piece with its
+    // disc, the big box) with the background; moved, the piece is drawn live again.
+    for (int i = 0; i < 30; ++i)
+        low = s.Build(RenderQuality::Low);
+    EXPECT_EQ(low.background.size(), 4u);
+    EXPECT_TRUE(low.blobs.empty());
+    EXPECT_EQ(low.backgroundBlobs.size(), 6u);
+    piece->transform().SetPosition({1.5f, 0, 0});
+    low = s.Build(RenderQuality::Low);
+    EXPECT_EQ(low.background.size(), 3u);
+    EXPECT_EQ(low.blobs.size(), 6u);
+    EXPECT_TRUE(low.backgroundBlobs.empty());
+    EXPECT_EQ(s.Build().background.size(), 1u) << "High keeps no caster in the background";
 }
 
 TEST(FrameBuilder, LinesFaceTheCameraAndParticlesBecomeQuads) {
