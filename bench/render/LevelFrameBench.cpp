@@ -88,5 +88,23 @@ void BM_BuildFrame_Level200Pieces(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildFrame_Level200Pieces)->Unit(benchmark::kMicrosecond);
 
+// The same at the Low tier: blob shadows under the pieces instead of shadow batches, the resting pieces with
+// the background.
+void BM_BuildFrame_Level200Pieces_Low(benchmark::State& state) {
+    Level level;
+    if (!level.ok) {
+        state.SkipWithError("Level 1 or a piece template did not load");
+        return;
+    }
+    level.frame.quality = RenderQuality::Low;
+    for (auto _ : state)
+        level.Build();
+    state.counters["opaqueBatches"] = static_cast<double>(level.frame.opaque.size());
+    state.counters["backgroundBatches"] = static_cast<double>(level.frame.background.size());
+    state.counters["blobTriangles"] =
+        static_cast<double>((level.frame.blobs.size() + level.frame.backgroundBlobs.size()) / 3);
+}
+BENCHMARK(BM_BuildFrame_Level200Pieces_Low)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace fl
