@@ -206,7 +206,9 @@ async function until(page, what, test, limit = 1800) {
 const tests = {
   // A first run by script (the splash, the age prompt, the menu's ads, Level 1 opening), then the bot wins
   // Level 1 in the page; the age and the coins won survive a reload and a browser restart on the profile.
-  // (Level 1's own win script throws from fixed aims, which replay only on the native build's arithmetic.)
+  // (Level 1's own win script builds its Castle in the page too, but the clock reads 27 s at the win, not the
+  // 28 s the script checks: the browser's C library rounds sinf, cosf and the other float trigonometry
+  // differently from glibc in the last bit now and then, and Bullet turns the pieces with them every step.)
   async firstRunWinAndRestart(ctx) {
     let browser = await launch(ctx.profile);
     try {
