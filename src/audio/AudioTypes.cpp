@@ -1,5 +1,6 @@
 #include "audio/AudioTypes.h"
 
+#include "audio/MixMastering.h"
 #include "audio/SoundManager.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -7,6 +8,7 @@ namespace fl {
 
 void RegisterAudioGameTypes(TypeRegistry& registry) {
     registry.Register<SoundManager>("SoundManager");
+    registry.Register<MixMastering>("MixMastering");
 }
 
 }  // namespace fl

@@ -31,8 +31,6 @@ class AdConsentPrompt : public Component {
     void Watch();
     void NoThanks();
 
-    bool isOpen() const { return open_; }
-
   private:
     void Close();
 

@@ -32,8 +32,8 @@ class SettingsPanel : public Component {
     Ref<Button> vibrationButton;
     Ref<Label> vibrationText;
     // The toggle buttons' image colour for on and off, so the state reads without the words.
-    glm::vec4 onColor{0.22f, 0.72f, 0.38f, 1.0f};
-    glm::vec4 offColor{0.56f, 0.57f, 0.64f, 1.0f};
+    glm::vec4 onColor{0.16f, 0.51f, 0.27f, 1.0f};
+    glm::vec4 offColor{0.4f, 0.41f, 0.47f, 1.0f};
 
     void Start() override;
     // A hidden settings control leaves its panel closed: the pause panel reopens on the gear.

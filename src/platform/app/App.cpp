@@ -321,6 +321,11 @@ WindowOptions WindowOptionsFor(const RunOptions& options, AppRun& run) {
     if (run.driven()) window.input = &run.input();
     window.trace = &run.trace();
     window.frames = FrameLimit(options);
+    if (options.realTime && run.driven()) {
+        // Drawing a few times a second keeps a software renderer from holding the frames behind the clock.
+        window.paceSeconds = kFrameStep;
+        window.fastForwardSeconds = 0.25;
+    }
 #ifdef __EMSCRIPTEN__
     // Fixed-step frames need not wait for the page's animation frames: on a software renderer they would
     // take several times the game time. A script or the bot sees the same frames either way.

@@ -63,6 +63,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--script", o.script, "Play this playtest script; exit 1 at the first failed expectation")
         ->check(CLI::ExistingFile);
     app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame (window only)");
+    app.add_flag(
+           "--real-time", o.realTime,
+           "A script in the window plays its fixed steps no faster than the clock, as a player hears it")
+        ->excludes(headless);
     app.add_option_function<std::string>(
            "--window",
            [&o](const std::string& size) {

@@ -19,6 +19,7 @@ struct RunOptions {
     std::string logFile;
     std::string script;
     std::string screenshot;  // window only
+    bool realTime = false;   // window only: a script's fixed steps keep to the clock (to record its sound)
     int windowWidth = 540;   // window only: its size in pixels at start
     int windowHeight = 960;
     bool autoplay = false;  // the hooks' autoplay player plays (AppHooks.h)

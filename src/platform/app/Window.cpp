@@ -10,6 +10,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -186,7 +187,7 @@ struct WindowRun::Impl {
     std::optional<Lifecycle> lifecycle;
     int code = 0;
     int64_t frames = 0;
-    std::chrono::steady_clock::time_point last;
+    std::chrono::steady_clock::time_point last, paceStart;
     bool running = true;
     bool lastDrawn = false;  // the last frame run was drawn
     bool open = false;
@@ -256,7 +257,7 @@ bool WindowRun::Open() {
     m.engine.SetInputSource(m.options.input ? m.options.input : &m.input);
     m.lifecycle.emplace(m.engine);
     m.FitScreen();
-    m.last = std::chrono::steady_clock::now();
+    m.last = m.paceStart = std::chrono::steady_clock::now();
     return true;
 }
 
@@ -285,6 +286,11 @@ bool WindowRun::Frame() {
         m.engine.Frame(m.hooks.frameStep ? m.hooks.frameStep(measured) : measured);
         if (m.hooks.afterFrame) m.hooks.afterFrame(m.engine);
         ++m.frames;
+        if (m.options.paceSeconds > 0)
+            std::this_thread::sleep_until(
+                m.paceStart +
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(m.options.paceSeconds * static_cast<double>(m.frames))));
         if (m.frames == 1) m.trace.Mark("first frame built and drawn");
         if (m.engine.quitRequested() || (m.options.frames >= 0 && m.frames >= m.options.frames))
             m.running = false;

@@ -25,6 +25,9 @@ struct WindowOptions {
     // Frames run back to back for up to this long between two draws, only the last drawn (a scripted run on
     // a fixed step that need not wait for the display); 0: one frame a draw.
     double fastForwardSeconds = 0;
+    // Frames no faster than this many seconds apart on the clock (a scripted run on a fixed step played as
+    // a player sees and hears it); 0: as fast as they come.
+    double paceSeconds = 0;
 };
 
 struct FrameHooks {

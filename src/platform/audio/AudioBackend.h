@@ -18,6 +18,16 @@ VoiceId NewVoiceId();
 
 enum class VoiceState { Stopped, Playing, Paused };
 
+// The last stage of the mix, on the device: a make-up gain over everything, then a limiter that holds every
+// sample at or under the ceiling (it turns down at once on a peak and comes back over `releaseSeconds`), so
+// the mix can be set to a loudness target without clipping. The defaults leave the mix as it is.
+struct Mastering {
+    float gainDb = 0.0f;
+    float ceilingDb = 0.0f;  // dBFS
+    float releaseSeconds = 0.1f;
+    bool operator==(const Mastering&) const = default;
+};
+
 struct VoiceSettings {
     float volume = 1.0f;  // 0..1
     float pitch = 1.0f;   // playback speed factor; also changes the length
@@ -41,6 +51,8 @@ class AudioBackend {
     virtual void SetSuspended(bool suspended) = 0;
     // Real seconds passed since the last call, once a frame; a device keeps its own clock and ignores it.
     virtual void Advance(float /*realSeconds*/) {}
+    // Only a device has a mix to master.
+    virtual void SetMastering(const Mastering& /*mastering*/) {}
 };
 
 // The pitch range every back end honours; SDL renders pitch by resampling, so extremes cost memory.

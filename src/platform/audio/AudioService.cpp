@@ -69,6 +69,7 @@ void AudioService::SetBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullAudio>();
     backend_->SetMasterVolume(masterVolume_);
     backend_->SetSuspended(suspended_);
+    backend_->SetMastering(mastering_);
 }
 
 void AudioService::SetSuspended(bool suspended) {
@@ -79,6 +80,11 @@ void AudioService::SetSuspended(bool suspended) {
 void AudioService::SetMasterVolume(float volume) {
     masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
     backend_->SetMasterVolume(masterVolume_);
+}
+
+void AudioService::SetMastering(const Mastering& mastering) {
+    mastering_ = mastering;
+    backend_->SetMastering(mastering_);
 }
 
 void AudioService::OnInput() {

@@ -62,6 +62,9 @@ class AudioService : public EngineService {
 
     float masterVolume() const { return masterVolume_; }
     void SetMasterVolume(float volume);
+    // The mix's last stage (AudioBackend.h); kept across a change of back end.
+    const Mastering& mastering() const { return mastering_; }
+    void SetMastering(const Mastering& mastering);
     // Holds all sound while the app is in the background (the window runner's pause event) and lets it go
     // on when it comes back; survives a change of back end.
     bool suspended() const { return suspended_; }
@@ -85,6 +88,7 @@ class AudioService : public EngineService {
     std::unique_ptr<AudioBackend> backend_;
     float masterVolume_ = 1.0f;
     bool suspended_ = false;
+    Mastering mastering_;
 };
 
 // Registers AudioSource with the field registry.

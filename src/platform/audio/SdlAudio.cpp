@@ -39,6 +39,7 @@ class SdlAudio final : public AudioBackend {
         deviceOpen = true;
     }
     ~SdlAudio() override {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         for (auto& [key, cached] : chunks_)
             Mix_FreeChunk(cached.chunk);
@@ -95,6 +96,16 @@ class SdlAudio final : public AudioBackend {
         return channels_[static_cast<size_t>(c)].paused ? VoiceState::Paused : VoiceState::Playing;
     }
     void SetMasterVolume(float volume) override { Mix_MasterVolume(ToMixVolume(volume)); }
+    void SetMastering(const Mastering& m) override {
+        SDL_LockAudio();
+        gain_ = static_cast<float>(std::pow(10.0, m.gainDb / 20.0));
+        ceiling_ = static_cast<float>(std::pow(10.0, std::min(m.ceilingDb, 0.0f) / 20.0));
+        release_ =
+            1.0f - std::exp(-1.0f / (std::max(m.releaseSeconds, 1e-3f) * static_cast<float>(device_.rate)));
+        const bool on = m != Mastering{};
+        SDL_UnlockAudio();
+        Mix_SetPostMix(on ? &SdlAudio::Master : nullptr, on ? this : nullptr);
+    }
     // Every channel is held; on return only those that their voice did not pause go on.
     void SetSuspended(bool suspended) override {
         suspended_ = suspended;
@@ -106,6 +117,27 @@ class SdlAudio final : public AudioBackend {
     }
 
   private:
+    // The mixed stream, on the audio thread: the make-up gain, then the limiter. Each frame's gain is the
+    // smaller of where it was heading back to 1 and what keeps this frame's louder side at the ceiling.
+    static void Master(void* self, Uint8* stream, int bytes) {
+        auto& a = *static_cast<SdlAudio*>(self);
+        if (a.device_.format != AUDIO_S16SYS || a.device_.channels < 1) return;
+        auto* s = reinterpret_cast<Sint16*>(stream);
+        const size_t channels = static_cast<size_t>(a.device_.channels);
+        const size_t frames = static_cast<size_t>(bytes) / (sizeof(Sint16) * channels);
+        for (size_t f = 0; f < frames; ++f) {
+            Sint16* frame = s + f * channels;
+            float peak = 0.0f;
+            for (size_t c = 0; c < channels; ++c)
+                peak = std::max(peak, std::abs(static_cast<float>(frame[c])) / 32768.0f * a.gain_);
+            a.limit_ += (1.0f - a.limit_) * a.release_;
+            if (peak * a.limit_ > a.ceiling_) a.limit_ = a.ceiling_ / peak;
+            const float g = a.gain_ * a.limit_;
+            for (size_t c = 0; c < channels; ++c)
+                frame[c] = static_cast<Sint16>(std::clamp(std::lround(frame[c] * g), -32768L, 32767L));
+        }
+    }
+
     struct Channel {
         VoiceId voice = 0;
         bool loop = false;
@@ -202,6 +234,9 @@ class SdlAudio final : public AudioBackend {
     uint64_t startCount_ = 0;
     bool suspended_ = false;
     std::map<ChunkKey, CachedChunk> chunks_;
+    // The mastering stage's settings (changed under the audio lock) and the limiter's gain (audio thread).
+    float gain_ = 1.0f, ceiling_ = 1.0f, release_ = 1.0f;
+    float limit_ = 1.0f;
 };
 
 std::unique_ptr<AudioBackend> FallBack(const std::string& why) {

@@ -249,14 +249,22 @@ void UiBuilder::DrawLabel(const Label& label, float groupAlpha, const Shadow* sh
         c.pixelSize = pixelSize;
         c.quads.clear();
         TextLayout layout = label.Layout(fonts_);
+        c.blockMin = glm::vec2(1e9f);
+        c.blockMax = glm::vec2(-1e9f);
         std::vector<PlacedGlyph> glyphs;
-        for (const TextLine& line : layout.lines)
+        for (const TextLine& line : layout.lines) {
+            if (!line.runs.empty() && line.width > 0.0f) {
+                glm::vec2 start = line.runs.front().position;
+                c.blockMin = glm::min(c.blockMin, start);
+                c.blockMax = glm::max(c.blockMax, start + glm::vec2(line.width, layout.lineHeight));
+            }
             for (const PlacedRun& run : line.runs) {
                 glyphs.clear();
                 fonts_.Glyphs(run.text, label.fontSize(), run.bold, pixelSize, run.position, glyphs);
                 for (const PlacedGlyph& g : glyphs)
                     c.quads.push_back({g.min, g.max, g.uvMin, g.uvMax, run.colour});
             }
+        }
         c.epoch = fonts_.atlasEpoch();  // rasterising may have started the atlas over
     }
     if (c.quads.empty()) return;
@@ -280,6 +288,17 @@ void UiBuilder::DrawLabel(const Label& label, float groupAlpha, const Shadow* sh
         }
         f.uiBatches.back().indexCount += static_cast<uint32_t>(c.quads.size() * 6);
     };
+    if (label.backdrop.a > 0.0f && c.blockMin.x < c.blockMax.x) {
+        glm::vec2 lo = c.blockMin - label.backdropPadding, hi = c.blockMax + label.backdropPadding;
+        auto at = [&](float x, float y) {
+            return glm::vec2(toWorld * glm::vec4(topLeft.x + x, topLeft.y - y, 0.0f, 1.0f));
+        };
+        glm::vec4 plate = label.backdrop;
+        plate.a *= groupAlpha * label.color().a;
+        glm::vec2 size = hi - lo;
+        DrawGrid({at(lo.x, hi.y), at(lo.x, lo.y), at(hi.x, lo.y), at(hi.x, hi.y)}, size,
+                 sprites_.Get("rounded"), 0.5f * size.y, plate, f);
+    }
     if (shadow) emit(shadow->offset, &shadow->color);
     emit(glm::vec2(0.0f), nullptr);
 }

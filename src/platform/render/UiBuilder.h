@@ -65,6 +65,7 @@ class UiBuilder {
         uint64_t epoch = 0;
         uint64_t lastFrame = 0;
         std::vector<GlyphQuad> quads;
+        glm::vec2 blockMin{0.0f}, blockMax{0.0f};  // the lines' box, in label space
     };
 
     void Visit(const Transform& t, RenderFrame& f);

@@ -1,8 +1,38 @@
 #include "platform/ui/Label.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <glm/common.hpp>
+
 #include "platform/ui/RectTransform.h"
 
 namespace fl {
+namespace {
+
+// WCAG relative luminance and contrast ratio of sRGB colours.
+float Luminance(const glm::vec4& c) {
+    auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+float Contrast(const glm::vec4& a, const glm::vec4& b) {
+    float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// `ink` mixed towards black on light paper (towards white on dark) in the least step that reaches `ratio`.
+glm::vec4 Readable(const glm::vec4& ink, const glm::vec4& paper, float ratio) {
+    if (Contrast(ink, paper) >= ratio) return ink;
+    glm::vec4 target = Luminance(paper) > 0.18f ? glm::vec4(0, 0, 0, ink.a) : glm::vec4(1, 1, 1, ink.a);
+    glm::vec4 mixed = target;
+    for (int step = 1; step <= 20; ++step) {
+        mixed = glm::mix(ink, target, static_cast<float>(step) / 20.0f);
+        if (Contrast(mixed, paper) >= ratio) break;
+    }
+    return mixed;
+}
+
+}  // namespace
 
 void Label::Describe(TypeBuilder<Label>& t) {
     t.Field("text", &Label::text_);
@@ -11,10 +41,18 @@ void Label::Describe(TypeBuilder<Label>& t) {
     t.Field("bold", &Label::bold_);
     t.Field("wrap", &Label::wrap_);
     t.Field("richText", &Label::richText_);
+    t.Field("backdrop", &Label::backdrop);
+    t.Field("backdropPadding", &Label::backdropPadding);
+    t.Field("minimumInkContrast", &Label::minimumInkContrast);
+    t.Field("paper", &Label::paper);
 }
 
 std::vector<TextRun> Label::runs() const {
-    return ParseRichText(text_, color(), bold_, richText_);
+    std::vector<TextRun> runs = ParseRichText(text_, color(), bold_, richText_);
+    if (minimumInkContrast > 0.0f)
+        for (TextRun& run : runs)
+            run.colour = Readable(run.colour, paper, minimumInkContrast);
+    return runs;
 }
 
 std::string Label::plainText() const {

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/TextLayout.h"
@@ -28,11 +31,23 @@ class Label : public Graphic {
     bool richText() const { return richText_; }
     void SetRichText(bool on) { richText_ = on; }
 
+    // The styled runs of the text, in the colours they are drawn in.
     std::vector<TextRun> runs() const;
     // The text without its tags.
     std::string plainText() const;
     // Lines placed in the label's rectangle (see TextLayout.h for the coordinates).
     TextLayout Layout(const TextMetrics& metrics) const;
+
+    // A plate with rounded ends drawn behind the text, fitted to its lines and grown by `backdropPadding`
+    // units on each side, so text over a busy scene keeps its contrast whatever lies behind it. It fades
+    // and hides with the label, and there is none while its alpha is 0.
+    glm::vec4 backdrop{0.0f};
+    glm::vec2 backdropPadding{30.0f, 8.0f};
+    // The text's colours (the label's own and its colour tags') are drawn darkened or lightened, keeping
+    // their hue, until they read at this contrast ratio against `paper`, the colour the label is set on; 0
+    // keeps them as written. The text itself is unchanged.
+    float minimumInkContrast = 0.0f;
+    glm::vec4 paper{1.0f};
 
   private:
     std::string text_;

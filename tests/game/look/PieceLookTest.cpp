@@ -1,5 +1,7 @@
 // The pieces' looks as the data composes them: each fills its collider sphere, so what touches looks like
-// it touches, and neighbouring tiers differ in lightness, so the chain reads without telling colours apart.
+// it touches, and neighbouring tiers differ in lightness, so the chain reads without telling colours apart:
+// in the mesh's own colours, and by at least 15 CIE L* units on the tiers' pictures (data/sprites, drawn
+// lit by tools/tier_icons), which is what a player sees.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,9 +10,11 @@
 #include <glm/geometric.hpp>
 
 #include "../support/GameWorld.h"
+#include "hud/TierChain.h"
 #include "platform/data/DataLoader.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteCache.h"
 
 namespace fl::test {
 namespace {
@@ -54,6 +58,26 @@ LookFigures Measure(GameWorld& world, const std::string& tier) {
     return f;
 }
 
+// The mean CIE L* (D65 white) over a picture's pixels, each weighted by how opaque it is.
+float MeanLightness(const TextureImage& picture) {
+    auto linear = [](uint8_t v) {
+        float c = static_cast<float>(v) / 255.0f;
+        return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    };
+    auto lStar = [](float y) {
+        return y > 216.0f / 24389.0f ? 116.0f * std::cbrt(y) - 16.0f : y * 24389.0f / 27.0f;
+    };
+    double sum = 0, weight = 0;
+    for (size_t i = 0; i < static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height); ++i) {
+        const uint8_t* p = picture.pixels + 4 * i;
+        float y = 0.2126f * linear(p[0]) + 0.7152f * linear(p[1]) + 0.0722f * linear(p[2]);
+        float alpha = static_cast<float>(p[3]) / 255.0f;
+        sum += alpha * lStar(y);
+        weight += alpha;
+    }
+    return weight > 0 ? static_cast<float>(sum / weight) : 0.0f;
+}
+
 TEST(PieceLook, EachTierFillsItsSphereAndNeighboursDifferInLightness) {
     GameWorld world;
     ASSERT_TRUE(world.Ready());
@@ -71,6 +95,21 @@ TEST(PieceLook, EachTierFillsItsSphereAndNeighboursDifferInLightness) {
                 << "lightness " << f.lightness << " against " << previous.lightness << " of the tier before";
         }
         previous = f;
+    }
+
+    SpriteCache sprites(std::string(FL_SOURCE_DIR) + "/data/sprites");
+    float previousLightness = -1.0f;
+    for (const char* tier : {"Stone", "Hut", "House", "Tower", "Keep", "Castle"}) {
+        SCOPED_TRACE(tier);
+        const TextureImage* picture = sprites.Get(TierIconSprite(tier));
+        ASSERT_TRUE(picture) << "run tools/tier_icons";
+        float lightness = MeanLightness(*picture);
+        if (previousLightness >= 0.0f) {
+            EXPECT_GE(std::abs(lightness - previousLightness), 15.0f)
+                << "L* " << lightness << " on the picture against " << previousLightness
+                << " of the tier before";
+        }
+        previousLightness = lightness;
     }
 }
 

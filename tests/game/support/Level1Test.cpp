@@ -37,7 +37,7 @@ TEST(Level1, OpensPausedBehindItsObjective) {
     EXPECT_EQ(world.Text("Canvas/ObjectivePanel/Box/ObjectiveText"),
               "<color=#1E90FF>LEVEL 1</color>:\n"
               "<b>First Throws</b> - pull the piece back, aim and let go: two alike merge into the next.\n"
-              "Objective: Create <b>Castle</b> in <color=red>300 seconds</color> or less.\n"
+              "Objective: Create <b>Castle</b> in <color=red>190 seconds</color> or less.\n"
               "\n<color=#000000>Power-ups Available (Free Uses):</color>\n"
               "• <color=red>Smash</color> (1)\n"
               "• <color=green>Swap</color> (2)\n"
