@@ -3,6 +3,7 @@
 #include "audio/GameSounds.h"
 #include "autoplay/AutoplayBot.h"
 #include "game/GameTypes.h"
+#include "settings/GraphicsSettings.h"
 
 namespace fl {
 
@@ -11,6 +12,7 @@ AppHooks GameHooks() {
     hooks.registerTypes = RegisterGameTypes;
     hooks.clipMakers = {&GameSoundMaker()};
     hooks.autoplay = MakeAutoplayBot;
+    hooks.qualityChoice = GraphicsSettings::Quality;
     return hooks;
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/app/FrameStats.h"
 #include "platform/core/Engine.h"
+#include "platform/render/RenderQuality.h"
 
 namespace fl::bench {
 
@@ -66,5 +67,7 @@ std::string Ms(double seconds);
 std::vector<Row> FrameCost();
 std::vector<Row> Spikes();
 std::vector<Row> Startup();
+// In a window (WindowBench.cpp); not part of the default run, which needs no display.
+std::vector<Row> WindowFrames(QualityChoice quality, bool boardOnly, bool passTimes);
 
 }  // namespace fl::bench

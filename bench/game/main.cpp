@@ -1,16 +1,38 @@
 // bench_game: the game's frame, spike, load, start-up and memory figures as one table (docs/performance.md
 // lists them with their targets). Run a release build: `make bench`, or build/release/bench/game/bench_game.
 // One section alone (to profile it): bench_game frames | spikes | startup. The browser's bench page
-// (make bench-web) runs the frames section alone: the others time whole processes.
+// (make bench-web) runs the frames section alone: the others time whole processes. The drawn frame in a
+// window, which needs a display and is not part of the default run: bench_game window auto|high|low [board]
+// [--pass-times] (board: Level 1 with 50 pieces alone).
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "GameBench.h"
 
 int main(int argc, char** argv) {
     std::string_view only = argc > 1 ? argv[1] : "";
+#ifndef __EMSCRIPTEN__
+    if (only == "window") {
+        std::optional<fl::QualityChoice> quality = fl::ParseQualityChoice(argc > 2 ? argv[2] : "");
+        bool passTimes = false, boardOnly = false, known = quality.has_value();
+        for (int i = 3; i < argc; ++i) {
+            std::string_view arg = argv[i];
+            passTimes = passTimes || arg == "--pass-times";
+            boardOnly = boardOnly || arg == "board";
+            known = known && (arg == "--pass-times" || arg == "board");
+        }
+        if (known) {
+            fl::bench::PrintRows("The drawn frame in the window",
+                                 fl::bench::WindowFrames(*quality, boardOnly, passTimes));
+            return 0;
+        }
+    }
+#endif
     if (!only.empty() && only != "frames" && only != "spikes" && only != "startup") {
-        std::fprintf(stderr, "usage: bench_game [frames | spikes | startup]\n");
+        std::fprintf(
+            stderr,
+            "usage: bench_game [frames | spikes | startup | window auto|high|low [board] [--pass-times]]\n");
         return 2;
     }
     auto wanted = [&](std::string_view section) { return only.empty() || only == section; };

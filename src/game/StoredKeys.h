@@ -39,5 +39,7 @@ inline constexpr const char* MusicOn = "MusicOn";
 inline constexpr const char* SoundOn = "SoundOn";
 inline constexpr const char* ShakeOn = "ShakeOn";
 inline constexpr const char* VibrationOn = "VibrationOn";
+// The renderer's quality tier: 0 Auto, 1 High, 2 Low (absent: Auto). Auto's own pick is never stored.
+inline constexpr const char* GraphicsQuality = "GraphicsQuality";
 
 }  // namespace fl::StoredKeys

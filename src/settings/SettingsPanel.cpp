@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "settings/AudioSettings.h"
 #include "settings/FeelSettings.h"
+#include "settings/GraphicsSettings.h"
 
 namespace fl {
 
@@ -38,6 +39,7 @@ void SettingsPanel::Describe(TypeBuilder<SettingsPanel>& t) {
     t.Method("ToggleSound", &SettingsPanel::ToggleSound);
     t.Method("ToggleShake", &SettingsPanel::ToggleShake);
     t.Method("ToggleVibration", &SettingsPanel::ToggleVibration);
+    t.Method("ToggleGraphics", &SettingsPanel::ToggleGraphics);
     t.Field("openButton", &SettingsPanel::openButton);
     t.Field("panel", &SettingsPanel::panel);
     t.Field("closeButton", &SettingsPanel::closeButton);
@@ -49,6 +51,8 @@ void SettingsPanel::Describe(TypeBuilder<SettingsPanel>& t) {
     t.Field("shakeText", &SettingsPanel::shakeText);
     t.Field("vibrationButton", &SettingsPanel::vibrationButton);
     t.Field("vibrationText", &SettingsPanel::vibrationText);
+    t.Field("graphicsButton", &SettingsPanel::graphicsButton);
+    t.Field("graphicsText", &SettingsPanel::graphicsText);
     t.Field("onColor", &SettingsPanel::onColor);
     t.Field("offColor", &SettingsPanel::offColor);
 }
@@ -60,6 +64,7 @@ void SettingsPanel::Start() {
     Wire(soundButton, *this, &SettingsPanel::ToggleSound);
     Wire(shakeButton, *this, &SettingsPanel::ToggleShake);
     Wire(vibrationButton, *this, &SettingsPanel::ToggleVibration);
+    Wire(graphicsButton, *this, &SettingsPanel::ToggleGraphics);
     Show();
 }
 
@@ -100,11 +105,18 @@ void SettingsPanel::ToggleVibration() {
     Show();
 }
 
+void SettingsPanel::ToggleGraphics() {
+    GraphicsSettings::SetQuality(engine(), GraphicsSettings::Next(GraphicsSettings::Quality()));
+    Show();
+}
+
 void SettingsPanel::Show() {
     ShowSwitch(musicButton, musicText, "Music", AudioSettings::MusicOn(), onColor, offColor);
     ShowSwitch(soundButton, soundText, "Sound", AudioSettings::SoundOn(), onColor, offColor);
     ShowSwitch(shakeButton, shakeText, "Screen shake", FeelSettings::ShakeOn(), onColor, offColor);
     ShowSwitch(vibrationButton, vibrationText, "Vibration", FeelSettings::VibrationOn(), onColor, offColor);
+    if (graphicsText)
+        graphicsText->SetText(std::string("Graphics: ") + QualityChoiceName(GraphicsSettings::Quality()));
 }
 
 }  // namespace fl

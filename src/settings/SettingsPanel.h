@@ -1,6 +1,7 @@
 #pragma once
 // SettingsPanel: the player's settings behind a gear button: "Music", "Sound", "Screen shake" and
-// "Vibration", each on or off. A sound toggle applies at once through the sound manager (when there is one);
+// "Vibration", each on or off, and "Graphics", Auto, High or Low (GraphicsSettings.h), which the renderer
+// takes at once. A sound toggle applies at once through the sound manager (when there is one);
 // every toggle is stored (AudioSettings.h, FeelSettings.h) and read where it acts, so the
 // choice holds for the rest of the run and after a restart. The panel shows the stored state each time it
 // opens, so a menu panel and a pause panel never disagree. The buttons are wired here, not in scene data.
@@ -31,6 +32,8 @@ class SettingsPanel : public Component {
     Ref<Label> shakeText;
     Ref<Button> vibrationButton;
     Ref<Label> vibrationText;
+    Ref<Button> graphicsButton;
+    Ref<Label> graphicsText;
     // The toggle buttons' image colour for on and off, so the state reads without the words.
     glm::vec4 onColor{0.16f, 0.51f, 0.27f, 1.0f};
     glm::vec4 offColor{0.4f, 0.41f, 0.47f, 1.0f};
@@ -45,6 +48,7 @@ class SettingsPanel : public Component {
     void ToggleSound();
     void ToggleShake();
     void ToggleVibration();
+    void ToggleGraphics();  // Auto, High, Low, Auto...
 
   private:
     void Show();

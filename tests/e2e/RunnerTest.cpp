@@ -152,6 +152,28 @@ TEST(Runner, AutoplayInTheWindowIsShotOnTheRealTimeClock) {
     EXPECT_GE(pictures, 2);
 }
 
+// The stored "Graphics" choice sets the window's tier; --quality overrides it for one run without storing.
+TEST(Runner, QualityOverridesTheStoredGraphicsChoiceWithoutStoringIt) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    std::string save = Scratch("quality-save"), script = Scratch("quality.txt");
+    std::filesystem::remove_all(save);
+    std::ofstream(script) << "wait 0.1\nexpect-stored GraphicsQuality 1\n";
+    std::ofstream(Scratch("store.txt")) << "set-stored GraphicsQuality 1\n";
+    ASSERT_EQ(Flingdom("--headless --save-dir " + save + " --script " + Scratch("store.txt")).exitCode, 0);
+    // Mesa's driver and the desktop bus keep a few allocations to the end (the sanitizer builds' leak check).
+    const std::string window = "env ASAN_OPTIONS=detect_leaks=0 xvfb-run -a " + std::string(FL_FLINGDOM);
+    Outcome overridden =
+        fl::e2e::Run(window, "--save-dir " + save + " --quality low --scene 1 --script " + script, 120);
+    EXPECT_EQ(overridden.exitCode, 0) << overridden.output;
+    EXPECT_NE(overridden.output.find("Renderer: quality Low for this run"), std::string::npos)
+        << overridden.output;
+    Outcome stored = fl::e2e::Run(window, "--save-dir " + save + " --scene 1 --script " + script, 120);
+    EXPECT_EQ(stored.exitCode, 0) << stored.output;
+    EXPECT_NE(stored.output.find("Renderer: quality High"), std::string::npos) << stored.output;
+    EXPECT_EQ(stored.output.find("for this run"), std::string::npos) << stored.output;
+    std::filesystem::remove_all(save);
+}
+
 std::string Readme() {
     std::ifstream in(std::string(FL_SOURCE_DIR) + "/README.md");
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -143,6 +143,9 @@ class AppRun {
     StartupTrace& trace() { return trace_; }
     ScriptedInput& input() { return input_; }
     bool driven() const { return runner_ || bot_; }
+    QualityChoice storedQuality() const {
+        return given_.qualityChoice ? given_.qualityChoice() : QualityChoice::Auto;
+    }
     // After the frames: the script's and the bot's verdicts and the stats; the process exit code.
     int Finish(int code);
 #ifdef __EMSCRIPTEN__
@@ -321,6 +324,9 @@ WindowOptions WindowOptionsFor(const RunOptions& options, AppRun& run) {
     if (run.driven()) window.input = &run.input();
     window.trace = &run.trace();
     window.frames = FrameLimit(options);
+    window.timePasses = options.passTimes;
+    window.qualityFixed = options.quality.has_value();
+    window.quality = options.quality.value_or(run.storedQuality());
     if (options.realTime && run.driven()) {
         // Drawing a few times a second keeps a software renderer from holding the frames behind the clock.
         window.paceSeconds = kFrameStep;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/RenderQuality.h"
+
 namespace fl {
 
 class ClipMaker;
@@ -36,6 +38,9 @@ struct AppHooks {
     std::vector<const ClipMaker*> clipMakers;
     // The player for --autoplay; without it --autoplay is refused.
     std::function<std::unique_ptr<Autoplayer>(Engine&, ScriptedInput&, const RunOptions&)> autoplay;
+    // The player's stored choice of the renderer's tier, read when the window opens (after the stored
+    // settings and the first scene); --quality overrides it. Without it: Auto.
+    std::function<QualityChoice()> qualityChoice;
 };
 
 }  // namespace fl

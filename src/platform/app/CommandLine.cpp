@@ -147,6 +147,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         ->type_name("S DIR")
         ->needs(autoplay)
         ->excludes(headless);
+    app.add_option_function<std::string>(
+           "--quality",
+           [&o](const std::string& text) {
+               o.quality = ParseQualityChoice(text);
+               if (!o.quality) throw CLI::ValidationError("--quality", "expected auto, high or low");
+           },
+           "Window: draw at this quality tier for this run, whatever the stored setting says")
+        ->type_name("auto|high|low");
+    app.add_flag("--pass-times", o.passTimes,
+                 "Window: time each drawing pass (each ends with a glFinish) and print the medians at exit");
     app.add_flag("--verbose-startup", o.verboseStartup,
                  "Print how long each step of start-up took, up to the first frame, to stderr");
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/RenderQuality.h"
+
 namespace fl {
 
 struct RunOptions {
@@ -30,6 +32,9 @@ struct RunOptions {
     double shotEvery = 0;   // autoplay in the window: seconds of real time between screenshots; 0: none
     std::string shotDir;    // where they go
     bool verboseStartup = false;
+    // Window only: the renderer's tier for this run, the stored choice aside; time each drawing pass.
+    std::optional<QualityChoice> quality;
+    bool passTimes = false;
     // Autoplay: after a loss, take the rewarded Continue when it is offered instead of Retry.
     bool takeContinue = false;
     // Designer fields set from outside the data: "Type.field=VALUE" (FieldOverrides.h).

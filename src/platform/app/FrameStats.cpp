@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <utility>
 
 namespace fl {
 
@@ -32,6 +34,37 @@ std::string FormatSummary(const FrameSummary& s) {
         static_cast<long long>(s.frames), s.medianMs, s.p99Ms, s.maxMs,
         static_cast<double>(s.peakRssKb) / 1024.0);
     return buf;
+}
+
+std::string PassTable::Summary() const {
+    static const std::pair<const char*, double PassTimes::*> columns[] = {
+        {"build", &PassTimes::build},
+        {"shadow", &PassTimes::shadow},
+        {"background", &PassTimes::background},
+        {"opaque", &PassTimes::opaque},
+        {"transparent", &PassTimes::transparent},
+        {"effects", &PassTimes::effects},
+        {"ui", &PassTimes::ui},
+        {"resolve", &PassTimes::resolve},
+        {"swap", &PassTimes::swap},
+        {"frame", &PassTimes::frame},
+    };
+    std::string out = "pass times, median of " + std::to_string(rows_.size()) + " drawn frames:";
+    for (size_t c = 0; c < std::size(columns); ++c) {
+        std::vector<double> column;
+        for (const PassTimes& row : rows_)
+            column.push_back(row.*columns[c].second);
+        double median = 0;
+        if (!column.empty()) {
+            std::nth_element(column.begin(), column.begin() + static_cast<long>(column.size() / 2),
+                             column.end());
+            median = column[column.size() / 2];
+        }
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s %s %.2f ms", c ? "," : "", columns[c].first, median);
+        out += buf;
+    }
+    return out;
 }
 
 long PeakResidentKb() {

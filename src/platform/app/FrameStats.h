@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/RenderFrame.h"
+
 namespace fl {
 
 struct FrameSummary {
@@ -25,6 +27,18 @@ class FrameStats {
 };
 
 std::string FormatSummary(const FrameSummary& s);
+
+// --pass-times: each drawn frame's passes (RenderFrame.h), summarised as the median of each.
+class PassTable {
+  public:
+    void Add(const PassTimes& p) { rows_.push_back(p); }
+    size_t size() const { return rows_.size(); }
+    // "pass times, median of N drawn frames: build 0.41 ms, shadow ..., frame 40.12 ms"
+    std::string Summary() const;
+
+  private:
+    std::vector<PassTimes> rows_;
+};
 long PeakResidentKb();
 
 }  // namespace fl

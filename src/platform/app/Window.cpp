@@ -17,6 +17,7 @@
 #include "platform/ads/AdMobTestNetwork.h"
 #include "platform/ads/AdsService.h"
 #include "platform/ads/AppodealTestNetwork.h"
+#include "platform/app/FrameStats.h"
 #include "platform/app/SetUp.h"
 #include "platform/app/StartupTrace.h"
 #include "platform/audio/AudioService.h"
@@ -185,6 +186,7 @@ struct WindowRun::Impl {
     Haptics* haptics = nullptr;  // given the device while the window runs
     SdlInput input;
     std::optional<Lifecycle> lifecycle;
+    PassTable passTable;
     int code = 0;
     int64_t frames = 0;
     std::chrono::steady_clock::time_point last, paceStart;
@@ -226,7 +228,9 @@ bool WindowRun::Open() {
         return false;
     }
     m.trace.Mark("window and GL context");
-    std::unique_ptr<RenderBackend> gles = MakeGlesBackend({}, &error);
+    GlesSettings glesSettings;
+    glesSettings.timePasses = m.options.timePasses;
+    std::unique_ptr<RenderBackend> gles = MakeGlesBackend(glesSettings, &error);
     if (!gles) {
         Log::Error("Window: the renderer did not start: " + error);
         return false;
@@ -239,6 +243,11 @@ bool WindowRun::Open() {
         m.render = &m.engine.AddService<RenderService>(m.engine, nullptr, std::move(settings));
     }
     m.render->SetBackend(std::move(gles));
+    m.render->SetTimingBuild(m.options.timePasses);
+    if (m.options.qualityFixed)
+        m.render->FixQualityChoice(m.options.quality);
+    else
+        m.render->SetQualityChoice(m.options.quality);
     openWindowRenderer = m.render;
     m.open = true;
     m.trace.Mark("render service (fonts, sprites)");
@@ -276,9 +285,11 @@ bool WindowRun::Frame() {
         std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                std::chrono::duration<double>(m.options.fastForwardSeconds));
     m.lastDrawn = false;
+    std::chrono::steady_clock::time_point drawnStart;
     while (!m.lastDrawn && m.running) {
         if (m.hooks.beforeFrame && !m.hooks.beforeFrame(m.engine)) break;
         auto now = std::chrono::steady_clock::now();
+        drawnStart = now;
         float measured = std::chrono::duration<float>(now - m.last).count();
         m.last = now;
         m.lastDrawn = now >= drawBy;
@@ -299,7 +310,12 @@ bool WindowRun::Frame() {
     if (!m.lastDrawn) return false;  // a hook ended the run
     // The last frame is read before the swap: the back buffer holds it only until then.
     if (!m.running && !m.options.screenshotPath.empty()) return false;
+    auto swapStart = std::chrono::steady_clock::now();
     SDL_GL_SwapWindow(m.sdl.window);
+    auto shown = std::chrono::steady_clock::now();
+    using Ms = std::chrono::duration<double, std::milli>;
+    m.render->FrameShown(Ms(shown - drawnStart).count(), Ms(shown - swapStart).count());
+    if (m.options.timePasses) m.passTable.Add(m.render->lastFrame().stats.passes);
     m.trace.FirstFrameShown(std::cerr);
     return m.running;
 }
@@ -320,6 +336,7 @@ int WindowRun::Close() {
         }
     }
 
+    if (m.options.timePasses) std::cout << m.passTable.Summary() << std::endl;
     openWindowRenderer = nullptr;
     m.engine.SetInputSource(nullptr);
     if (m.audio) m.audio->SetBackend(nullptr);

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/RenderQuality.h"
+
 namespace fl {
 
 class Engine;
@@ -25,6 +27,11 @@ struct WindowOptions {
     // Frames run back to back for up to this long between two draws, only the last drawn (a scripted run on
     // a fixed step that need not wait for the display); 0: one frame a draw.
     double fastForwardSeconds = 0;
+    // The renderer's tier: the player's choice, or with qualityFixed one that holds for the whole run.
+    QualityChoice quality = QualityChoice::Auto;
+    bool qualityFixed = false;
+    // Time each drawing pass and the swap, and print their medians when the window closes (--pass-times).
+    bool timePasses = false;
     // Frames no faster than this many seconds apart on the clock (a scripted run on a fixed step played as
     // a player sees and hears it); 0: as fast as they come.
     double paceSeconds = 0;

@@ -33,7 +33,10 @@ struct Candidate {
     float distance;
     MeshInstance instance;
     bool castShadows;
+    bool receiveShadows;
+    bool background;
     bool visible;
+    Bounds bounds;  // in the world
 };
 
 using Planes = std::array<glm::vec4, 6>;
@@ -182,6 +185,50 @@ void FitShadow(RenderFrame& f, const Bounds& casters, const Light& light) {
     f.light.shadows = light.shadows;
 }
 
+// Low's shadows: a soft dark disc on the ground under each caster of a piece's size, where its shadow's
+// middle would fall. The ground under a caster is the highest flat shadow receiver (opaque, casting none)
+// below it; a caster over none, or too large to read as a blob, gets none. The disc fades and widens with
+// height.
+void BuildBlobShadows(const std::vector<Candidate>& candidates,
+                      std::vector<Candidate>::const_iterator opaqueEnd, const LightData& light,
+                      std::vector<EffectVertex>& out) {
+    constexpr float kLargest = 2.0f;  // half the footprint, world units
+    constexpr float kFlat = 1.5f;     // a receiver at most this tall is ground
+    constexpr float kLift = 0.02f;    // above the ground, so the disc never fights it for depth
+    constexpr float kFadeHeight = 6.0f;
+    const glm::vec3 dir = light.direction;
+    if (dir.y > -0.1f) return;  // a sun at the horizon casts no blob
+    const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (auto c = candidates.begin(); c != opaqueEnd; ++c) {
+        if (!c->castShadows) continue;
+        glm::vec3 e = c->bounds.extents();
+        float radius = std::max(e.x, e.z);
+        if (radius > kLargest) continue;
+        glm::vec3 centre = c->bounds.center();
+        float bottom = c->bounds.min.y;
+        bool found = false;
+        float ground = 0.0f;
+        for (auto r = candidates.begin(); r != opaqueEnd; ++r) {
+            const Bounds& b = r->bounds;
+            if (r->castShadows || !r->receiveShadows || b.max.y - b.min.y > kFlat) continue;
+            if (b.max.y > bottom + 0.05f || (found && b.max.y <= ground)) continue;
+            if (centre.x < b.min.x || centre.x > b.max.x || centre.z < b.min.z || centre.z > b.max.z)
+                continue;
+            ground = b.max.y;
+            found = true;
+        }
+        if (!found) continue;
+        float height = std::max(bottom - ground, 0.0f);
+        float fade = std::clamp(1.0f - height / kFadeHeight, 0.25f, 1.0f);
+        glm::vec3 at = centre + dir * ((ground - centre.y) / dir.y);
+        at.y = ground + kLift;
+        float r = radius * 1.2f * (1.0f + 0.1f * height);
+        glm::vec4 colour(0.0f, 0.0f, 0.0f, light.shadowStrength * 0.7f * fade);
+        glm::vec3 x(r, 0, 0), z(0, 0, r);
+        Quad(out, at - x - z, at + x - z, at + x + z, at - x + z, colour, colour, uv);
+    }
+}
+
 }  // namespace
 
 void BuildScene(Engine& engine, RenderFrame& f) {
@@ -216,6 +263,7 @@ void BuildScene(Engine& engine, RenderFrame& f) {
         f.light.ambient = glm::vec3(1.0f);
     }
 
+    const bool low = f.quality == RenderQuality::Low;
     Planes planes = FrustumPlanes(v.viewProjection);
     glm::vec3 forward = cam->transform().forward();
     static thread_local std::vector<Candidate> candidates;
@@ -234,8 +282,14 @@ void BuildScene(Engine& engine, RenderFrame& f) {
                     0.0f,
                     {r->transform().localToWorldMatrix(), mat->color()},
                     r->castShadows && !mat->transparent(),
-                    true};
-        Bounds wb = WorldBounds(mesh->bounds(), c.instance.model);
+                    r->receiveShadows && !mat->transparent(),
+                    false,
+                    true,
+                    WorldBounds(mesh->bounds(), c.instance.model)};
+        // Low has no shadow map: every opaque surface that casts no shadow looks the same from frame to
+        // frame and can be kept with the background.
+        c.background = !c.castShadows && !mat->transparent() && (low || !c.receiveShadows);
+        const Bounds& wb = c.bounds;
         c.visible = Inside(planes, wb);
         if (!c.visible) ++f.stats.culled;
         if (!c.visible && !c.castShadows) continue;
@@ -262,10 +316,14 @@ void BuildScene(Engine& engine, RenderFrame& f) {
         return a.distance > b.distance;
     });
     for (auto it = candidates.begin(); it != split; ++it)
-        if (it->visible) AppendBatched(f, f.opaque, *it);
+        if (it->visible && !it->background) AppendBatched(f, f.opaque, *it);
+    for (auto it = candidates.begin(); it != split; ++it)
+        if (it->visible && it->background) AppendBatched(f, f.background, *it);
     for (auto it = split; it != candidates.end(); ++it)
         if (it->visible) AppendBatched(f, f.transparent, *it);
-    if (light && light->shadows && anyCaster) {
+    if (light && light->shadows && anyCaster && low) {
+        BuildBlobShadows(candidates, split, f.light, f.blobs);
+    } else if (light && light->shadows && anyCaster) {
         for (auto it = candidates.begin(); it != split; ++it)
             if (it->castShadows) AppendBatched(f, f.shadowCasters, *it);
         FitShadow(f, casterBounds, *light);
@@ -294,6 +352,8 @@ void RenderFrame::Clear() {
     light = {};
     instances.clear();
     opaque.clear();
+    background.clear();
+    blobs.clear();
     transparent.clear();
     shadowCasters.clear();
     effects.clear();

@@ -4,6 +4,7 @@
 //  - Meshes outside the camera's view are culled (their world bounding box against the frustum planes).
 //  - Opaque meshes (render queue below 3000) are sorted by queue, material and mesh, and each run of one
 //    material and one mesh becomes one instanced batch, so many pieces of a few kinds cost a few draws.
+//    Opaque meshes that neither cast nor receive shadows are the background, batched apart (RenderFrame.h).
 //  - Transparent meshes are sorted by queue, then back to front by distance from the camera; neighbours that
 //    share material and mesh still merge.
 //  - Shadow casters are every visible-or-not caster, batched like opaque meshes, and the light's shadow box

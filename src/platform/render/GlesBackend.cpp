@@ -3,6 +3,8 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <unordered_map>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -60,9 +62,30 @@ const void* Offset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
+// FNV-1a over raw bytes: a signature of what a kept picture was drawn from, to know when it is stale.
+uint64_t Hash(uint64_t h, const void* data, size_t bytes) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < bytes; ++i)
+        h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+template <class T>
+uint64_t Hash(uint64_t h, const T& value) {
+    return Hash(h, &value, sizeof value);
+}
+
+constexpr uint64_t kHashStart = 14695981039346656037ull;
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+};
+
+// A lit mesh program and the uniforms set per batch or per pass.
+struct MeshProgram {
+    GLuint id = 0;
+    GLint lit = -1, smoothness = -1, shadows = -1;
 };
 
 struct GpuTexture {
@@ -83,21 +106,42 @@ class GlesBackend : public RenderBackend {
     void BindInstances(uint32_t first);
     GLuint Texture(const TextureImage& image);
     void DrawBatches(const std::vector<MeshBatch>& batches, RenderFrame& f, bool materials);
+    void SizeShadowMap(int size);
+    void UseTier(RenderQuality tier);
     void ShadowPass(RenderFrame& f);
-    void MeshPass(RenderFrame& f);
+    void UseMeshProgram(RenderFrame& f, bool shadows);
+    void MeshPass(RenderFrame& f, bool backgroundCopied);
+    uint64_t BackgroundKey(const RenderFrame& f) const;
+    bool CacheTarget(int width, int height);
+    bool CopyBackground(RenderFrame& f);
+    void DrawEffects(const std::vector<EffectVertex>& vertices, RenderFrame& f);
     void EffectPass(RenderFrame& f);
     void UiPass(RenderFrame& f);
     GLuint PictureTarget(int width, int height);
     void ResolvePicture();
+    // With timing on: waits for the GL and adds the time since the last mark to `into`.
+    void Mark(double& into);
 
     GlesSettings settings_;
-    GLuint meshProgram_ = 0, shadowProgram_ = 0, effectProgram_ = 0, uiProgram_ = 0;
-    GLint litLoc_ = -1, smoothnessLoc_ = -1;  // per batch, so looked up once
+    MeshProgram highMesh_, lowMesh_;
+    const MeshProgram* mesh_ = &highMesh_;  // the tier's
+    GLuint shadowProgram_ = 0, effectProgram_ = 0, uiProgram_ = 0, copyProgram_ = 0;
     GLuint instanceBuffer_ = 0;
     GLuint effectVao_ = 0, effectVbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+    GLuint copyVao_ = 0;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
     GLuint whiteTexture_ = 0;
+    RenderQuality tier_ = RenderQuality::High;
+    int shadowSize_ = 0;
+    // Low: the background's cached picture (colour and depth), made once the camera has rested a frame and
+    // used while nothing it was drawn from changed.
+    GLuint cacheFbo_ = 0, cacheColor_ = 0, cacheDepth_ = 0;
+    int cacheWidth_ = 0, cacheHeight_ = 0;
+    bool cacheFailed_ = false;
+    bool cacheValid_ = false;
+    bool blitTried_ = false, blitFailed_ = false;  // whether the window's depth can be blitted into
+    uint64_t cacheKey_ = 0, lastBackgroundKey_ = 0;
     // The multisampled target the passes draw into (pictureFbo_), or the window's framebuffer (0) without
     // one.
     GLuint pictureFbo_ = 0, pictureColor_ = 0, pictureDepth_ = 0;
@@ -108,6 +152,7 @@ class GlesBackend : public RenderBackend {
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<const TextureImage*, GpuTexture> textures_;
     int width_ = 0, height_ = 0;
+    std::chrono::steady_clock::time_point mark_;
 };
 
 GlesBackend::~GlesBackend() {
@@ -120,26 +165,36 @@ GlesBackend::~GlesBackend() {
         glDeleteTextures(1, &t.id);
     GLuint buffers[] = {instanceBuffer_, effectVbo_, uiVbo_, uiIbo_};
     glDeleteBuffers(4, buffers);
-    GLuint vaos[] = {effectVao_, uiVao_};
-    glDeleteVertexArrays(2, vaos);
-    glDeleteFramebuffers(1, &shadowFbo_);
-    glDeleteFramebuffers(1, &pictureFbo_);
+    GLuint vaos[] = {effectVao_, uiVao_, copyVao_};
+    glDeleteVertexArrays(3, vaos);
+    GLuint framebuffers[] = {shadowFbo_, pictureFbo_, cacheFbo_};
+    glDeleteFramebuffers(3, framebuffers);
     GLuint renderbuffers[] = {pictureColor_, pictureDepth_};
     glDeleteRenderbuffers(2, renderbuffers);
-    GLuint tex[] = {shadowMap_, whiteTexture_};
-    glDeleteTextures(2, tex);
-    for (GLuint p : {meshProgram_, shadowProgram_, effectProgram_, uiProgram_})
+    GLuint tex[] = {shadowMap_, whiteTexture_, cacheColor_, cacheDepth_};
+    glDeleteTextures(4, tex);
+    for (GLuint p : {highMesh_.id, lowMesh_.id, shadowProgram_, effectProgram_, uiProgram_, copyProgram_})
         if (p) glDeleteProgram(p);
 }
 
 bool GlesBackend::Init(std::string& error) {
-    meshProgram_ = Link(gles::kMeshVertex, gles::kMeshFragment, error);
-    if (meshProgram_) shadowProgram_ = Link(gles::kShadowVertex, gles::kShadowFragment, error);
+    highMesh_.id = Link(gles::kMeshVertex, gles::kMeshFragment, error);
+    if (highMesh_.id) lowMesh_.id = Link(gles::kMeshLowVertex, gles::kMeshLowFragment, error);
+    if (lowMesh_.id) shadowProgram_ = Link(gles::kShadowVertex, gles::kShadowFragment, error);
     if (shadowProgram_) effectProgram_ = Link(gles::kEffectVertex, gles::kEffectFragment, error);
     if (effectProgram_) uiProgram_ = Link(gles::kUiVertex, gles::kUiFragment, error);
-    if (!uiProgram_) return false;
-    litLoc_ = glGetUniformLocation(meshProgram_, "u_lit");
-    smoothnessLoc_ = glGetUniformLocation(meshProgram_, "u_smoothness");
+    if (uiProgram_) copyProgram_ = Link(gles::kCopyVertex, gles::kCopyFragment, error);
+    if (!copyProgram_) return false;
+    for (MeshProgram* p : {&highMesh_, &lowMesh_}) {
+        p->lit = glGetUniformLocation(p->id, "u_lit");
+        p->smoothness = glGetUniformLocation(p->id, "u_smoothness");
+        p->shadows = glGetUniformLocation(p->id, "u_shadows");
+    }
+    glUseProgram(copyProgram_);
+    glUniform1i(glGetUniformLocation(copyProgram_, "u_color"), 0);
+    glUniform1i(glGetUniformLocation(copyProgram_, "u_depth"), 1);
+    glUseProgram(0);
+    glGenVertexArrays(1, &copyVao_);
 
     glGenBuffers(1, &instanceBuffer_);
 
@@ -173,8 +228,8 @@ bool GlesBackend::Init(std::string& error) {
     // The shadow map: a depth texture compared in hardware, so each tap is already filtered.
     glGenTextures(1, &shadowMap_);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, settings_.shadowMapSize, settings_.shadowMapSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // A token size until the first shadow pass: a run that starts in Low never holds the full map.
+    SizeShadowMap(1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -267,8 +322,8 @@ void GlesBackend::DrawBatches(const std::vector<MeshBatch>& batches, RenderFrame
         glBindVertexArray(g.vao);
         BindInstances(b.first);
         if (materials) {
-            glUniform1i(litLoc_, b.material->lit() ? 1 : 0);
-            glUniform1f(smoothnessLoc_, b.material->smoothness());
+            glUniform1i(mesh_->lit, b.material->lit() ? 1 : 0);
+            glUniform1f(mesh_->smoothness, b.material->smoothness());
         }
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.count));
@@ -276,28 +331,53 @@ void GlesBackend::DrawBatches(const std::vector<MeshBatch>& batches, RenderFrame
     }
 }
 
-void GlesBackend::ShadowPass(RenderFrame& f) {
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, settings_.shadowMapSize, settings_.shadowMapSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    if (f.light.shadows && !f.shadowCasters.empty()) {
-        glUseProgram(shadowProgram_);
-        glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "u_shadowViewProjection"), 1, GL_FALSE,
-                           glm::value_ptr(f.light.shadowViewProjection));
-        // The light's view is an ordinary right-handed one: faces wind the other way than in the camera's.
-        // Drawing back faces only keeps lit surfaces from shadowing themselves.
-        glFrontFace(GL_CCW);
-        glCullFace(GL_FRONT);
-        DrawBatches(f.shadowCasters, f, false);
-        glCullFace(GL_BACK);
+void GlesBackend::SizeShadowMap(int size) {
+    if (size == shadowSize_) return;
+    shadowSize_ = size;
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+}
+
+// A change of tier: the memory only the other tier uses goes back, and nothing kept from it is used.
+void GlesBackend::UseTier(RenderQuality tier) {
+    if (tier == tier_) return;
+    tier_ = tier;
+    cacheValid_ = false;
+    if (tier == RenderQuality::High) return;
+    // Low draws into the window, without a shadow map.
+    SizeShadowMap(1);
+    if (pictureFbo_) {
+        glDeleteFramebuffers(1, &pictureFbo_);
+        GLuint renderbuffers[] = {pictureColor_, pictureDepth_};
+        glDeleteRenderbuffers(2, renderbuffers);
+        pictureFbo_ = pictureColor_ = pictureDepth_ = 0;
+        pictureWidth_ = pictureHeight_ = 0;
     }
+}
+
+void GlesBackend::ShadowPass(RenderFrame& f) {
+    SizeShadowMap(settings_.shadowMapSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(shadowProgram_);
+    glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "u_shadowViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(f.light.shadowViewProjection));
+    // The light's view is an ordinary right-handed one: faces wind the other way than in the camera's.
+    // Drawing back faces only keeps lit surfaces from shadowing themselves.
+    glFrontFace(GL_CCW);
+    glCullFace(GL_FRONT);
+    DrawBatches(f.shadowCasters, f, false);
+    glCullFace(GL_BACK);
     glBindFramebuffer(GL_FRAMEBUFFER, drawTarget_);
     glViewport(0, 0, f.screenWidth, f.screenHeight);
 }
 
-void GlesBackend::MeshPass(RenderFrame& f) {
-    glUseProgram(meshProgram_);
-    auto loc = [&](const char* name) { return glGetUniformLocation(meshProgram_, name); };
+void GlesBackend::UseMeshProgram(RenderFrame& f, bool shadows) {
+    mesh_ = tier_ == RenderQuality::Low ? &lowMesh_ : &highMesh_;
+    glUseProgram(mesh_->id);
+    auto loc = [&](const char* name) { return glGetUniformLocation(mesh_->id, name); };
     glUniformMatrix4fv(loc("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(f.view.viewProjection));
     glUniformMatrix4fv(loc("u_shadowViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(f.light.shadowViewProjection));
@@ -308,30 +388,165 @@ void GlesBackend::MeshPass(RenderFrame& f) {
     glUniform1f(loc("u_shadowStrength"), f.light.shadowStrength);
     glUniform3fv(loc("u_fogColor"), 1, glm::value_ptr(glm::vec3(f.view.clearColor)));
     glUniform2f(loc("u_fogRange"), f.view.fogStart, f.view.fogEnd);
-    bool shadows = f.light.shadows && !f.shadowCasters.empty();
-    glUniform1i(loc("u_shadows"), shadows ? 1 : 0);
-    glUniform2f(loc("u_shadowTexel"), 1.5f / static_cast<float>(settings_.shadowMapSize),
-                1.5f / static_cast<float>(settings_.shadowMapSize));
+    glUniform1i(mesh_->shadows, shadows ? 1 : 0);
+    float texel = 1.5f / static_cast<float>(shadowSize_);
+    glUniform2f(loc("u_shadowTexel"), texel, texel);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glUniform1i(loc("u_shadowMap"), 1);
     glActiveTexture(GL_TEXTURE0);
-
     // The camera's view mirrors z, so faces wound counter-clockwise from outside appear clockwise.
     glFrontFace(GL_CW);
     glEnable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void GlesBackend::MeshPass(RenderFrame& f, bool backgroundCopied) {
+    bool shadows = f.light.shadows && !f.shadowCasters.empty();
+    UseMeshProgram(f, shadows);
     DrawBatches(f.opaque, f, true);
+    Mark(f.stats.passes.opaque);
+    if (!backgroundCopied) {
+        // Last of the opaque surfaces: most of it lies behind what was drawn already, and is not shaded.
+        glUniform1i(mesh_->shadows, 0);
+        DrawBatches(f.background, f, true);
+        Mark(f.stats.passes.background);
+    }
+    if (!f.blobs.empty()) {
+        DrawEffects(f.blobs, f);
+        UseMeshProgram(f, false);
+        Mark(f.stats.passes.opaque);
+    }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    // Low: glass and other see-through surfaces take no shadow lookups.
+    glUniform1i(mesh_->shadows, shadows && tier_ == RenderQuality::High ? 1 : 0);
     DrawBatches(f.transparent, f, true);
+    Mark(f.stats.passes.transparent);
 }
 
-void GlesBackend::EffectPass(RenderFrame& f) {
-    if (f.effects.empty()) return;
+uint64_t GlesBackend::BackgroundKey(const RenderFrame& f) const {
+    uint64_t key = Hash(kHashStart, f.view.viewProjection);
+    key = Hash(key, f.view.cameraPosition);
+    key = Hash(key, f.view.clearColor);
+    key = Hash(key, glm::vec2(f.view.fogStart, f.view.fogEnd));
+    key = Hash(key, f.light.direction);
+    key = Hash(key, f.light.color);
+    key = Hash(key, f.light.ambient);
+    key = Hash(key, glm::ivec2(f.screenWidth, f.screenHeight));
+    for (const MeshBatch& b : f.background) {
+        key = Hash(key, b.mesh->uid());
+        key = Hash(key, glm::vec2(b.material->lit() ? 1.0f : 0.0f, b.material->smoothness()));
+        for (uint32_t i = b.first; i < b.first + b.count; ++i)
+            key = Hash(key, f.instances[i]);
+    }
+    return key;
+}
+
+// The cached picture's target: a colour and a depth texture the size of the window, (re)made as needed. A
+// driver that refuses it is reported once; Low then draws the background every frame.
+bool GlesBackend::CacheTarget(int width, int height) {
+    if (cacheFailed_) return false;
+    if (cacheFbo_ && width == cacheWidth_ && height == cacheHeight_) return true;
+    if (!cacheFbo_) {
+        glGenFramebuffers(1, &cacheFbo_);
+        glGenTextures(1, &cacheColor_);
+        glGenTextures(1, &cacheDepth_);
+    }
+    auto setUp = [](GLuint texture, GLenum internal, GLenum format, GLenum type, int w, int h) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, type, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    };
+    setUp(cacheColor_, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height);
+    // The window's depth format, so that the picture can be blitted into it.
+    GLint stencilBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
+                                          &stencilBits);
+    GLenum depthAttachment = GL_DEPTH_ATTACHMENT;
+    if (stencilBits > 0) {
+        setUp(cacheDepth_, GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, width, height);
+        depthAttachment = GL_DEPTH_STENCIL_ATTACHMENT;
+    } else {
+        setUp(cacheDepth_, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, width, height);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, cacheFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, cacheColor_, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, depthAttachment, GL_TEXTURE_2D, cacheDepth_, 0);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, drawTarget_);
+    if (!complete) {
+        Log::Warning("Renderer: no target for the cached background; drawing it every frame");
+        cacheFailed_ = true;
+        return false;
+    }
+    cacheWidth_ = width;
+    cacheHeight_ = height;
+    return true;
+}
+
+// Low, while the camera rests: the background is drawn once into its cached picture, after a frame in which
+// nothing it depends on changed (a moving or shaking camera changes it every frame, and then the cache
+// would only cost more), and from then on each frame starts from a copy of it, colour and depth, instead of
+// a clear. False when the frame draws the background itself.
+bool GlesBackend::CopyBackground(RenderFrame& f) {
+    if (f.background.empty() || tier_ != RenderQuality::Low) return false;
+    uint64_t key = BackgroundKey(f);
+    bool resting = key == lastBackgroundKey_;
+    lastBackgroundKey_ = key;
+    if (!(cacheValid_ && key == cacheKey_)) {
+        cacheValid_ = false;
+        if (!resting || !CacheTarget(f.screenWidth, f.screenHeight)) return false;
+        glBindFramebuffer(GL_FRAMEBUFFER, cacheFbo_);
+        glViewport(0, 0, f.screenWidth, f.screenHeight);
+        glm::vec4 clear = f.view.clearColor;
+        glClearColor(clear.r, clear.g, clear.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        UseMeshProgram(f, false);
+        DrawBatches(f.background, f, true);
+        cacheValid_ = true;
+        cacheKey_ = key;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, cacheFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawTarget_);
+    if (!blitFailed_) {
+        // A straight copy where the window's depth format allows it (most drivers); else drawn through.
+        if (!blitTried_) glGetError();
+        glBlitFramebuffer(0, 0, cacheWidth_, cacheHeight_, 0, 0, cacheWidth_, cacheHeight_,
+                          GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        if (!blitTried_) blitFailed_ = glGetError() != GL_NO_ERROR;
+        blitTried_ = true;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, drawTarget_);
+    if (blitFailed_) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glUseProgram(copyProgram_);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, cacheDepth_);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, cacheColor_);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_ALWAYS);
+        glDepthMask(GL_TRUE);
+        glBindVertexArray(copyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthFunc(GL_LESS);
+    }
+    ++f.stats.drawCalls;
+    return true;
+}
+
+// Camera-facing or lying triangles, blended and faded towards their edges, over the depth drawn so far.
+void GlesBackend::DrawEffects(const std::vector<EffectVertex>& vertices, RenderFrame& f) {
     glUseProgram(effectProgram_);
     glUniformMatrix4fv(glGetUniformLocation(effectProgram_, "u_viewProjection"), 1, GL_FALSE,
                        glm::value_ptr(f.view.viewProjection));
@@ -341,10 +556,14 @@ void GlesBackend::EffectPass(RenderFrame& f) {
     glDepthMask(GL_FALSE);
     glBindVertexArray(effectVao_);
     glBindBuffer(GL_ARRAY_BUFFER, effectVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.effects.size() * sizeof(EffectVertex)),
-                 f.effects.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(f.effects.size()));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
     ++f.stats.drawCalls;
+}
+
+void GlesBackend::EffectPass(RenderFrame& f) {
+    if (!f.effects.empty()) DrawEffects(f.effects, f);
 }
 
 void GlesBackend::UiPass(RenderFrame& f) {
@@ -378,17 +597,25 @@ void GlesBackend::UiPass(RenderFrame& f) {
     }
 }
 
+void GlesBackend::Mark(double& into) {
+    if (!settings_.timePasses) return;
+    glFinish();
+    auto now = std::chrono::steady_clock::now();
+    into += std::chrono::duration<double, std::milli>(now - mark_).count();
+    mark_ = now;
+}
+
 void GlesBackend::Draw(RenderFrame& f) {
     f.stats.drawCalls = 0;
+    if (settings_.timePasses) {
+        glFinish();
+        mark_ = std::chrono::steady_clock::now();
+    }
+    UseTier(f.quality);
     width_ = f.screenWidth;
     height_ = f.screenHeight;
     glm::vec4 clear = f.view.hasCamera ? f.view.clearColor : glm::vec4(0.05f, 0.05f, 0.08f, 1.0f);
     drawTarget_ = PictureTarget(f.screenWidth, f.screenHeight);
-    glBindFramebuffer(GL_FRAMEBUFFER, drawTarget_);
-    glViewport(0, 0, f.screenWidth, f.screenHeight);
-    glDepthMask(GL_TRUE);
-    glClearColor(clear.r, clear.g, clear.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (f.view.hasCamera) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.instances.size() * sizeof(MeshInstance)),
@@ -396,11 +623,24 @@ void GlesBackend::Draw(RenderFrame& f) {
         glEnable(GL_CULL_FACE);
         glEnable(GL_DEPTH_TEST);
         if (f.light.shadows && !f.shadowCasters.empty()) ShadowPass(f);
-        MeshPass(f);
+        Mark(f.stats.passes.shadow);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, drawTarget_);
+    glViewport(0, 0, f.screenWidth, f.screenHeight);
+    glDepthMask(GL_TRUE);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    bool copied = f.view.hasCamera && CopyBackground(f);
+    if (!copied) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Mark(f.stats.passes.background);
+    if (f.view.hasCamera) {
+        MeshPass(f, copied);
         EffectPass(f);
+        Mark(f.stats.passes.effects);
     }
     UiPass(f);
+    Mark(f.stats.passes.ui);
     ResolvePicture();
+    Mark(f.stats.passes.resolve);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -414,7 +654,8 @@ void GlesBackend::Draw(RenderFrame& f) {
 // samples, a format it cannot blit) is reported once and the picture goes straight to the window from then
 // on.
 GLuint GlesBackend::PictureTarget(int width, int height) {
-    if (settings_.samples <= 1 || pictureFailed_ || width <= 0 || height <= 0) return 0;
+    if (tier_ == RenderQuality::Low || settings_.samples <= 1 || pictureFailed_ || width <= 0 || height <= 0)
+        return 0;
     if (pictureFbo_ && width == pictureWidth_ && height == pictureHeight_) return pictureFbo_;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);

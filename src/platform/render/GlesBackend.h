@@ -15,6 +15,9 @@ struct GlesSettings {
     // a software GL makes a multisampled window slowly (Mesa's llvmpipe takes about 150 ms more to start),
     // an offscreen target costs it little, and with a GPU either is free.
     int samples = 4;
+    // The Low tier (RenderQuality.h) draws straight into the window, without a shadow map.
+    // Each pass ends with glFinish and is timed into RenderStats::passes (--pass-times).
+    bool timePasses = false;
 };
 
 // nullptr, with the reason in `error`, when the context lacks what the renderer needs (shaders that do not

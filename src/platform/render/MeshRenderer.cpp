@@ -18,7 +18,9 @@ MeshRenderer::~MeshRenderer() {
 }
 
 void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
-    t.Field("mesh", &MeshRenderer::meshName_).Field("castShadows", &MeshRenderer::castShadows);
+    t.Field("mesh", &MeshRenderer::meshName_)
+        .Field("castShadows", &MeshRenderer::castShadows)
+        .Field("receiveShadows", &MeshRenderer::receiveShadows);
     DescribeRenderer(t);
 }
 

@@ -14,6 +14,9 @@ class MeshRenderer : public Renderer {
     static void Describe(TypeBuilder<MeshRenderer>& t);
 
     bool castShadows = true;
+    // Off: shadows never darken it (far scenery); with castShadows off too it is background, which the Low
+    // tier keeps in a cached picture while the camera rests.
+    bool receiveShadows = true;
 
     const std::string& meshName() const { return meshName_.name; }
     // The mesh to draw; nullptr when the name is unknown (reported once, when it is first looked up).

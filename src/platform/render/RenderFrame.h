@@ -10,6 +10,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/render/RenderQuality.h"
+
 namespace fl {
 
 class Mesh;
@@ -82,11 +84,28 @@ struct UiBatch {
     uint32_t indexCount = 0;
 };
 
+// Wall time of each step of drawing a frame, in milliseconds, taken only when the back end is asked to time
+// them (GlesSettings::timePasses): each timed pass then ends with glFinish, so the passes run one after the
+// other and each is charged its own work.
+struct PassTimes {
+    double build = 0;       // the frame built on the CPU (FrameBuilder)
+    double shadow = 0;      // the shadow map (0 when it was kept)
+    double background = 0;  // the cached background: drawn into its picture, or copied from it
+    double opaque = 0;
+    double transparent = 0;
+    double effects = 0;  // lines and particles
+    double ui = 0;
+    double resolve = 0;  // the picture copied (or resolved from its samples) into the window
+    double swap = 0;     // the window's buffers swapped (told by the window, timed or not)
+    double frame = 0;    // the whole drawn frame, from the start of its engine frame to the swap's end
+};
+
 struct RenderStats {
     int meshRenderers = 0;
     int culled = 0;
     int drawCalls = 0;  // counted by the back end
     int labels = 0;
+    PassTimes passes;
 };
 
 struct RenderFrame {
@@ -95,15 +114,20 @@ struct RenderFrame {
     ViewData view;
     LightData light;
     std::vector<MeshInstance> instances;
-    std::vector<MeshBatch> opaque;       // sorted by material and mesh
-    std::vector<MeshBatch> transparent;  // back to front
-    std::vector<MeshBatch> shadowCasters;
-    std::vector<EffectVertex> effects;  // triangles: lines, then particles
+    std::vector<MeshBatch> opaque;  // sorted by material and mesh
+    // Opaque scenery that neither casts nor receives shadows (in Low: that casts none), drawn after the
+    // opaque batches, or, in Low, kept in a cached picture while the camera rests.
+    std::vector<MeshBatch> background;
+    std::vector<MeshBatch> transparent;    // back to front
+    std::vector<MeshBatch> shadowCasters;  // High; Low has no shadow map and draws blobs instead
+    std::vector<EffectVertex> blobs;       // Low: triangles of soft discs under the casters
+    std::vector<EffectVertex> effects;     // triangles: lines, then particles
     std::vector<UiVertex> uiVertices;
     std::vector<uint32_t> uiIndices;
     std::vector<UiBatch> uiBatches;
     std::vector<const TextureImage*> textures;  // by UiBatch::texture
     RenderStats stats;
+    RenderQuality quality = RenderQuality::High;  // set by the render service, kept by Clear
 
     void Clear();
 };

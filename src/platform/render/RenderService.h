@@ -1,13 +1,16 @@
 #pragma once
 // RenderService: the frame's rendering step. On each OnRender it builds the frame from the live scene and
-// hands it to its back end (GLES 3 in the window, the null one elsewhere).
+// hands it to its back end (GLES 3 in the window, the null one elsewhere), at the quality tier chosen
+// (RenderQuality.h): a fixed one, or Auto, which the window feeds with the time of each drawn frame.
 #include <memory>
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/render/AutoQuality.h"
 #include "platform/render/FontCache.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/SpriteCache.h"
 
 namespace fl {
@@ -22,6 +25,7 @@ class RenderService : public EngineService {
     RenderService(Engine& engine, std::unique_ptr<RenderBackend> backend, RenderSettings settings = {});
 
     void OnRender() override;
+    void OnSceneLoaded(Scene&) override;
 
     const RenderFrame& lastFrame() const { return frame_; }
     RenderBackend& backend() { return *backend_; }
@@ -31,6 +35,19 @@ class RenderService : public EngineService {
     FontCache& fonts() { return fonts_; }
     // Off: frames are neither built nor drawn (a runner running frames ahead of the display).
     void SetDrawing(bool drawing) { drawing_ = drawing; }
+    // Time the frame's building into RenderStats::passes (the back end times its own passes).
+    void SetTimingBuild(bool on) { timeBuild_ = on; }
+
+    // The tier to draw at. Auto keeps what it has picked so far in this run and measures again from the
+    // next frame. While the run's choice is fixed (FixQualityChoice) this changes nothing.
+    void SetQualityChoice(QualityChoice choice);
+    // The choice for the rest of the run, whatever SetQualityChoice is told later (--quality).
+    void FixQualityChoice(QualityChoice choice);
+    QualityChoice qualityChoice() const { return choice_; }
+    RenderQuality quality() const;
+    // The window showed the last drawn frame: its whole time and its swap's (into lastFrame's stats), for
+    // Auto.
+    void FrameShown(double frameMs, double swapMs);
 
   private:
     Engine& engine_;
@@ -40,6 +57,10 @@ class RenderService : public EngineService {
     FrameBuilder builder_;
     RenderFrame frame_;
     bool drawing_ = true;
+    bool timeBuild_ = false;
+    QualityChoice choice_ = QualityChoice::Auto;
+    bool choiceFixed_ = false;
+    AutoQuality auto_;
 };
 
 }  // namespace fl

@@ -33,8 +33,9 @@ struct Scene3d {
         r->SetSharedMaterial(m);
         return r;
     }
-    RenderFrame Build() {
+    RenderFrame Build(RenderQuality quality = RenderQuality::High) {
         RenderFrame f;
+        f.quality = quality;
         BuildScene(engine, f);
         NullBackend().Draw(f);
         return f;
@@ -102,6 +103,48 @@ TEST(FrameBuilder, TransparentMeshesComeBackToFrontAfterOpaqueOnes) {
     EXPECT_EQ(f.transparent[1].material, &fading->material());
     EXPECT_EQ(f.opaque.size(), 1u);
     EXPECT_EQ(f.shadowCasters.size(), 1u) << "transparent meshes cast no shadow";
+}
+
+// The background is what looks the same from frame to frame: in High the opaque scenery that neither casts
+// nor receives a shadow; in Low, which has no shadow map, every opaque surface that casts none. Low's
+// shadows are blobs on the ground under casters of a piece's size, where the light through their middle
+// meets it.
+TEST(FrameBuilder, TheBackgroundAndLowsBlobShadows) {
+    Scene3d s;
+    MeshRenderer* ground = s.Piece({0, -1.25f, 0}, Colour(0.3f), "box");
+    ground->transform().SetLocalScale({20, 0.5f, 20});
+    ground->castShadows = false;
+    MeshRenderer* hill = s.Piece({0, 3, 30}, Colour(0.4f), "sphere");
+    hill->castShadows = false;
+    hill->receiveShadows = false;
+    MeshRenderer* piece = s.Piece({1, 0, 0}, Colour(0.9f));
+    MeshRenderer* big = s.Piece({-3, 0, 0}, Colour(0.8f), "box");
+    big->transform().SetLocalScale(glm::vec3(5));
+    s.Piece({40, 0, 0}, Colour(0.7f))->castShadows = true;  // over no ground
+    s.Piece({0, 0, 0}, Colour(0.5f, kRenderQueueTransparent))->castShadows = false;
+
+    RenderFrame high = s.Build();
+    ASSERT_EQ(high.background.size(), 1u);
+    EXPECT_EQ(high.background[0].mesh, hill->mesh().get());
+    EXPECT_TRUE(high.light.shadows);
+    EXPECT_TRUE(high.blobs.empty());
+
+    RenderFrame low = s.Build(RenderQuality::Low);
+    EXPECT_EQ(low.background.size(), 2u) << "the ground joins the hill";
+    EXPECT_FALSE(low.light.shadows);
+    EXPECT_TRUE(low.shadowCasters.empty());
+    ASSERT_EQ(low.blobs.size(), 6u)
+        << "one disc: the piece's; the big box and the piece off the ground have none";
+    glm::vec3 middle(0.0f);
+    for (const EffectVertex& v : low.blobs)
+        middle += v.position;
+    middle /= 6.0f;
+    glm::vec3 c = piece->transform().position(), d = low.light.direction;
+    glm::vec3 expected = c + d * ((-1.0f - c.y) / d.y);
+    EXPECT_NEAR(middle.x, expected.x, 0.01f);
+    EXPECT_NEAR(middle.z, expected.z, 0.01f);
+    EXPECT_NEAR(middle.y, -1.0f, 0.05f) << "just above the ground's top";
+    EXPECT_EQ(low.stats.drawCalls, CountDrawCalls(low));
 }
 
 TEST(FrameBuilder, LinesFaceTheCameraAndParticlesBecomeQuads) {

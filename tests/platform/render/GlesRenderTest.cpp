@@ -77,24 +77,31 @@ class GlesRender : public ::testing::Test {
         WritePng(std::string(FL_BINARY_DIR) + "/" + png, w, h, pixels_, nullptr);
     }
 
+    void LitMeshesShadowsTransparencyEffectsAndText(QualityChoice quality, const char* png);
+
     Engine engine_{EngineSettings{.screenWidth = kWidth, .screenHeight = kHeight}};
     RenderService* render_ = nullptr;
+    Camera* camera_ = nullptr;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::vector<uint8_t> pixels_;
 };
 
-TEST_F(GlesRender, LitMeshesShadowsTransparencyEffectsAndText) {
+// The scene every tier draws: lit meshes, a shadow on the ground, glass, a line, particles and a title.
+void GlesRender::LitMeshesShadowsTransparencyEffectsAndText(QualityChoice quality, const char* png) {
+    render_->SetQualityChoice(quality);
     GameObject* cam = Object("Main Camera", {0, 6, -9});
     cam->SetTag("MainCamera");
     cam->transform().SetRotation(QuatFromEuler({30, 0, 0}));
     Camera* camera = cam->AddComponent<Camera>();
     camera->backgroundColor = {0.2f, 0.3f, 0.5f, 1};
+    camera_ = camera;
     Light* sun = Object("Sun", {})->AddComponent<Light>();
     sun->transform().SetRotation(QuatFromEuler({60, -30, 0}));
 
     MeshRenderer* ground = Mesh("Ground", "box", {0, -0.25f, 0}, {0.8f, 0.8f, 0.75f, 1});
     ground->transform().SetLocalScale({10, 0.5f, 10});
+    ground->castShadows = false;  // it only receives them, as the game's floor
     MeshRenderer* red = Mesh("Red", "sphere", {-1.5f, 0.75f, 0}, {0.9f, 0.1f, 0.1f, 1});
     red->transform().SetLocalScale(glm::vec3(1.5f));
     Mesh("Green", "cylinder", {1.5f, 0.5f, 0}, {0.1f, 0.8f, 0.2f, 1});
@@ -121,7 +128,7 @@ TEST_F(GlesRender, LitMeshesShadowsTransparencyEffectsAndText) {
     label->SetAlignment(TextAlignment::MiddleCenter);
     canvas->GetComponent<Canvas>()->UpdateLayout();
 
-    Draw("gles-scene.png", 12);
+    Draw(png, 12);
 
     glm::vec4 sky = Pixel({2, kHeight - 2});
     EXPECT_NEAR(sky.b, 0.5f, 0.02f) << "the camera's background";
@@ -146,5 +153,32 @@ TEST_F(GlesRender, LitMeshesShadowsTransparencyEffectsAndText) {
     EXPECT_EQ(render_->lastFrame().transparent.size(), 1u);
 }
 
+TEST_F(GlesRender, LitMeshesShadowsTransparencyEffectsAndText) {
+    LitMeshesShadowsTransparencyEffectsAndText(QualityChoice::High, "gles-scene.png");
+    EXPECT_EQ(render_->lastFrame().quality, RenderQuality::High);
+}
+
+// Low draws the same scene (its shadow a blob), and keeps its background in a cached picture: what stands
+// behind the backdrop stays hidden behind it, and a camera that moves (a shake included) redraws it.
+TEST_F(GlesRender, LowDrawsTheSameSceneFromACachedBackgroundWhileTheCameraRests) {
+    MeshRenderer* backdrop = Mesh("Backdrop", "box", {0, 2.5f, 9}, {0.1f, 0.9f, 0.9f, 1});
+    backdrop->transform().SetLocalScale({3, 3, 0.5f});
+    backdrop->castShadows = false;
+    backdrop->receiveShadows = false;
+    Mesh("Hidden", "sphere", {0, 2.5f, 12}, {1, 1, 0, 1});
+    LitMeshesShadowsTransparencyEffectsAndText(QualityChoice::Low, "gles-scene-low.png");
+    EXPECT_EQ(render_->lastFrame().quality, RenderQuality::Low);
+    EXPECT_FALSE(render_->lastFrame().blobs.empty());
+    const glm::vec2 at(camera_->WorldToScreenPoint(backdrop->transform().position()));
+    glm::vec4 cached = Pixel(at);
+    EXPECT_GT(cached.g, 0.5f);
+    EXPECT_GT(cached.b, 0.5f);
+    EXPECT_LT(cached.r, 0.4f) << "the backdrop, not the yellow sphere behind it";
+
+    camera_->drawOffset = {4, 0, 0};
+    Draw("gles-scene-low-shaken.png", 1);
+    glm::vec4 shaken = Pixel(at);
+    EXPECT_FALSE(shaken.g > 0.5f && shaken.b > 0.5f && shaken.r < 0.4f) << "the backdrop moved aside";
+}
 }  // namespace
 }  // namespace fl::test

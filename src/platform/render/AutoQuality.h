@@ -1,0 +1,34 @@
+#pragma once
+// Auto's rule for the quality tier: it starts at High. After each scene load the first kIgnored drawn frames
+// are not counted (shader compilation, the load frame itself); when the median of the kMeasured frames after
+// them misses kBudgetMs (a 60 Hz display's frame), it steps down one tier. At most one step per scene load,
+// never a step up within a run; nothing is stored, so the next run starts at High again.
+#include <vector>
+
+#include "platform/render/RenderQuality.h"
+
+namespace fl {
+
+class AutoQuality {
+  public:
+    static constexpr int kIgnored = 30;
+    static constexpr int kMeasured = 60;
+    static constexpr double kBudgetMs = 16.7;
+
+    // A scene was loaded: counting starts again.
+    void SceneLoaded();
+    // One drawn frame's time; true when it completed a measurement that stepped the tier down.
+    bool AddFrame(double ms);
+    RenderQuality quality() const { return quality_; }
+    // The median of the last finished measurement (0 before the first).
+    double lastMedianMs() const { return lastMedianMs_; }
+
+  private:
+    RenderQuality quality_ = RenderQuality::High;
+    int ignored_ = 0;
+    bool measured_ = false;  // this scene load's measurement is finished
+    std::vector<double> samples_;
+    double lastMedianMs_ = 0;
+};
+
+}  // namespace fl
