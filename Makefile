@@ -27,9 +27,9 @@ build-debug: deps
 play: build-release
 	./build/release/flingdom
 
-# Every test in a debug build and again under AddressSanitizer and UndefinedBehaviorSanitizer, then a short
-# run of each fuzz target.
-test: test-debug test-asan test-fuzz
+# Every test in a debug build and again under AddressSanitizer and UndefinedBehaviorSanitizer, a short run of
+# each fuzz target, then the browser build's tests in headless Chromium (which install and build what they need).
+test: test-debug test-asan test-fuzz test-web
 
 test-debug: build-debug
 	@ctest --preset debug -j $(JOBS)

@@ -23,7 +23,11 @@ printf 'wait 1.484\nscreenshot docs/screenshots/celebration.png\n' >> "$work/cel
 for script in docs/screenshots/*.txt "$work/win.txt" "$work/celebration.txt"; do
     name=$(basename "$script" .txt)
     case " ${only:-$name} " in *" $name "*) ;; *) continue ;; esac
+    # A script may ask for flags of its own on a line "# make.sh flags: ..." (low_*.txt: --quality low).
+    flags=$(sed -n 's/^# make.sh flags: //p' "$script")
     echo "screenshots: $name"
-    xvfb-run -a -s "-screen 0 1080x1920x24" "$flingdom" --seed 1 --save-dir "$work/save-$name" --script "$script"
+    # shellcheck disable=SC2086
+    xvfb-run -a -s "-screen 0 1080x1920x24" "$flingdom" $flags --seed 1 --save-dir "$work/save-$name" \
+        --script "$script"
 done
 case " ${only:-countdown} " in *" countdown "*) python3 docs/screenshots/colour_blind.py docs/screenshots/countdown.png ;; esac

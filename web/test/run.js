@@ -206,7 +206,9 @@ async function until(page, what, test, limit = 1800) {
 const tests = {
   // A first run by script (the splash, the age prompt, the menu's ads, Level 1 opening), then the bot wins
   // Level 1 in the page; the age and the coins won survive a reload and a browser restart on the profile.
-  // (Level 1's own win script throws from fixed aims, which replay only on the native build's arithmetic.)
+  // (Level 1's own win script builds its Castle in the page too, but the clock reads 27 s at the win, not the
+  // 28 s the script checks: the browser's C library rounds sinf, cosf and the other float trigonometry
+  // differently from glibc in the last bit now and then, and Bullet turns the pieces with them every step.)
   async firstRunWinAndRestart(ctx) {
     let browser = await launch(ctx.profile);
     try {
@@ -279,14 +281,15 @@ async function withPage(ctx, body, viewport) {
   }
 }
 
-// Where the menu's picture (540 x 960) must show what: the share of a box's pixels near a colour. The
-// boxes avoid the letters on the buttons; the title's box holds its white letters on the sky.
+// Where the menu's picture (540 x 960) must show what: the share of a box's pixels of a kind of colour (a
+// hue and brightness rather than one exact colour, which the menu's palette is free to deepen or lighten).
+// The boxes avoid the letters on the buttons; the title's box holds its white letters on the sky.
 const menuChecks = [
-  {what: 'the title\'s white letters', box: [80, 190, 460, 250], rgb: [255, 255, 255], near: 40, min: 0.2, max: 0.7},
-  {what: 'the sky around the title', box: [80, 190, 460, 250], rgb: [110, 170, 240], near: 60, min: 0.2, max: 0.8},
-  {what: 'the Play button\'s green face', box: [150, 408, 390, 420], rgb: [58, 185, 95], near: 45, min: 0.9, max: 1},
-  {what: 'the Exit button\'s red face', box: [140, 600, 200, 650], rgb: [230, 80, 70], near: 45, min: 0.9, max: 1},
-  {what: 'the coin counter\'s dark plate', box: [325, 333, 345, 367], rgb: [35, 50, 90], near: 40, min: 0.9, max: 1},
+  {what: 'the title\'s white letters', box: [80, 190, 460, 250], looks: 'white', min: 0.2, max: 0.7},
+  {what: 'the sky around the title', box: [80, 190, 460, 250], looks: 'sky', min: 0.2, max: 0.8},
+  {what: 'the Play button\'s green face', box: [150, 408, 390, 420], looks: 'green', min: 0.9, max: 1},
+  {what: 'the Exit button\'s red face', box: [140, 600, 200, 650], looks: 'red', min: 0.9, max: 1},
+  {what: 'the coin counter\'s dark plate', box: [325, 333, 345, 367], looks: 'dark blue', min: 0.9, max: 1},
 ];
 
 // Decodes the PNG with the browser's own decoder and measures each check's box.
@@ -304,14 +307,20 @@ async function checkMenuPicture(ctx, file) {
       const g = c.getContext('2d');
       g.drawImage(image, 0, 0);
       if (image.width !== 540 || image.height !== 960) return ['its size is ' + image.width + 'x' + image.height];
+      const looks = {
+        'white': (r, g, b) => r > 215 && g > 215 && b > 215,
+        'sky': (r, g, b) => b > 150 && b > r + 50,
+        'green': (r, g, b) => g > r + 40 && g > b + 20,
+        'red': (r, g, b) => r > g + 80 && r > b + 80,
+        'dark blue': (r, g, b) => Math.max(r, g, b) < 120 && b > r + 25,
+      };
       const out = [];
       for (const check of checks) {
         const [x0, y0, x1, y1] = check.box;
         const d = g.getImageData(x0, y0, x1 - x0, y1 - y0).data;
         let hits = 0;
         for (let i = 0; i < d.length; i += 4) {
-          const dist = Math.hypot(d[i] - check.rgb[0], d[i + 1] - check.rgb[1], d[i + 2] - check.rgb[2]);
-          if (dist <= check.near) ++hits;
+          if (looks[check.looks](d[i], d[i + 1], d[i + 2])) ++hits;
         }
         const share = hits / (d.length / 4);
         if (share < check.min || share > check.max)
