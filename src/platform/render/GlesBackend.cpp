@@ -466,11 +466,15 @@ bool GlesBackend::CacheTarget(int width, int height) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     };
     setUp(cacheColor_, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height);
-    // The window's depth format, so that the picture can be blitted into it.
-    GLint stencilBits = 0;
+    // The window's depth format, so that the picture can be blitted into it. The size of an attachment the
+    // window lacks is an error to ask for (WebGL logs it), so whether it has one comes first.
+    GLint stencilType = GL_NONE, stencilBits = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
-                                          &stencilBits);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                          &stencilType);
+    if (stencilType != GL_NONE)
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL,
+                                              GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencilBits);
     GLenum depthAttachment = GL_DEPTH_ATTACHMENT;
     if (stencilBits > 0) {
         setUp(cacheDepth_, GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, width, height);
@@ -518,16 +522,21 @@ bool GlesBackend::CopyBackground(RenderFrame& f) {
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, cacheFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawTarget_);
-    if (!blitFailed_) {
+    if (!blitFailed_ && !settings_.drawBackgroundCopy) {
         // A straight copy where the window's depth format allows it (most drivers); else drawn through.
         if (!blitTried_) glGetError();
         glBlitFramebuffer(0, 0, cacheWidth_, cacheHeight_, 0, 0, cacheWidth_, cacheHeight_,
                           GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-        if (!blitTried_) blitFailed_ = glGetError() != GL_NO_ERROR;
+        if (!blitTried_) {
+            blitFailed_ = glGetError() != GL_NO_ERROR;
+            if (blitFailed_)
+                Log::Info(
+                    "Renderer: the window takes no blit of the cached background; it is drawn in instead");
+        }
         blitTried_ = true;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, drawTarget_);
-    if (blitFailed_) {
+    if (blitFailed_ || settings_.drawBackgroundCopy) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glUseProgram(copyProgram_);
         glActiveTexture(GL_TEXTURE1);
@@ -535,6 +544,9 @@ bool GlesBackend::CopyBackground(RenderFrame& f) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, cacheColor_);
         glDisable(GL_CULL_FACE);
+        // A copy, not a blend: the cache's alpha is below 1 where blobs were blended into it, and the last
+        // frame's UI pass left blending on.
+        glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_ALWAYS);
         glDepthMask(GL_TRUE);
