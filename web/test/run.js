@@ -185,6 +185,11 @@ async function frames(page, count) {
                              {polling: 'raf', timeout: scriptTimeoutMs}, target);
 }
 
+// The tier the game's last frame was drawn at: "High" or "Low".
+async function quality(page) {
+  return page.evaluate(() => Module.ccall('flingdom_quality', 'string', [], []));
+}
+
 // Checks `test` once a game frame until it answers true, for at most `limit` frames of the running game.
 async function until(page, what, test, limit = 1800) {
   let first = -1;
@@ -267,10 +272,61 @@ const tests = {
 
   // The menu as the player sees it: the title's letters and the buttons' faces where they belong.
   async menuPicture(ctx) {
-    await withPage(ctx, (page) => runScript(ctx, page, '/web-tests/menu_picture.txt'));
-    await checkMenuPicture(ctx, path.join(outDir, 'web-menu.png'));
+    await withPage(ctx, async (page) => {
+      await runScript(ctx, page, '/web-tests/menu_picture.txt');
+      await checkPicture(page, path.join(outDir, 'web-menu.png'), 'the menu picture', menuChecks);
+    });
+  },
+
+  // The graphics tiers in the browser's WebGL. Nothing stored: Auto starts at High and, on SwiftShader,
+  // steps down to Low once it has measured Level 1's frames. The Graphics switch's row in the settings
+  // panel stores its choice, and a stored Low or High is what the page draws at after a reload, from its
+  // first frame to past Auto's measurement. Level 1 looks right in both tiers.
+  async tiers(ctx) {
+    await withPage(ctx, async (page) => {
+      const auto = await levelOne(ctx, page, 'web-level1-auto.png');
+      if (auto.first !== 'High' || auto.last !== 'Low' || !auto.steppedDown)
+        throw new Error(`Auto: drew at ${auto.first} and then ${auto.last}` +
+                        (auto.steppedDown ? '' : ', with no step down logged'));
+      await checkPicture(page, auto.file, 'Level 1 at Auto', levelChecks);
+
+      await runScript(ctx, page, '/tests/graphics.txt');
+      const low = await levelOne(ctx, page, 'web-level1-low.png');
+      if (low.first !== 'Low' || low.last !== 'Low' || low.steppedDown || !low.told('Renderer: quality Low'))
+        throw new Error(`a stored Low: drew at ${low.first} and then ${low.last}`);
+      await checkPicture(page, low.file, 'Level 1 at Low', levelChecks);
+
+      await runScript(ctx, page, '/tests/graphics.restart.txt');
+      await runScript(ctx, page, '/web-tests/graphics_high.txt');
+      const high = await levelOne(ctx, page, 'web-level1-high.png');
+      if (high.first !== 'High' || high.last !== 'High' || high.steppedDown ||
+          !high.told('Renderer: quality High'))
+        throw new Error(`a stored High: drew at ${high.first} and then ${high.last}`);
+      await checkPicture(page, high.file, 'Level 1 at High', levelChecks);
+    });
   },
 };
+
+// Level 1 from a reload, its objective panel closed with a click, then past Auto's measurement (which starts
+// at the scene's load): the tier of its first frames and of its last, whether Auto stepped down, and the
+// page's picture in the out folder.
+async function levelOne(ctx, page, picture) {
+  const from = page.lines.length;
+  await page.goto(`${ctx.base}/index.html?scene=2&seed=1`);
+  await until(page, 'Level 1 paused behind its objective',
+              async () => (await read(page, 'GameManager.IsPaused').catch(() => '')) === 'true' || undefined);
+  const first = await quality(page);
+  const close = await pointOf(page, 'Canvas/ObjectivePanel/Box/CloseButton');
+  await page.mouse.click(close.x, close.y);
+  await until(page, 'the level to start', async () => (await read(page, 'GameManager.IsPaused')) === 'false');
+  await frames(page, 150);
+  const last = await quality(page);
+  const file = path.join(outDir, picture);
+  fs.writeFileSync(file, await page.screenshot());
+  const lines = page.lines.slice(from);
+  return {first, last, file, told: (line) => lines.some((l) => l.includes(line)),
+          steppedDown: lines.some((l) => /frames took a median [0-9.]+ ms; drawing at Low/.test(l))};
+}
 
 async function withPage(ctx, body, viewport) {
   const browser = await launch(ctx.profile);
@@ -292,11 +348,29 @@ const menuChecks = [
   {what: 'the coin counter\'s dark plate', box: [325, 333, 345, 367], looks: 'dark blue', min: 0.9, max: 1},
 ];
 
-// Decodes the PNG with the browser's own decoder and measures each check's box.
-async function checkMenuPicture(ctx, file) {
-  const browser = await launch(ctx.profile);
+// Level 1 (540 x 960) with its objective panel closed, in either tier: the board, its paving and the danger
+// line (Low's cached background), the pieces at the slingshot and on the stand, and the HUD over them. The
+// boxes keep clear of the guide's text, the shadows and the labels.
+const levelChecks = [
+  {what: 'the board\'s grass', box: [80, 250, 460, 470], looks: 'green', min: 0.95, max: 1},
+  {what: 'the danger line', box: [60, 604, 480, 608], looks: 'red', min: 0.8, max: 1},
+  {what: 'the paving left of the slingshot', box: [30, 745, 200, 800], looks: 'paving', min: 0.6, max: 1},
+  {what: 'the paving right of the stand', box: [450, 745, 510, 800], looks: 'paving', min: 0.6, max: 1},
+  {what: 'the Hut in the slingshot', box: [258, 645, 282, 665], looks: 'cream', min: 0.35, max: 1},
+  {what: 'the next piece\'s red roof', box: [410, 660, 450, 690], looks: 'red', min: 0.25, max: 0.8},
+  {what: 'the pause button', box: [18, 22, 30, 70], looks: 'blue', min: 0.9, max: 1},
+  {what: 'the clock\'s dark plate', box: [190, 24, 205, 70], looks: 'dark', min: 0.9, max: 1},
+  {what: 'the Smash button', box: [24, 822, 70, 830], looks: 'red', min: 0.9, max: 1},
+  {what: 'the Free Drop button', box: [152, 822, 260, 830], looks: 'purple', min: 0.9, max: 1},
+  {what: 'the Swap button', box: [282, 822, 390, 830], looks: 'green', min: 0.9, max: 1},
+  {what: 'the Skip button', box: [412, 860, 470, 872], looks: 'orange', min: 0.9, max: 1},
+];
+
+// Decodes the PNG with the browser's own decoder, in a page of its own beside the game's, and measures each
+// check's box.
+async function checkPicture(gamePage, file, what, checks) {
+  const page = await gamePage.browser().newPage();
   try {
-    const page = await browser.newPage();
     const problems = await page.evaluate(async (data, checks) => {
       const image = new Image();
       image.src = 'data:image/png;base64,' + data;
@@ -313,6 +387,12 @@ async function checkMenuPicture(ctx, file) {
         'green': (r, g, b) => g > r + 40 && g > b + 20,
         'red': (r, g, b) => r > g + 80 && r > b + 80,
         'dark blue': (r, g, b) => Math.max(r, g, b) < 120 && b > r + 25,
+        'dark': (r, g, b) => Math.max(r, g, b) < 90,
+        'blue': (r, g, b) => b > r + 100 && b > g + 60,
+        'purple': (r, g, b) => b > g + 60 && r > g + 40,
+        'orange': (r, g, b) => r > 150 && r > g + 60 && g > b + 40,
+        'cream': (r, g, b) => r > 220 && g > 200 && b > 150 && r - b > 25,
+        'paving': (r, g, b) => r > 150 && r >= g && g >= b && r - b >= 15 && r - b <= 80,
       };
       const out = [];
       for (const check of checks) {
@@ -328,10 +408,10 @@ async function checkMenuPicture(ctx, file) {
                    100 * check.max + '%');
       }
       return out;
-    }, fs.readFileSync(file).toString('base64'), menuChecks);
-    if (problems.length) throw new Error('the menu picture: ' + problems.join('; '));
+    }, fs.readFileSync(file).toString('base64'), checks);
+    if (problems.length) throw new Error(what + ': ' + problems.join('; '));
   } finally {
-    await browser.close();
+    await page.close();
   }
 }
 

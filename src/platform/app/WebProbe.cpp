@@ -5,6 +5,7 @@
 //   Module.ccall('flingdom_read', 'string', ['string'], ['SomeComponent.someField'])
 //   Module.ccall('flingdom_screen_point', 'string', ['string'], ['Canvas/PlayButton'])  // "x y", or "?why"
 //   Module.ccall('flingdom_frame', 'number', [], [])  // frames run so far, -1 before the game runs
+//   Module.ccall('flingdom_quality', 'string', [], [])  // the last drawn frame's tier: "High" or "Low"
 //
 // Screen points are the canvas's pixels from its bottom-left corner. Read only: nothing here changes the
 // game.
@@ -15,6 +16,7 @@
 
 #include "platform/app/ScenePaths.h"
 #include "platform/core/Engine.h"
+#include "platform/render/RenderService.h"
 
 namespace {
 
@@ -39,6 +41,14 @@ EMSCRIPTEN_KEEPALIVE const char* flingdom_read(const char* typeDotField) {
 // The driver waits in game frames, not in wall time, which a loaded machine stretches.
 EMSCRIPTEN_KEEPALIVE double flingdom_frame() {
     return fl::Engine::HasCurrent() ? static_cast<double>(fl::Engine::Current().time().frameCount) : -1;
+}
+
+// What Auto (or the stored choice) made of the browser's WebGL: the tier of the frame drawn last.
+EMSCRIPTEN_KEEPALIVE const char* flingdom_quality() {
+    if (!fl::Engine::HasCurrent()) return Answer("?the game is not running");
+    fl::RenderService* render = fl::Engine::Current().GetService<fl::RenderService>();
+    if (!render) return Answer("?no renderer");
+    return Answer(fl::QualityName(render->lastFrame().quality));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* flingdom_screen_point(const char* path) {
