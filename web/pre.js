@@ -1,7 +1,7 @@
 // Runs inside flingdom.js before the game starts: turns the page's address into the runner's flags, mounts
 // the stored settings' folder and fetches a playtest script, holding the start until both are ready.
 //
-//   index.html?scene=N&seed=K&script=URL&autoplay=N&pace=fast&stats=1&ad=...&set=...
+//   index.html?scene=N&seed=K&script=URL&autoplay=N&pace=fast&quality=low&stats=1&ad=...&set=...
 //
 // Stored settings live in /save, an IndexedDB-backed folder. Writes reach its in-memory copy at once and
 // IndexedDB only through FS.syncfs, which the game asks for after each save (Module.flingdomSyncSave) and the
@@ -26,6 +26,7 @@
     else console.error('Flingdom: ?autoplay= takes a number of levels');
   }
   if (params.has('pace')) flag('--pace', params.get('pace'));
+  if (params.has('quality')) flag('--quality', params.get('quality'));
   if (params.get('stats') === '1') args.push('--stats');
   // Handed on as they are, one value a flag: the runner checks them as it checks its command line.
   params.getAll('ad').forEach(function (v) { flag('--ad', v); });

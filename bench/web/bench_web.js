@@ -9,7 +9,10 @@
 //   of each as a ratio; the bench page is served cross-origin isolated, which gives its clock the native
 //   one's fine resolution;
 // - wasm heap: the page's linear memory after the bot has played Level 1 at its fast pace (it only grows, so
-//   this is its peak).
+//   this is its peak);
+// - Level 1 at each graphics choice (?quality=auto|high|low; no targets of its own): the tier Auto picks on
+//   SwiftShader and the median it measured, and the frames as shown, from one new game frame to the next
+//   (the page's animation frames), over 120 frames once the objective panel is closed and Auto has measured.
 // Each figure is printed with the machine's load average, which it depends on.
 'use strict';
 const {execFileSync} = require('child_process');
@@ -17,7 +20,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const {serve, launch, openPage} = require('../../web/test/run.js');
+const {serve, launch, openPage, frames, quality, startLevelOne} = require('../../web/test/run.js');
 
 const repo = path.resolve(__dirname, '..', '..');
 const pageDir = path.join(repo, 'build', 'web');
@@ -39,8 +42,26 @@ function medianAt200(lines) {
 const load = () => os.loadavg().map((l) => l.toFixed(1)).join(' ');
 const rows = [];
 function row(figure, value, target, ok) {
-  rows.push(`${figure} / ${value} / ${target} / ${ok ? 'met' : 'NOT MET'} / load ${load()}`);
+  rows.push(`${figure} / ${value} / ${target} / ${ok === undefined ? '-' : ok ? 'met' : 'NOT MET'} / load ${load()}`);
 }
+
+// The wall time between `count` game frames in a row, as the page shows them.
+async function frameIntervals(page, count) {
+  return page.evaluate((count) => new Promise((resolve) => {
+    const frame = () => Module.ccall('flingdom_frame', 'number', [], []);
+    const times = [];
+    let last = frame();
+    const tick = () => {
+      const now = frame();
+      if (now !== last) times.push(performance.now());
+      last = now;
+      if (times.length > count) resolve(times.slice(1).map((t, i) => t - times[i]));
+      else requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  }), count);
+}
+const p90 = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length * 0.9)];
 
 async function withProfile(body) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'flingdom-bench-'));
@@ -88,6 +109,22 @@ async function withProfile(body) {
   });
   row('wasm heap after the bot\'s Level 1 (its peak)', (heap / 1048576).toFixed(0) + ' MB', 'at most 96 MB',
       heap <= 96 * 1048576);
+
+  for (const choice of ['auto', 'high', 'low']) {
+    await withProfile(async (browser) => {
+      const page = await openPage(browser, {write() {}});
+      await startLevelOne(page, `${base}/index.html?scene=2&seed=1&quality=${choice}`);
+      await frames(page, 100);  // Auto's measurement (30 frames left out, 60 measured) is over by then
+      const shown = await frameIntervals(page, 120);
+      const tier = await quality(page);
+      const auto = page.lines.map((l) => /frames took a median ([0-9.]+) ms/.exec(l)).find((m) => m);
+      if (choice === 'auto')
+        row('Level 1 at Auto: the tier it draws at', tier + (auto ? ` (High measured at ${auto[1]} ms)` : ''),
+            'none set');
+      row(`Level 1 at ${choice}, frames as shown`,
+          `median ${median(shown).toFixed(1)} ms, p90 ${p90(shown).toFixed(1)} ms (drawn at ${tier})`, 'none set');
+    });
+  }
 
   const isolated = await serve({extra: [['/bench/', benchPageDir]],
                                 headers: {'Cross-Origin-Opener-Policy': 'same-origin',

@@ -307,18 +307,25 @@ const tests = {
   },
 };
 
+// Opens Level 1 at `url` and closes its objective panel with a click; resolves with the tier of the frames
+// drawn behind the panel.
+async function startLevelOne(page, url) {
+  await page.goto(url);
+  await until(page, 'Level 1 paused behind its objective',
+              async () => (await read(page, 'GameManager.IsPaused').catch(() => '')) === 'true' || undefined);
+  const tier = await quality(page);
+  const close = await pointOf(page, 'Canvas/ObjectivePanel/Box/CloseButton');
+  await page.mouse.click(close.x, close.y);
+  await until(page, 'the level to start', async () => (await read(page, 'GameManager.IsPaused')) === 'false');
+  return tier;
+}
+
 // Level 1 from a reload, its objective panel closed with a click, then past Auto's measurement (which starts
 // at the scene's load): the tier of its first frames and of its last, whether Auto stepped down, and the
 // page's picture in the out folder.
 async function levelOne(ctx, page, picture) {
   const from = page.lines.length;
-  await page.goto(`${ctx.base}/index.html?scene=2&seed=1`);
-  await until(page, 'Level 1 paused behind its objective',
-              async () => (await read(page, 'GameManager.IsPaused').catch(() => '')) === 'true' || undefined);
-  const first = await quality(page);
-  const close = await pointOf(page, 'Canvas/ObjectivePanel/Box/CloseButton');
-  await page.mouse.click(close.x, close.y);
-  await until(page, 'the level to start', async () => (await read(page, 'GameManager.IsPaused')) === 'false');
+  const first = await startLevelOne(page, `${ctx.base}/index.html?scene=2&seed=1`);
   await frames(page, 150);
   const last = await quality(page);
   const file = path.join(outDir, picture);
@@ -417,7 +424,7 @@ async function checkPicture(gamePage, file, what, checks) {
 
 // ------------------------------------------------------------------ main
 
-module.exports = {serve, launch, openPage, pointOf, read, until, frames, fingers};
+module.exports = {serve, launch, openPage, pointOf, read, until, frames, fingers, quality, startLevelOne};
 
 if (require.main === module) main();
 
