@@ -77,8 +77,19 @@ void UiBuilder::Build(Engine& engine, RenderFrame& f) {
     laidOut_ = 0;
     TextureIndex(f, &fonts_.atlas());                     // texture 0: the glyph atlas
     UiSystem::TopCanvasesInDrawOrder(engine, canvases_);  // drawn in the order the pointer sees them
-    for (Canvas* c : canvases_)
-        Visit(c->transform(), f);
+    // A label whose new glyphs grow the atlas or start it over leaves the labels drawn before it pointing
+    // at old places in it: the frame's UI is then built once more (nothing new is rasterised the second
+    // time).
+    size_t vertices = f.uiVertices.size(), indices = f.uiIndices.size(), batches = f.uiBatches.size();
+    for (int pass = 0;; ++pass) {
+        uint64_t epoch = fonts_.atlasEpoch();
+        for (Canvas* c : canvases_)
+            Visit(c->transform(), f);
+        if (epoch == fonts_.atlasEpoch() || pass == 1) break;
+        f.uiVertices.resize(vertices);
+        f.uiIndices.resize(indices);
+        f.uiBatches.resize(batches);
+    }
     // Forget labels that were not drawn for a while.
     if (labels_.size() > 64)
         std::erase_if(labels_, [&](const auto& kv) { return kv.second.lastFrame + 120 < frame_; });
