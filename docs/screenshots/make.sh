@@ -4,7 +4,9 @@
 # celebration's pictures reuse the winning throws of the Level 1 playtest (tests/game/e2e/scripts/
 # level1_win.txt) up to the panel.
 # The countdown's picture is also written as a player with deuteranopia and with protanopia would see it
-# (colour_blind.py, which needs python3).
+# (colour_blind.py, which needs python3). tiers.png puts the two shots that window_level1_tier_check reads
+# (tests/game/look/tier_shot.txt, a piece of each tier on Level 1) side by side, High left and Low right
+# (side_by_side.py).
 # Usage, from anywhere: docs/screenshots/make.sh [FLINGDOM [NAME...]]   (default: build/debug/flingdom; with
 # NAMEs, such as win or game_over, only those pictures are taken again)
 set -e
@@ -31,3 +33,14 @@ for script in docs/screenshots/*.txt "$work/win.txt" "$work/celebration.txt"; do
         --script "$script"
 done
 case " ${only:-countdown} " in *" countdown "*) python3 docs/screenshots/colour_blind.py docs/screenshots/countdown.png ;; esac
+case " ${only:-tiers} " in *" tiers "*)
+    echo "screenshots: tiers"
+    case $flingdom in /*) ;; *) flingdom="$PWD/$flingdom" ;; esac
+    for tier in high low; do
+        mkdir -p "$work/tier-$tier"
+        (cd "$work/tier-$tier" && xvfb-run -a "$flingdom" --quality $tier --scene 2 --save-dir save \
+            --script "$OLDPWD/tests/game/look/tier_shot.txt")
+    done
+    python3 docs/screenshots/side_by_side.py docs/screenshots/tiers.png "$work/tier-high/level1.png" \
+        "$work/tier-low/level1.png" ;;
+esac

@@ -224,7 +224,7 @@ std::optional<int> AppRun::Start() {
         Script script;
         if (!ReadScript(options.script, script, why)) return Refuse(why);
         ScriptRunnerSettings settings;
-        if (!options.headless)
+        if (!options.headless) {
             settings.screenshot = [](const std::string& path) {
                 std::string why;
                 if (WriteWindowScreenshot(path, &why)) {
@@ -237,6 +237,13 @@ std::optional<int> AppRun::Start() {
                 Log::Error("screenshot " + path + ": " + why);
                 return false;
             };
+            settings.layout = [](const std::string& path) {
+                std::string why;
+                if (WriteWindowLayout(path, &why)) return true;
+                Log::Error("layout " + path + ": " + why);
+                return false;
+            };
+        }
         runner_ =
             std::make_unique<ScriptRunner>(engine, input_, log_, std::move(script), std::move(settings));
     }

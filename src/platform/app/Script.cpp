@@ -47,6 +47,7 @@ constexpr CommandShape kShapes[] = {
     {"set-field", ScriptOp::SetField, "ps"},
     {"ad", ScriptOp::Ad, "pks"},
     {"screenshot", ScriptOp::Screenshot, "p"},
+    {"layout", ScriptOp::Layout, "p"},
 };
 
 const char* ArgName(char kind) {

@@ -37,6 +37,7 @@ enum class ScriptOp {
     SetField,            // set-field Type.field VALUE
     Ad,                  // ad NETWORK SETTING VALUE
     Screenshot,          // screenshot FILE
+    Layout,              // layout FILE
 };
 
 struct ScriptCommand {

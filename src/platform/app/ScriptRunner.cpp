@@ -332,6 +332,10 @@ void ScriptRunner::Execute(const ScriptCommand& cmd) {
             if (settings_.screenshot && !settings_.screenshot(cmd.target))
                 Fail(cmd, "screenshot " + cmd.target + ": could not be written", 2);
             return;
+        case ScriptOp::Layout:
+            if (settings_.layout && !settings_.layout(cmd.target))
+                Fail(cmd, "layout " + cmd.target + ": could not be written", 2);
+            return;
     }
 }
 

@@ -24,6 +24,8 @@ struct ScriptRunnerSettings {
     float frameStep = 1.0f / 60.0f;
     // Writes a picture of the screen; headless runs leave it empty and screenshots are skipped.
     std::function<bool(const std::string& path)> screenshot;
+    // Writes where the screen's labels and spheres lie (ScreenLayout.h); likewise skipped headless.
+    std::function<bool(const std::string& path)> layout;
 };
 
 class ScriptRunner {

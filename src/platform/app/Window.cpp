@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <fstream>
 #include <future>
 #include <iostream>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "platform/ads/AdsService.h"
 #include "platform/ads/AppodealTestNetwork.h"
 #include "platform/app/FrameStats.h"
+#include "platform/app/ScreenLayout.h"
 #include "platform/app/SetUp.h"
 #include "platform/app/StartupTrace.h"
 #include "platform/audio/AudioService.h"
@@ -165,6 +167,26 @@ bool WriteWindowScreenshot(const std::string& path, std::string* error) {
     openWindowRenderer->SetDrawing(true);
     openWindowRenderer->OnRender();
     return Capture(*openWindowRenderer, path, error);
+}
+
+bool WriteWindowLayout(const std::string& path, std::string* error) {
+    if (!openWindowRenderer) {
+        if (error) *error = "no window is open";
+        return false;
+    }
+    // Built again with the labels recorded: the same state as a screenshot taken in this frame.
+    openWindowRenderer->SetDrawing(true);
+    openWindowRenderer->SetRecordingLabels(true);
+    openWindowRenderer->OnRender();
+    openWindowRenderer->SetRecordingLabels(false);
+    std::ofstream file(path, std::ios::binary);
+    file << ScreenLayoutJson(openWindowRenderer->engine(), openWindowRenderer->lastFrame()) << "\n";
+    file.close();
+    if (!file) {
+        if (error) *error = "the file could not be written";
+        return false;
+    }
+    return true;
 }
 
 // One run of the window, a frame at a time, so that a browser can call each frame from its own loop.

@@ -72,5 +72,7 @@ int RunWindow(Engine& engine, const WindowOptions& options, const FrameHooks& ho
 // While a window runs: draws the current state again and writes it as a PNG. False (with the reason in
 // `error`) when no window is open or the file cannot be written.
 bool WriteWindowScreenshot(const std::string& path, std::string* error = nullptr);
+// The same for where things lie on that picture (ScreenLayout.h), as a JSON file.
+bool WriteWindowLayout(const std::string& path, std::string* error = nullptr);
 
 }  // namespace fl

@@ -49,7 +49,15 @@ struct PhysicsWorldImpl {
     PhysicsWorldSettings settings;
     float dt = 0.02f;  // the fixed step the damping was set up for
 
-    btDefaultCollisionConfiguration configuration;
+    // Bullet's pools are filled in full when the world is made (4,096 contact manifolds of about 800 bytes by
+    // default, 3.5 MB resident from the start). A board holds a few hundred touching pairs; past the pool,
+    // Bullet takes each from the heap.
+    btDefaultCollisionConfiguration configuration{[] {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }()};
     // Bullet's sphere-box test: exact and cheap where the default (a general convex search) cost more than
     // all other collision work of a pile in a box. Bullet leaves it off so that existing scenes keep their
     // behaviour; its corner cases are covered by SphereBoxTest.

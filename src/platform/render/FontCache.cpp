@@ -122,8 +122,25 @@ struct FontCache::Impl {
             std::fill_n(pixels.data() + static_cast<size_t>(row) * image.width, kWhitePatch, uint8_t{255});
     }
 
-    // Finds room for a w x h bitmap on the shelves; starts over when the atlas is full.
+    // Doubles the atlas, keeping every glyph where it is in pixels.
+    void GrowAtlas() {
+        int from = image.width, to = std::min(2 * from, settings.atlasSize);
+        std::vector<uint8_t> grown(static_cast<size_t>(to) * static_cast<size_t>(to), 0);
+        for (int row = 0; row < from; ++row)
+            std::copy_n(pixels.data() + static_cast<size_t>(row) * from, from,
+                        grown.data() + static_cast<size_t>(row) * to);
+        pixels = std::move(grown);
+        image.width = image.height = to;
+        image.pixels = pixels.data();
+        ++image.version;
+        ++resets;
+    }
+
+    // Finds room for a w x h bitmap on the shelves; grows the atlas when it is full, and starts it over when
+    // it cannot grow.
     bool Reserve(int w, int h, int& x, int& y) {
+        while ((w + 1 > image.width || h + 1 > image.width) && image.width < settings.atlasSize)
+            GrowAtlas();
         int size = image.width;
         if (w + 1 > size || h + 1 > size) return false;
         if (shelfX + w + 1 > size) {
@@ -131,7 +148,9 @@ struct FontCache::Impl {
             shelfY += shelfHeight;
             shelfHeight = 0;
         }
-        if (shelfY + h + 1 > size) ResetAtlas();
+        while (shelfY + h + 1 > image.width && image.width < settings.atlasSize)
+            GrowAtlas();
+        if (shelfY + h + 1 > image.width) ResetAtlas();
         x = shelfX;
         y = shelfY;
         shelfX += w + 1;
@@ -172,7 +191,8 @@ struct FontCache::Impl {
 FontCache::FontCache(FontSettings settings) : impl_(std::make_unique<Impl>()) {
     Impl& m = *impl_;
     m.settings = std::move(settings);
-    int size = std::max(64, m.settings.atlasSize);
+    m.settings.atlasSize = std::max(64, m.settings.atlasSize);
+    int size = std::clamp(m.settings.firstAtlasSize, 64, m.settings.atlasSize);
     m.pixels.assign(static_cast<size_t>(size) * static_cast<size_t>(size), 0);
     m.image = {TextureKind::Alpha, size, size, m.pixels.data(), 1};
     m.ResetAtlas();
@@ -239,6 +259,11 @@ void FontCache::Glyphs(std::string_view utf8, float fontSize, bool bold, int pix
     float unitsPerReference = fontSize / kReferenceSize;
     // Bitmaps are placed so their baselines meet the reference baseline.
     float top = Ascent(fontSize) - static_cast<float>(TTF_FontAscent(font)) * unitsPerPixel;
+    // Every glyph of the text is in the atlas before any is placed, so that all are placed in its final size.
+    for (size_t i = 0; i < utf8.size();) {
+        uint32_t cp = NextCodePoint(utf8, i);
+        if (cp != ' ' && cp != '\t') m.Glyph(cp, pixelSize, bold);
+    }
     float invSize = 1.0f / static_cast<float>(m.image.width);
     int penUnits = 0;
     uint32_t prev = 0;

@@ -5,7 +5,9 @@
 // reference size, scaled linearly to the label's font size, whatever pixel size the glyphs are rasterised at.
 // Glyphs are rasterised once per (code point, pixel size, weight) into a single-channel atlas and reused; the
 // atlas's version changes only when a glyph is added, so unchanged text uploads and rasterises nothing. When
-// the atlas is full it starts over empty (one frame re-rasterises what is on screen).
+// the atlas is full it doubles, up to its largest size, and past that starts over empty (one frame
+// re-rasterises what is on screen). It starts small: most screens need a fraction of the largest, and both
+// its copy here and the GPU's are held for the whole run.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,7 +24,8 @@ namespace fl {
 struct FontSettings {
     std::string regularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::string boldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    int atlasSize = 2048;
+    int atlasSize = 2048;      // the largest the atlas grows to
+    int firstAtlasSize = 512;  // where it starts
 };
 
 // One glyph to draw, in the text's units (those of fontSize): its rectangle from the pen's top-left, x to the
@@ -60,7 +63,8 @@ class FontCache : public TextMetrics {
     const TextureImage& atlas() const;
     // A point of the atlas that is fully covered, for plain-colour quads drawn in the same batch as text.
     glm::vec2 solidUv() const;
-    // Changes whenever the atlas starts over, which moves every glyph: placed glyphs from before are stale.
+    // Changes whenever the atlas starts over, which moves every glyph, or grows, which changes every glyph's
+    // texture coordinates: placed glyphs from before are stale.
     uint64_t atlasEpoch() const;
     // Glyphs rasterised since the cache was made.
     uint64_t rasterised() const;

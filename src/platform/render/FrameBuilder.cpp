@@ -369,6 +369,8 @@ void RenderFrame::Clear() {
     uiBatches.clear();
     textures.clear();
     stats = {};
+    drawnLabels.clear();
+    drawnGlyphs.clear();
 }
 
 }  // namespace fl

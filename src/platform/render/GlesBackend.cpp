@@ -90,6 +90,7 @@ struct MeshProgram {
 struct GpuTexture {
     GLuint id = 0;
     uint64_t version = 0;
+    int width = 0, height = 0;
 };
 
 class GlesBackend : public RenderBackend {
@@ -303,8 +304,18 @@ GLuint GlesBackend::Texture(const TextureImage& image) {
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     bool alpha = image.kind == TextureKind::Alpha;
-    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, image.width, image.height, 0,
-                 alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, image.pixels);
+    GLenum format = alpha ? GL_RED : GL_RGBA;
+    // A changed picture of the same size is written over the old one: a new one beside it would be held
+    // until the frames still reading the old one are done.
+    if (!fresh && t.width == image.width && t.height == image.height) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, format, GL_UNSIGNED_BYTE,
+                        image.pixels);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, image.width, image.height, 0, format,
+                     GL_UNSIGNED_BYTE, image.pixels);
+        t.width = image.width;
+        t.height = image.height;
+    }
     if (fresh) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

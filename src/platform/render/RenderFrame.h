@@ -16,6 +16,7 @@ namespace fl {
 
 class Mesh;
 class Material;
+class Label;
 
 struct ViewData {
     bool hasCamera = false;
@@ -100,6 +101,21 @@ struct PassTimes {
     double frame = 0;    // the whole drawn frame, from the start of its engine frame to the swap's end
 };
 
+// A label as the UI part of the frame drew it, recorded only on request (RenderService::SetRecordingLabels),
+// so that a check on a screenshot knows what lies where. Screen pixels, origin bottom-left; boxes are the
+// bounds of what was drawn, however the label is turned or scaled.
+struct DrawnGlyph {
+    glm::vec2 min{0.0f}, max{0.0f};
+    glm::vec4 color{1.0f};  // as drawn: its run's colour, the label's fade included
+};
+struct DrawnLabel {
+    const Label* label = nullptr;    // valid until the end of the frame
+    glm::vec2 min{0.0f}, max{0.0f};  // the lines' box
+    glm::vec4 plate{0.0f};           // the backdrop plate as drawn; none while its alpha is 0
+    glm::vec2 plateMin{0.0f}, plateMax{0.0f};
+    uint32_t firstGlyph = 0, glyphCount = 0;  // in RenderFrame::drawnGlyphs
+};
+
 struct RenderStats {
     int meshRenderers = 0;
     int culled = 0;
@@ -129,6 +145,9 @@ struct RenderFrame {
     std::vector<const TextureImage*> textures;  // by UiBatch::texture
     RenderStats stats;
     RenderQuality quality = RenderQuality::High;  // set by the render service, kept by Clear
+    bool recordLabels = false;                    // likewise; fills the two below
+    std::vector<DrawnLabel> drawnLabels;          // in drawing order
+    std::vector<DrawnGlyph> drawnGlyphs;
 
     void Clear();
 };

@@ -28,6 +28,7 @@ class RenderService : public EngineService {
     void OnSceneLoaded(Scene&) override;
 
     const RenderFrame& lastFrame() const { return frame_; }
+    Engine& engine() const { return engine_; }
     RenderBackend& backend() { return *backend_; }
     // Replaces the back end (nullptr: the null one); the window drops its GL back end this way while the
     // context still exists.
@@ -37,6 +38,8 @@ class RenderService : public EngineService {
     void SetDrawing(bool drawing) { drawing_ = drawing; }
     // Time the frame's building into RenderStats::passes (the back end times its own passes).
     void SetTimingBuild(bool on) { timeBuild_ = on; }
+    // Keep where each label was drawn in lastFrame (RenderFrame::drawnLabels) from the next frame built.
+    void SetRecordingLabels(bool on) { frame_.recordLabels = on; }
 
     // The tier to draw at. Auto keeps what it has picked so far in this run and measures again from the
     // next frame. While the run's choice is fixed (FixQualityChoice) this changes nothing.

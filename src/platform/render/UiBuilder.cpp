@@ -77,8 +77,19 @@ void UiBuilder::Build(Engine& engine, RenderFrame& f) {
     laidOut_ = 0;
     TextureIndex(f, &fonts_.atlas());                     // texture 0: the glyph atlas
     UiSystem::TopCanvasesInDrawOrder(engine, canvases_);  // drawn in the order the pointer sees them
-    for (Canvas* c : canvases_)
-        Visit(c->transform(), f);
+    // A label whose new glyphs grow the atlas or start it over leaves the labels drawn before it pointing
+    // at old places in it: the frame's UI is then built once more (nothing new is rasterised the second
+    // time).
+    size_t vertices = f.uiVertices.size(), indices = f.uiIndices.size(), batches = f.uiBatches.size();
+    for (int pass = 0;; ++pass) {
+        uint64_t epoch = fonts_.atlasEpoch();
+        for (Canvas* c : canvases_)
+            Visit(c->transform(), f);
+        if (epoch == fonts_.atlasEpoch() || pass == 1) break;
+        f.uiVertices.resize(vertices);
+        f.uiIndices.resize(indices);
+        f.uiBatches.resize(batches);
+    }
     // Forget labels that were not drawn for a while.
     if (labels_.size() > 64)
         std::erase_if(labels_, [&](const auto& kv) { return kv.second.lastFrame + 120 < frame_; });
@@ -270,37 +281,60 @@ void UiBuilder::DrawLabel(const Label& label, float groupAlpha, const Shadow* sh
     if (c.quads.empty()) return;
     glm::vec2 topLeft(rect.min.x, rect.max().y);
     // Label space runs down from the box's top-left; a shadow's offset runs up.
+    auto at = [&](float x, float y) {
+        return glm::vec2(toWorld * glm::vec4(topLeft.x + x, topLeft.y - y, 0.0f, 1.0f));
+    };
+    auto ink = [&](const GlyphQuad& q, const glm::vec4* tint) {
+        glm::vec4 col = tint ? glm::vec4(glm::vec3(*tint), tint->a * q.color.a) : q.color;
+        col.a *= groupAlpha;
+        return col;
+    };
     auto emit = [&](glm::vec2 offset, const glm::vec4* tint) {
         uint32_t base = Begin(f, 0);
-        auto place = [&](float x, float y) {
-            glm::vec4 w = toWorld * glm::vec4(topLeft.x + x + offset.x, topLeft.y - y + offset.y, 0.0f, 1.0f);
-            return glm::vec2(w);
-        };
         for (const GlyphQuad& q : c.quads) {
-            glm::vec4 col = tint ? glm::vec4(glm::vec3(*tint), tint->a * q.color.a) : q.color;
-            col.a *= groupAlpha;
-            f.uiVertices.push_back({place(q.min.x, q.max.y), {q.uvMin.x, q.uvMax.y}, col});
-            f.uiVertices.push_back({place(q.min.x, q.min.y), {q.uvMin.x, q.uvMin.y}, col});
-            f.uiVertices.push_back({place(q.max.x, q.min.y), {q.uvMax.x, q.uvMin.y}, col});
-            f.uiVertices.push_back({place(q.max.x, q.max.y), {q.uvMax.x, q.uvMax.y}, col});
+            glm::vec4 col = ink(q, tint);
+            f.uiVertices.push_back({at(q.min.x + offset.x, q.max.y - offset.y), {q.uvMin.x, q.uvMax.y}, col});
+            f.uiVertices.push_back({at(q.min.x + offset.x, q.min.y - offset.y), {q.uvMin.x, q.uvMin.y}, col});
+            f.uiVertices.push_back({at(q.max.x + offset.x, q.min.y - offset.y), {q.uvMax.x, q.uvMin.y}, col});
+            f.uiVertices.push_back({at(q.max.x + offset.x, q.max.y - offset.y), {q.uvMax.x, q.uvMax.y}, col});
             f.uiIndices.insert(f.uiIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
             base += 4;
         }
         f.uiBatches.back().indexCount += static_cast<uint32_t>(c.quads.size() * 6);
     };
+    // The bounds on screen of a box in label space.
+    auto bounds = [&](glm::vec2 lo, glm::vec2 hi, glm::vec2& min, glm::vec2& max) {
+        min = glm::vec2(1e9f);
+        max = glm::vec2(-1e9f);
+        for (glm::vec2 p : {at(lo.x, lo.y), at(lo.x, hi.y), at(hi.x, lo.y), at(hi.x, hi.y)}) {
+            min = glm::min(min, p);
+            max = glm::max(max, p);
+        }
+    };
+    DrawnLabel drawn;
     if (label.backdrop.a > 0.0f && c.blockMin.x < c.blockMax.x) {
         glm::vec2 lo = c.blockMin - label.backdropPadding, hi = c.blockMax + label.backdropPadding;
-        auto at = [&](float x, float y) {
-            return glm::vec2(toWorld * glm::vec4(topLeft.x + x, topLeft.y - y, 0.0f, 1.0f));
-        };
         glm::vec4 plate = label.backdrop;
         plate.a *= groupAlpha * label.color().a;
         glm::vec2 size = hi - lo;
         DrawGrid({at(lo.x, hi.y), at(lo.x, lo.y), at(hi.x, lo.y), at(hi.x, hi.y)}, size,
                  sprites_.Get("rounded"), 0.5f * size.y, plate, f);
+        drawn.plate = plate;
+        bounds(lo, hi, drawn.plateMin, drawn.plateMax);
     }
     if (shadow) emit(shadow->offset, &shadow->color);
     emit(glm::vec2(0.0f), nullptr);
+    if (!f.recordLabels) return;
+    drawn.label = &label;
+    bounds(c.blockMin, c.blockMax, drawn.min, drawn.max);
+    drawn.firstGlyph = static_cast<uint32_t>(f.drawnGlyphs.size());
+    drawn.glyphCount = static_cast<uint32_t>(c.quads.size());
+    for (const GlyphQuad& q : c.quads) {
+        DrawnGlyph& g = f.drawnGlyphs.emplace_back();
+        bounds(q.min, q.max, g.min, g.max);
+        g.color = ink(q, nullptr);
+    }
+    f.drawnLabels.push_back(drawn);
 }
 
 }  // namespace fl

@@ -27,11 +27,12 @@ TEST(ScriptParse, EveryCommandWithItsArguments) {
         "expect-log \"Level # 1\"\n"
         "expect-no-log boom\n"
         "wait-log \"done\" 2\n"
-        "screenshot out.png\n";
+        "screenshot out.png\n"
+        "layout out.json\n";
     ScriptParse p = ParseScript(source, "all.txt");
     ASSERT_TRUE(p.ok()) << p.error;
     const auto& c = p.script.commands;
-    ASSERT_EQ(c.size(), 19u);
+    ASSERT_EQ(c.size(), 20u);
     EXPECT_EQ(c[0].op, ScriptOp::Scene);
     EXPECT_EQ(c[0].target, "2");
     EXPECT_EQ(c[0].line, 3);
@@ -56,6 +57,8 @@ TEST(ScriptParse, EveryCommandWithItsArguments) {
     EXPECT_EQ(c[17].numbers, std::vector<float>{2});
     EXPECT_EQ(c[18].target, "out.png");
     EXPECT_EQ(c[18].line, 21);
+    EXPECT_EQ(c[19].op, ScriptOp::Layout);
+    EXPECT_EQ(c[19].target, "out.json");
 }
 
 TEST(ScriptParse, QuotedTextTakesLineBreaksAndTabs) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/render/FontCache.h"
 #include "platform/render/SpriteCache.h"
@@ -84,6 +86,55 @@ TEST(FontCache, MissingFontIsReportedAndLayoutStillWorks) {
     EXPECT_TRUE(glyphs.empty());
 }
 
+// The atlas starts small and doubles as glyphs come; a glyph keeps its pixels when it grows, and only a
+// full atlas at its largest starts over.
+TEST(FontCache, TheAtlasGrowsKeepingItsGlyphsAndStartsOverOnlyAtItsLargest) {
+    FontCache fonts(FontSettings{.atlasSize = 256, .firstAtlasSize = 64});
+    ASSERT_TRUE(fonts.ok());
+    auto place = [&](const char* text, int pixels) {
+        std::vector<PlacedGlyph> glyphs;
+        fonts.Glyphs(text, static_cast<float>(pixels), false, pixels, {}, glyphs);
+        return glyphs;
+    };
+    auto pixelsOf = [&](const PlacedGlyph& g) {
+        const TextureImage& a = fonts.atlas();
+        int x0 = static_cast<int>(std::lround(g.uvMin.x * static_cast<float>(a.width)));
+        int y0 = static_cast<int>(std::lround(g.uvMin.y * static_cast<float>(a.width)));
+        int x1 = static_cast<int>(std::lround(g.uvMax.x * static_cast<float>(a.width)));
+        int y1 = static_cast<int>(std::lround(g.uvMax.y * static_cast<float>(a.width)));
+        std::vector<uint8_t> out;
+        for (int y = y0; y < y1; ++y)
+            out.insert(out.end(), a.pixels + y * a.width + x0, a.pixels + y * a.width + x1);
+        return out;
+    };
+    ASSERT_EQ(fonts.atlas().width, 64);
+    std::vector<PlacedGlyph> first = place("Q", 20);
+    ASSERT_EQ(first.size(), 1u);
+    std::vector<uint8_t> drawn = pixelsOf(first[0]);
+    uint64_t epoch = fonts.atlasEpoch();
+
+    // A line whose glyphs do not fit: every one of them is placed in the grown atlas.
+    std::vector<PlacedGlyph> line = place("ABCDEFGHIJKLMNOP", 24);
+    EXPECT_GT(fonts.atlas().width, 64);
+    EXPECT_EQ(fonts.atlas().height, fonts.atlas().width);
+    EXPECT_NE(fonts.atlasEpoch(), epoch) << "texture coordinates placed before are stale";
+    for (const PlacedGlyph& g : line)
+        EXPECT_LE(g.uvMax.x, 1.0f);
+    std::vector<PlacedGlyph> again = place("Q", 20);
+    EXPECT_EQ(pixelsOf(again[0]), drawn) << "the glyph kept its pixels";
+    EXPECT_NEAR(again[0].uvMin.x * static_cast<float>(fonts.atlas().width), first[0].uvMin.x * 64.0f, 1e-3f);
+
+    // Filled past its largest, it starts over at that size.
+    for (int size = 30; fonts.atlas().width < 256 && size < 200; size += 4)
+        place("abcdefghijklmnopqrstuvwxyz", size);
+    EXPECT_EQ(fonts.atlas().width, 256);
+    epoch = fonts.atlasEpoch();
+    for (int size = 60; fonts.atlasEpoch() == epoch && size < 200; size += 4)
+        place("abcdefghijklmnopqrstuvwxyz", size);
+    EXPECT_NE(fonts.atlasEpoch(), epoch) << "it started over";
+    EXPECT_EQ(fonts.atlas().width, 256);
+}
+
 TEST(NextCodePoint, DecodesUtf8AndReplacesBrokenBytes) {
     std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xFF\xE2\x82";
     size_t i = 0;
@@ -123,6 +174,26 @@ TEST(UiBuilder, LabelsAndPanelsShareOneBatchAndStillTextIsNotLaidOutAgain) {
     f = s.Build();
     EXPECT_EQ(s.builder.labelsLaidOut(), 1);
     EXPECT_EQ(s.fonts.rasterised(), rasterised) << "every glyph of it was already in the atlas";
+}
+
+// A label whose glyphs grow the atlas, drawn after one whose glyphs were already in it: the frame still
+// shows both where they are in the atlas it uploads, and the next frame draws the same.
+TEST(UiBuilder, AFrameWhoseTextGrowsTheAtlasDrawsEveryLabelFromTheGrownAtlas) {
+    UiScene s;
+    auto* small = s.Add<Label>("Small", {600, 100});
+    small->SetText("Coins");
+    s.Build();
+    auto* large = s.Add<Label>("Large", {1000, 900});
+    large->SetText("WMQ@#%&ABCDEFGHIJKLNOPRSTUVXYZ");
+    large->SetFontSize(260);
+    large->SetWrap(true);
+    int width = s.fonts.atlas().width;
+    RenderFrame grown = s.Build();
+    ASSERT_GT(s.fonts.atlas().width, width) << "the large text must grow the atlas for this test";
+    RenderFrame next = s.Build();
+    ASSERT_EQ(grown.uiVertices.size(), next.uiVertices.size());
+    for (size_t i = 0; i < grown.uiVertices.size(); ++i)
+        EXPECT_EQ(grown.uiVertices[i].uv, next.uiVertices[i].uv) << "vertex " << i;
 }
 
 TEST(UiBuilder, CanvasGroupAlphaMultipliesAndZeroHides) {

@@ -1,0 +1,77 @@
+#include "platform/app/ScreenLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/ui/Label.h"
+
+namespace fl {
+namespace {
+
+std::string PathOf(const Transform& t) {
+    return t.parent() ? PathOf(*t.parent()) + "/" + t.gameObject().name() : t.gameObject().name();
+}
+
+nlohmann::json Colour(const glm::vec4& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+}  // namespace
+
+std::string ScreenLayoutJson(Engine& engine, const RenderFrame& frame) {
+    const float height = static_cast<float>(frame.screenHeight);
+    // Screen pixels run up from the bottom-left; the picture's rows run down from the top.
+    auto box = [&](glm::vec2 min, glm::vec2 max) {
+        return nlohmann::json{min.x, height - max.y, max.x, height - min.y};
+    };
+    nlohmann::json labels = nlohmann::json::array();
+    for (const DrawnLabel& drawn : frame.drawnLabels) {
+        nlohmann::json glyphs = nlohmann::json::array();
+        for (uint32_t i = drawn.firstGlyph; i < drawn.firstGlyph + drawn.glyphCount; ++i) {
+            const DrawnGlyph& g = frame.drawnGlyphs[i];
+            glyphs.push_back({{"box", box(g.min, g.max)}, {"color", Colour(g.color)}});
+        }
+        nlohmann::json label = {{"path", PathOf(drawn.label->transform())},
+                                {"text", drawn.label->plainText()},
+                                {"box", box(drawn.min, drawn.max)},
+                                {"glyphs", std::move(glyphs)}};
+        if (drawn.plate.a > 0.0f)
+            label["plate"] = {{"box", box(drawn.plateMin, drawn.plateMax)}, {"color", Colour(drawn.plate)}};
+        labels.push_back(std::move(label));
+    }
+
+    nlohmann::json spheres = nlohmann::json::array();
+    if (frame.view.hasCamera) {
+        for (SphereCollider* sphere : engine.FindObjectsOfType<SphereCollider>()) {
+            if (!sphere->isActiveAndEnabled()) continue;
+            const Transform& t = sphere->transform();
+            glm::vec3 scale = glm::abs(t.lossyScale());
+            float radius = sphere->radius() * std::max({scale.x, scale.y, scale.z});
+            glm::vec4 eye = frame.view.view * glm::vec4(t.TransformPoint(sphere->center()), 1.0f);
+            glm::vec4 clip = frame.view.projection * eye;
+            float depth = -eye.z;  // the eye looks down -z
+            if (std::abs(clip.w) < 1e-6f) continue;
+            glm::vec2 ndc = glm::vec2(clip) / clip.w;
+            glm::vec2 centre((ndc.x * 0.5f + 0.5f) * static_cast<float>(frame.screenWidth),
+                             (0.5f - ndc.y * 0.5f) * height);
+            float pixels = radius * frame.view.projection[1][1] * 0.5f * height / std::max(depth, 1e-6f);
+            spheres.push_back({{"name", sphere->gameObject().name()},
+                               {"path", PathOf(t)},
+                               {"centre", {centre.x, centre.y}},
+                               {"radius", pixels},
+                               {"depth", depth}});
+        }
+    }
+    nlohmann::json out = {{"width", frame.screenWidth},
+                          {"height", frame.screenHeight},
+                          {"labels", std::move(labels)},
+                          {"spheres", std::move(spheres)}};
+    return out.dump(1);
+}
+
+}  // namespace fl

@@ -1,0 +1,25 @@
+#pragma once
+// Where things lie on the screen in a drawn frame, as JSON, so that a check can read a screenshot of that
+// frame knowing what it shows where. Positions are pixels of the picture: origin top-left, y down; colours
+// are sRGB from 0 to 1 with their alpha.
+//
+//   {"width": W, "height": H,
+//    "labels": [{"path": "Canvas/Hud/Time", "text": "Time: 2", "box": [x0, y0, x1, y1],
+//                "glyphs": [{"box": [...], "color": [r, g, b, a]}, ...],
+//                "plate": {"box": [...], "color": [...]}}, ...],      (plate only with a backdrop)
+//    "spheres": [{"name": "...", "path": "...", "centre": [x, y], "radius": R, "depth": Z}, ...]}
+//
+// Labels come in the order they were drawn (the frame must have been built with labels recorded:
+// RenderService::SetRecordingLabels); "box" holds the label's lines. Spheres are the enabled sphere
+// colliders on active objects, seen through the camera the frame was drawn with: the centre's pixel, the
+// radius in pixels at that depth, and the depth in world units in front of the camera (negative: behind).
+#include <string>
+
+namespace fl {
+
+class Engine;
+struct RenderFrame;
+
+std::string ScreenLayoutJson(Engine& engine, const RenderFrame& frame);
+
+}  // namespace fl
