@@ -81,6 +81,7 @@ void UiBuilder::Build(Engine& engine, RenderFrame& f) {
     // at old places in it: the frame's UI is then built once more (nothing new is rasterised the second
     // time).
     size_t vertices = f.uiVertices.size(), indices = f.uiIndices.size(), batches = f.uiBatches.size();
+    size_t drawnLabels = f.drawnLabels.size(), drawnGlyphs = f.drawnGlyphs.size();
     for (int pass = 0;; ++pass) {
         uint64_t epoch = fonts_.atlasEpoch();
         for (Canvas* c : canvases_)
@@ -89,6 +90,8 @@ void UiBuilder::Build(Engine& engine, RenderFrame& f) {
         f.uiVertices.resize(vertices);
         f.uiIndices.resize(indices);
         f.uiBatches.resize(batches);
+        f.drawnLabels.resize(drawnLabels);
+        f.drawnGlyphs.resize(drawnGlyphs);
     }
     // Forget labels that were not drawn for a while.
     if (labels_.size() > 64)

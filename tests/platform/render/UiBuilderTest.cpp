@@ -36,10 +36,11 @@ struct UiScene {
         static_cast<RectTransform&>(go->transform()).SetSizeDelta(size);
         return go->AddComponent<T>();
     }
-    RenderFrame Build() {
+    RenderFrame Build(bool recordLabels = false) {
         for (Canvas* c : engine.FindObjectsOfType<Canvas>())
             c->UpdateLayout();
         RenderFrame f;
+        f.recordLabels = recordLabels;
         builder.Build(engine, f);
         return f;
     }
@@ -188,8 +189,10 @@ TEST(UiBuilder, AFrameWhoseTextGrowsTheAtlasDrawsEveryLabelFromTheGrownAtlas) {
     large->SetFontSize(260);
     large->SetWrap(true);
     int width = s.fonts.atlas().width;
-    RenderFrame grown = s.Build();
+    RenderFrame grown = s.Build(true);
     ASSERT_GT(s.fonts.atlas().width, width) << "the large text must grow the atlas for this test";
+    ASSERT_EQ(grown.drawnLabels.size(), 2u) << "each label recorded once, though the UI was built twice";
+    EXPECT_EQ(grown.drawnGlyphs.size(), grown.drawnLabels[0].glyphCount + grown.drawnLabels[1].glyphCount);
     RenderFrame next = s.Build();
     ASSERT_EQ(grown.uiVertices.size(), next.uiVertices.size());
     for (size_t i = 0; i < grown.uiVertices.size(); ++i)
