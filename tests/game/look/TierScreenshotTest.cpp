@@ -1,8 +1,8 @@
 // Checks Level 1 as the window drew it at each quality tier (ctest runs `flingdom --quality high|low` under
-// xvfb-run first, each writing level1.png and level1.json, where its labels and pieces lie, into its folder
-// of FL_TIER_SCREENSHOTS; tier_shot.txt); skipped when there are none. Low must read as High does: the same
-// picture to within shading, every label readable against what was drawn behind it, and the tiers' pieces
-// telling apart by lightness, in both tiers.
+// xvfb-run first, each writing its shots, objective and level1, as a PNG and a JSON of where its labels and
+// pieces lie, into its folder of FL_TIER_SCREENSHOTS; tier_shot.txt); skipped when there are none. Low must
+// read as High does: the same picture to within shading, every label readable against what was drawn behind
+// it, and the tiers' pieces telling apart by lightness, in both tiers.
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
@@ -54,14 +54,13 @@ struct Shot {
     nlohmann::json layout;
 };
 
-::testing::AssertionResult LoadShot(const std::string& tier, Shot& shot) {
-    std::string dir = std::string(Folder()) + "/" + tier;
-    shot.picture = Load(dir + "/level1.png");
-    if (!shot.picture.px) return ::testing::AssertionFailure() << "cannot read " << dir << "/level1.png";
-    std::ifstream in(dir + "/level1.json");
+::testing::AssertionResult LoadShot(const std::string& tier, const std::string& name, Shot& shot) {
+    std::string path = std::string(Folder()) + "/" + tier + "/" + name;
+    shot.picture = Load(path + ".png");
+    if (!shot.picture.px) return ::testing::AssertionFailure() << "cannot read " << path << ".png";
+    std::ifstream in(path + ".json");
     shot.layout = nlohmann::json::parse(in, nullptr, false);
-    if (shot.layout.is_discarded())
-        return ::testing::AssertionFailure() << "cannot read " << dir << "/level1.json";
+    if (shot.layout.is_discarded()) return ::testing::AssertionFailure() << "cannot read " << path << ".json";
     if (shot.layout.value("width", 0) != shot.picture.w || shot.layout.value("height", 0) != shot.picture.h)
         return ::testing::AssertionFailure() << "the layout's screen is not the picture's size";
     return ::testing::AssertionSuccess();
@@ -200,28 +199,39 @@ TEST(TierScreenshots, LowReadsAsHighDoes) {
 }
 
 // Every label drawn reads at 4.5:1 or better (the WCAG ratio for body text) against what the window drew
-// behind it, in each tier; and Low draws the labels High does.
+// behind it, in each tier; and Low draws the labels High does. Under the objective panel the HUD lies
+// behind the panel's dimming veil, there to put it out of reading while the panel is up: there only the
+// panel's own labels count.
 TEST(TierScreenshots, EveryLabelReadsAgainstWhatIsDrawnBehindIt) {
     if (!Folder()) GTEST_SKIP() << "no screenshots to check";
-    std::map<std::string, std::vector<std::string>> drawn;  // by tier: each label's path and text
-    for (const char* tier : {"high", "low"}) {
-        SCOPED_TRACE(tier);
-        Shot shot;
-        ASSERT_TRUE(LoadShot(tier, shot));
-        const nlohmann::json& labels = shot.layout["labels"];
-        // The top bar's three, the four power-ups and Skip's price, the throw guide's hint.
-        EXPECT_GE(labels.size(), 9u) << "labels drawn";
-        for (const nlohmann::json& label : labels) {
-            std::string name =
-                label["path"].get<std::string>() + " \"" + label["text"].get<std::string>() + "\"";
-            drawn[tier].push_back(name);
-            LabelReading r = ReadLabel(label, shot.picture);
-            std::printf("%-4s %6.3f:1  %s\n", tier, r.contrast, name.c_str());
-            EXPECT_EQ(r.problem, "") << name;
-            EXPECT_GE(r.contrast, 4.5) << name;
+    struct Case {
+        const char* shot;
+        const char* under;  // the labels whose paths start so
+        size_t least;       // labels of those drawn at least
+    };
+    // Level 1 in play: the top bar's three, the four power-ups and Skip's price, the throw guide's hint. The
+    // objective panel: its text, the tiers' title, six names and five arrows, Play.
+    const Case cases[] = {{"level1", "", 9}, {"objective", "Canvas/ObjectivePanel/", 14}};
+    for (const Case& c : cases) {
+        std::map<std::string, std::vector<std::string>> drawn;  // by tier: each label's path and text
+        for (const char* tier : {"high", "low"}) {
+            SCOPED_TRACE(std::string(tier) + " " + c.shot);
+            Shot shot;
+            ASSERT_TRUE(LoadShot(tier, c.shot, shot));
+            for (const nlohmann::json& label : shot.layout["labels"]) {
+                if (!label["path"].get<std::string>().starts_with(c.under)) continue;
+                std::string name =
+                    label["path"].get<std::string>() + " \"" + label["text"].get<std::string>() + "\"";
+                drawn[tier].push_back(name);
+                LabelReading r = ReadLabel(label, shot.picture);
+                std::printf("%-4s %-9s %6.3f:1  %s\n", tier, c.shot, r.contrast, name.c_str());
+                EXPECT_EQ(r.problem, "") << name;
+                EXPECT_GE(r.contrast, 4.5) << name;
+            }
+            EXPECT_GE(drawn[tier].size(), c.least) << "labels drawn";
         }
+        EXPECT_EQ(drawn["low"], drawn["high"]) << c.shot;
     }
-    EXPECT_EQ(drawn["low"], drawn["high"]);
 }
 
 // The pieces of the six tiers, spawned apart on the board, tell apart without their colours: the mean CIE
@@ -235,7 +245,7 @@ TEST(TierScreenshots, NeighbouringTiersDifferInLightnessAsDrawn) {
     for (const char* tier : {"high", "low"}) {
         SCOPED_TRACE(tier);
         Shot shot;
-        ASSERT_TRUE(LoadShot(tier, shot));
+        ASSERT_TRUE(LoadShot(tier, "level1", shot));
         const Picture& p = shot.picture;
         double previous = -1;
         for (const char* piece : chain) {
