@@ -533,7 +533,7 @@ bool GlesBackend::CopyBackground(RenderFrame& f) {
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, cacheFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawTarget_);
-    if (!blitFailed_) {
+    if (!blitFailed_ && !settings_.drawBackgroundCopy) {
         // A straight copy where the window's depth format allows it (most drivers); else drawn through.
         if (!blitTried_) glGetError();
         glBlitFramebuffer(0, 0, cacheWidth_, cacheHeight_, 0, 0, cacheWidth_, cacheHeight_,
@@ -547,7 +547,7 @@ bool GlesBackend::CopyBackground(RenderFrame& f) {
         blitTried_ = true;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, drawTarget_);
-    if (blitFailed_) {
+    if (blitFailed_ || settings_.drawBackgroundCopy) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glUseProgram(copyProgram_);
         glActiveTexture(GL_TEXTURE1);
@@ -555,6 +555,9 @@ bool GlesBackend::CopyBackground(RenderFrame& f) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, cacheColor_);
         glDisable(GL_CULL_FACE);
+        // A copy, not a blend: the cache's alpha is below 1 where blobs were blended into it, and the last
+        // frame's UI pass left blending on.
+        glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_ALWAYS);
         glDepthMask(GL_TRUE);

@@ -18,6 +18,10 @@ struct GlesSettings {
     // The Low tier (RenderQuality.h) draws straight into the window, without a shadow map.
     // Each pass ends with glFinish and is timed into RenderStats::passes (--pass-times).
     bool timePasses = false;
+    // Low copies its cached background into each frame with a blit of colour and depth, or, where the driver
+    // refuses that (WebGL 2 blits depth only between equal formats), draws it in from the cached textures.
+    // On: always drawn, so that tests can compare the two copies on a driver that blits.
+    bool drawBackgroundCopy = false;
 };
 
 // nullptr, with the reason in `error`, when the context lacks what the renderer needs (shaders that do not

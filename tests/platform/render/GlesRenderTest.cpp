@@ -8,6 +8,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Euler.h"
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlesBackend.h"
 #include "platform/render/Light.h"
@@ -34,6 +35,9 @@ class GlesRender : public ::testing::Test {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        // With a stencil the window's depth is one Low's cached background can be blitted into; without,
+        // Xvfb gives a 32-bit one that no depth texture matches, and Low draws its copy in.
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
         window_ = SDL_CreateWindow("test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_NE(window_, nullptr) << SDL_GetError();
         context_ = SDL_GL_CreateContext(window_);
@@ -77,6 +81,18 @@ class GlesRender : public ::testing::Test {
         WritePng(std::string(FL_BINARY_DIR) + "/" + png, w, h, pixels_, nullptr);
     }
 
+    // The main camera (camera_), looking down at the origin from behind, and a sun from the side.
+    Light* CameraAndSun() {
+        GameObject* cam = Object("Main Camera", {0, 6, -9});
+        cam->SetTag("MainCamera");
+        cam->transform().SetRotation(QuatFromEuler({30, 0, 0}));
+        camera_ = cam->AddComponent<Camera>();
+        camera_->backgroundColor = {0.2f, 0.3f, 0.5f, 1};
+        Light* sun = Object("Sun", {})->AddComponent<Light>();
+        sun->transform().SetRotation(QuatFromEuler({60, -30, 0}));
+        return sun;
+    }
+
     void LitMeshesShadowsTransparencyEffectsAndText(QualityChoice quality, const char* png);
 
     Engine engine_{EngineSettings{.screenWidth = kWidth, .screenHeight = kHeight}};
@@ -90,14 +106,8 @@ class GlesRender : public ::testing::Test {
 // The scene every tier draws: lit meshes, a shadow on the ground, glass, a line, particles and a title.
 void GlesRender::LitMeshesShadowsTransparencyEffectsAndText(QualityChoice quality, const char* png) {
     render_->SetQualityChoice(quality);
-    GameObject* cam = Object("Main Camera", {0, 6, -9});
-    cam->SetTag("MainCamera");
-    cam->transform().SetRotation(QuatFromEuler({30, 0, 0}));
-    Camera* camera = cam->AddComponent<Camera>();
-    camera->backgroundColor = {0.2f, 0.3f, 0.5f, 1};
-    camera_ = camera;
-    Light* sun = Object("Sun", {})->AddComponent<Light>();
-    sun->transform().SetRotation(QuatFromEuler({60, -30, 0}));
+    Light* sun = CameraAndSun();
+    Camera* camera = camera_;
 
     MeshRenderer* ground = Mesh("Ground", "box", {0, -0.25f, 0}, {0.8f, 0.8f, 0.75f, 1});
     ground->transform().SetLocalScale({10, 0.5f, 10});
@@ -179,6 +189,66 @@ TEST_F(GlesRender, LowDrawsTheSameSceneFromACachedBackgroundWhileTheCameraRests)
     Draw("gles-scene-low-shaken.png", 1);
     glm::vec4 shaken = Pixel(at);
     EXPECT_FALSE(shaken.g > 0.5f && shaken.b > 0.5f && shaken.r < 0.4f) << "the backdrop moved aside";
+}
+
+// Low copies its cached background into each frame by a blit where the window's depth allows it, and else
+// draws it in from the cached colour and depth. Both give one picture: the blobs of the pieces at rest, kept
+// in the cache, in their colour, and the cached depth hiding a moving piece behind the backdrop while one in
+// front of it shows.
+TEST_F(GlesRender, LowsDrawnBackgroundCopyGivesTheBlitsPicture) {
+    render_->SetQualityChoice(QualityChoice::Low);
+    CameraAndSun();
+    MeshRenderer* ground = Mesh("Ground", "box", {0, -0.25f, 0}, {0.8f, 0.8f, 0.75f, 1});
+    ground->transform().SetLocalScale({10, 0.5f, 10});
+    ground->castShadows = false;
+    MeshRenderer* backdrop = Mesh("Backdrop", "box", {0, 2.5f, 9}, {0.1f, 0.9f, 0.9f, 1});
+    backdrop->transform().SetLocalScale({3, 3, 0.5f});
+    backdrop->castShadows = false;
+    for (float x : {-2.5f, 0.0f, 2.5f})
+        Mesh("Resting", "sphere", {x, 0.6f, 0}, {0.9f, 0.5f, 0.1f, 1})
+            ->transform()
+            .SetLocalScale(glm::vec3(1.2f));
+    MeshRenderer* behind = Mesh("Behind", "sphere", {1.5f, 2.5f, 10}, {1, 1, 0, 1});
+    MeshRenderer* before = Mesh("Before", "sphere", {-1.5f, 2.5f, 7}, {0.9f, 0.1f, 0.6f, 1});
+    // The two movers never rest, so they stay out of the cache; an even count of frames ends on one pose.
+    auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            float nudge = i % 2 ? 0.01f : 0.0f;
+            behind->transform().SetPosition({1.5f + nudge, 2.5f, 10});
+            before->transform().SetPosition({-1.5f + nudge, 2.5f, 7});
+            engine_.Frame(1.0f / 60);
+        }
+    };
+
+    LogCapture log;
+    run(40);
+    Draw("gles-low-blit.png", 0);
+    for (const std::string& line : log.Texts())
+        ASSERT_EQ(line.find("takes no blit"), std::string::npos) << "nothing to compare with: " << line;
+    ASSERT_FALSE(render_->lastFrame().backgroundBlobs.empty()) << "the pieces at rest are in the cache";
+    const std::vector<uint8_t> blitted = pixels_;
+
+    std::string error;
+    GlesSettings drawn;
+    drawn.drawBackgroundCopy = true;
+    auto backend = MakeGlesBackend(drawn, &error);
+    ASSERT_NE(backend, nullptr) << error;
+    render_->SetBackend(std::move(backend));
+    run(4);  // the new back end keeps its cache from its second frame on
+    Draw("gles-low-drawn.png", 0);
+
+    int differing = 0;
+    glm::ivec2 first(-1);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            for (int c = 0; c < 3; ++c) {
+                size_t i = static_cast<size_t>((y * kWidth + x) * 4 + c);
+                if (std::abs(blitted[i] - pixels_[i]) <= 2) continue;
+                if (differing++ == 0) first = {x, y};
+                break;
+            }
+    EXPECT_EQ(differing, 0) << "pixels differ from the blit's picture, the first at " << first.x << ", "
+                            << first.y << " from the top left (gles-low-blit.png, gles-low-drawn.png)";
 }
 }  // namespace
 }  // namespace fl::test
