@@ -12,11 +12,11 @@ using synth::AddNote;
 using synth::MidiToFrequency;
 using synth::Note;
 
-AudioClip MakeClip(std::string name, std::vector<float> samples, int rate = synth::kSampleRate) {
+AudioClip MakeClip(std::string name, std::vector<float> samples) {
     AudioClip clip;
     clip.name = std::move(name);
     clip.samples = std::move(samples);
-    clip.sampleRate = rate;
+    clip.sampleRate = synth::kSampleRate;
     clip.channels = 1;
     return clip;
 }
@@ -149,14 +149,12 @@ AudioClip MakeWinFanfare() {
 // I-vi-ii-V in C and a B part over IV-V-iii-vi / IV-V-I-V that leads home, so a player hears it whole a
 // few times a level rather than one phrase over and over. A bass on the half notes, soft chord plucks on
 // the off-beats, a bell melody mostly from the pentatonic scale. Rendered around the loop (wrap), so the
-// tails of the last bar ring on into the first. Its highest partial is the bell's third at 3.1 kHz, so it is
-// made at the low rate: 38 s of it are held for the whole run.
+// tails of the last bar ring on into the first.
 AudioClip MakeBackgroundTune(std::stop_token stop) {
     constexpr double kEighth = 0.3;
     constexpr double kBar = 8 * kEighth;
     constexpr int kBars = 16;
-    constexpr int kRate = synth::kLowSampleRate;
-    std::vector<float> s = synth::Silence(kBar * kBars, kRate);
+    std::vector<float> s = synth::Silence(kBar * kBars);
 
     struct Chord {
         int root;  // MIDI, octave 2-3
@@ -214,7 +212,7 @@ AudioClip MakeBackgroundTune(std::stop_token stop) {
         if (stop.stop_requested()) return {};
         for (int half : {0, 4}) {
             bass.start = t0 + half * kEighth;
-            AddNote(s, bass, true, kRate);
+            AddNote(s, bass, true);
         }
         Note pluck;
         pluck.partials = kSoftPluck;
@@ -228,7 +226,7 @@ AudioClip MakeBackgroundTune(std::stop_token stop) {
         for (size_t k = 0; k < pattern.size(); ++k) {
             pluck.start = t0 + (2.0 * static_cast<double>(k) + 1.0) * kEighth;
             pluck.frequency = MidiToFrequency(chord.tones[static_cast<size_t>(pattern[k])]);
-            AddNote(s, pluck, true, kRate);
+            AddNote(s, pluck, true);
         }
     }
     for (const MelodyNote& m : melody) {
@@ -242,10 +240,10 @@ AudioClip MakeBackgroundTune(std::stop_token stop) {
         bell.decay = 0.35;
         bell.length = m.eighths * kEighth + 0.45;
         bell.release = 0.25;
-        AddNote(s, bell, true, kRate);
+        AddNote(s, bell, true);
     }
     synth::Normalise(s, 0.35f);  // background: it sits under the effects
-    return MakeClip(game_sounds::kBackgroundTune, std::move(s), kRate);
+    return MakeClip(game_sounds::kBackgroundTune, std::move(s));
 }
 
 const ClipMaker& GameSoundMaker() {

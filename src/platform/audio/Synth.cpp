@@ -17,8 +17,8 @@ double SmoothStep(double x) {
     return 0.5 - 0.5 * std::cos(std::numbers::pi * x);
 }
 
-size_t ToSamples(double seconds, int rate) {
-    return static_cast<size_t>(std::max(0.0, std::round(seconds * rate)));
+size_t ToSamples(double seconds) {
+    return static_cast<size_t>(std::max(0.0, std::round(seconds * kSampleRate)));
 }
 
 }  // namespace
@@ -27,17 +27,17 @@ double MidiToFrequency(double midiNote) {
     return 440.0 * std::pow(2.0, (midiNote - 69.0) / 12.0);
 }
 
-std::vector<float> Silence(double seconds, int rate) {
-    return std::vector<float>(ToSamples(seconds, rate), 0.0f);
+std::vector<float> Silence(double seconds) {
+    return std::vector<float>(ToSamples(seconds), 0.0f);
 }
 
-void AddNote(std::vector<float>& buffer, const Note& note, bool wrap, int rate) {
+void AddNote(std::vector<float>& buffer, const Note& note, bool wrap) {
     if (buffer.empty()) return;
-    const size_t first = ToSamples(note.start, rate);
-    size_t count = ToSamples(note.length, rate);
+    const size_t first = ToSamples(note.start);
+    size_t count = ToSamples(note.length);
     if (!wrap) count = std::min(count, buffer.size() > first ? buffer.size() - first : 0);
-    const double dt = 1.0 / rate;
-    const size_t attackEnd = std::min(count, ToSamples(note.attack, rate));
+    const double dt = 1.0 / kSampleRate;
+    const size_t attackEnd = std::min(count, ToSamples(note.attack));
     const double releaseStart = std::max(0.0, note.length - note.release);
     const bool glides = note.glideTime > 0;
 
@@ -94,8 +94,8 @@ void AddNote(std::vector<float>& buffer, const Note& note, bool wrap, int rate) 
 
 void AddNoise(std::vector<float>& buffer, double start, double seconds, double amplitude, double decay,
               double cutoffHz, unsigned seed) {
-    const size_t first = ToSamples(start, kSampleRate);
-    const size_t count = ToSamples(seconds, kSampleRate);
+    const size_t first = ToSamples(start);
+    const size_t count = ToSamples(seconds);
     const double dt = 1.0 / kSampleRate;
     const double alpha = 1.0 - std::exp(-kTwoPi * cutoffHz * dt);
     uint32_t state = seed * 747796405u + 2891336453u;
@@ -122,7 +122,7 @@ void Normalise(std::vector<float>& buffer, float peak) {
 }
 
 void FadeEdges(std::vector<float>& buffer, double seconds) {
-    const size_t n = std::min(ToSamples(seconds, kSampleRate), buffer.size() / 2);
+    const size_t n = std::min(ToSamples(seconds), buffer.size() / 2);
     if (n == 0) return;
     for (size_t i = 0; i < n; ++i) {
         const float gain = static_cast<float>(SmoothStep(static_cast<double>(i) / static_cast<double>(n)));

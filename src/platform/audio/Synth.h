@@ -9,9 +9,6 @@
 namespace fl::synth {
 
 constexpr int kSampleRate = 44100;
-// A rate for sounds with nothing above 5 kHz (the game's tune): half the memory, and the device's converter
-// brings it to the device's rate.
-constexpr int kLowSampleRate = 22050;
 
 struct Partial {
     double ratio = 1.0;       // times the note's frequency
@@ -37,9 +34,8 @@ struct Note {
 // Frequency of a MIDI note number (69 is A4, 440 Hz).
 double MidiToFrequency(double midiNote);
 
-// Buffers are made at kSampleRate unless a rate is given; a buffer's notes are added at its own rate.
-std::vector<float> Silence(double seconds, int rate = kSampleRate);
-void AddNote(std::vector<float>& buffer, const Note& note, bool wrap = false, int rate = kSampleRate);
+std::vector<float> Silence(double seconds);
+void AddNote(std::vector<float>& buffer, const Note& note, bool wrap = false);
 // Deterministic white noise through a one-pole low-pass filter, under an attack / decay envelope.
 void AddNoise(std::vector<float>& buffer, double start, double seconds, double amplitude, double decay,
               double cutoffHz, unsigned seed = 1);
