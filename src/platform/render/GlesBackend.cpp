@@ -95,7 +95,11 @@ struct GpuTexture {
 
 class GlesBackend : public RenderBackend {
   public:
-    explicit GlesBackend(const GlesSettings& settings) : settings_(settings) {}
+    // A forced drawn copy is a blit taken as refused before it is tried.
+    explicit GlesBackend(const GlesSettings& settings)
+        : settings_(settings),
+          blitTried_(settings.drawBackgroundCopy),
+          blitFailed_(settings.drawBackgroundCopy) {}
     ~GlesBackend() override;
     bool Init(std::string& error);
     void Draw(RenderFrame& frame) override;
@@ -533,7 +537,7 @@ bool GlesBackend::CopyBackground(RenderFrame& f) {
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, cacheFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawTarget_);
-    if (!blitFailed_ && !settings_.drawBackgroundCopy) {
+    if (!blitFailed_) {
         // A straight copy where the window's depth format allows it (most drivers); else drawn through.
         if (!blitTried_) glGetError();
         glBlitFramebuffer(0, 0, cacheWidth_, cacheHeight_, 0, 0, cacheWidth_, cacheHeight_,
@@ -547,7 +551,7 @@ bool GlesBackend::CopyBackground(RenderFrame& f) {
         blitTried_ = true;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, drawTarget_);
-    if (blitFailed_ || settings_.drawBackgroundCopy) {
+    if (blitFailed_) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glUseProgram(copyProgram_);
         glActiveTexture(GL_TEXTURE1);

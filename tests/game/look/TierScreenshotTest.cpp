@@ -20,28 +20,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/Picture.h"
+
 namespace fl::test {
 namespace {
 
 using Rgb = std::array<double, 3>;  // sRGB, 0 to 255
 
-struct Picture {
-    int w = 0, h = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> px{nullptr, stbi_image_free};
-    const stbi_uc* at(int x, int y) const {
-        return px.get() + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
-    }
-    Rgb rgb(int x, int y) const {
-        const stbi_uc* p = at(x, y);
-        return {double(p[0]), double(p[1]), double(p[2])};
-    }
-};
-
-Picture Load(const std::string& path) {
-    Picture p;
-    int channels = 0;
-    p.px.reset(stbi_load(path.c_str(), &p.w, &p.h, &channels, 3));
-    return p;
+Rgb RgbAt(const Picture& p, int x, int y) {
+    const stbi_uc* c = p.at(x, y);
+    return {double(c[0]), double(c[1]), double(c[2])};
 }
 
 const char* Folder() {
@@ -56,7 +44,7 @@ struct Shot {
 
 ::testing::AssertionResult LoadShot(const std::string& tier, const std::string& name, Shot& shot) {
     std::string path = std::string(Folder()) + "/" + tier + "/" + name;
-    shot.picture = Load(path + ".png");
+    shot.picture = LoadPicture(path + ".png");
     if (!shot.picture.px) return ::testing::AssertionFailure() << "cannot read " << path << ".png";
     std::ifstream in(path + ".json");
     shot.layout = nlohmann::json::parse(in, nullptr, false);
@@ -132,7 +120,7 @@ LabelReading ReadLabel(const nlohmann::json& label, const Picture& p) {
     std::vector<Rgb> background;
     for (int y = outer.y0; y < outer.y1; ++y)
         for (int x = outer.x0; x < outer.x1; ++x)
-            if (!inner.contains(x, y)) background.push_back(p.rgb(x, y));
+            if (!inner.contains(x, y)) background.push_back(RgbAt(p, x, y));
     if (background.size() < 20) {
         r.problem = "fewer than 20 pixels of background around its lines";
         return r;
@@ -152,7 +140,7 @@ LabelReading ReadLabel(const nlohmann::json& label, const Picture& p) {
             PixelBox b = Pixels((*g)["box"], p);
             for (int y = b.y0; y < b.y1; ++y)
                 for (int x = b.x0; x < b.x1; ++x)
-                    pixels.push_back({Distance(p.rgb(x, y), behind), p.rgb(x, y)});
+                    pixels.push_back({Distance(RgbAt(p, x, y), behind), RgbAt(p, x, y)});
         }
         if (pixels.size() < 10) {
             r.problem = "its glyphs cover fewer than 10 pixels";
@@ -171,8 +159,8 @@ LabelReading ReadLabel(const nlohmann::json& label, const Picture& p) {
 
 TEST(TierScreenshots, LowReadsAsHighDoes) {
     if (!Folder()) GTEST_SKIP() << "no screenshots to check";
-    Picture high = Load(std::string(Folder()) + "/high/level1.png"),
-            low = Load(std::string(Folder()) + "/low/level1.png");
+    Picture high = LoadPicture(std::string(Folder()) + "/high/level1.png"),
+            low = LoadPicture(std::string(Folder()) + "/low/level1.png");
     ASSERT_TRUE(high.px && low.px) << "cannot read the pictures in " << Folder();
     ASSERT_EQ(high.w, low.w);
     ASSERT_EQ(high.h, low.h);
@@ -270,7 +258,7 @@ TEST(TierScreenshots, NeighbouringTiersDifferInLightnessAsDrawn) {
             for (int y = static_cast<int>(cy - r); y <= static_cast<int>(cy + r); ++y)
                 for (int x = static_cast<int>(cx - r); x <= static_cast<int>(cx + r); ++x)
                     if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= r) {
-                        sum += LStar(p.rgb(x, y));
+                        sum += LStar(RgbAt(p, x, y));
                         ++count;
                     }
             double lightness = sum / count;

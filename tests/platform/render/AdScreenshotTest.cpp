@@ -2,13 +2,12 @@
 // in the window under xvfb-run first and passes the file in FL_AD_SCREENSHOT); skipped when there is none.
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include <cstdlib>
 
 #include <glm/vec3.hpp>
 
 #include "platform/ads/AdLayout.h"
+#include "support/Picture.h"
 
 namespace fl::test {
 namespace {
@@ -16,15 +15,14 @@ namespace {
 TEST(AdScreenshot, TheInterstitialCoversTheGameWithItsCardAndCloseControl) {
     const char* path = std::getenv("FL_AD_SCREENSHOT");
     if (!path) GTEST_SKIP() << "no screenshot to check";
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* px = stbi_load(path, &w, &h, &channels, 3);
-    ASSERT_NE(px, nullptr) << "cannot read " << path;
-    ASSERT_EQ(w, 540);
-    ASSERT_EQ(h, 960);
+    Picture picture = LoadPicture(path);
+    ASSERT_TRUE(picture.px) << "cannot read " << path;
+    ASSERT_EQ(picture.w, 540);
+    ASSERT_EQ(picture.h, 960);
     // Screen points have their origin at the bottom-left; the picture's rows run from the top.
     auto at = [&](glm::vec2 p) {
-        int x = static_cast<int>(p.x), y = h - 1 - static_cast<int>(p.y);
-        return glm::ivec3(px[(y * w + x) * 3], px[(y * w + x) * 3 + 1], px[(y * w + x) * 3 + 2]);
+        const stbi_uc* c = picture.at(static_cast<int>(p.x), picture.h - 1 - static_cast<int>(p.y));
+        return glm::ivec3(c[0], c[1], c[2]);
     };
     OverlayLayout l = LayoutOverlay({540, 960});
     glm::ivec3 backdrop = at({10, 10});
@@ -41,7 +39,6 @@ TEST(AdScreenshot, TheInterstitialCoversTheGameWithItsCardAndCloseControl) {
     EXPECT_GT(disc.r + disc.g + disc.b, 600);
     glm::ivec3 cross = at(l.close.center());
     EXPECT_LT(cross.r + cross.g + cross.b, 200);
-    stbi_image_free(px);
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 // under xvfb-run first and passes the file in FL_SMOKE_SCREENSHOT); skipped when there is none.
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include <cstdlib>
 #include <set>
+
+#include "support/Picture.h"
 
 namespace fl::test {
 namespace {
@@ -13,16 +13,14 @@ namespace {
 TEST(SmokeScreenshot, ShowsTheSceneAndTheLabel) {
     const char* path = std::getenv("FL_SMOKE_SCREENSHOT");
     if (!path) GTEST_SKIP() << "no screenshot to check";
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* px = stbi_load(path, &w, &h, &channels, 3);
-    ASSERT_NE(px, nullptr) << "cannot read " << path;
-    EXPECT_EQ(w, 540);
-    EXPECT_EQ(h, 960);
-    auto at = [&](int x, int y) { return px + (static_cast<size_t>(y) * static_cast<size_t>(w) + x) * 3; };
+    Picture picture = LoadPicture(path);
+    ASSERT_TRUE(picture.px) << "cannot read " << path;
+    EXPECT_EQ(picture.w, 540);
+    EXPECT_EQ(picture.h, 960);
     std::set<int> colours;
-    for (int y = 0; y < h; y += 3)
-        for (int x = 0; x < w; x += 3) {
-            const stbi_uc* p = at(x, y);
+    for (int y = 0; y < picture.h; y += 3)
+        for (int x = 0; x < picture.w; x += 3) {
+            const stbi_uc* p = picture.at(x, y);
             colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
         }
     EXPECT_GT(colours.size(), 20u) << "a scene, not a blank or flat picture";
@@ -30,11 +28,10 @@ TEST(SmokeScreenshot, ShowsTheSceneAndTheLabel) {
     int bright = 0;
     for (int y = 100; y < 160; ++y)
         for (int x = 150; x < 390; ++x) {
-            const stbi_uc* p = at(x, y);
+            const stbi_uc* p = picture.at(x, y);
             bright += p[0] > 200 && p[1] > 200 && p[2] > 200;
         }
     EXPECT_GT(bright, 150) << "the label's glyphs";
-    stbi_image_free(px);
 }
 
 }  // namespace
