@@ -45,7 +45,8 @@ void AdScheduler::RunOnWorker(const std::function<void()>& work) {
             Log::Error("An ad network callback failed.");
         }
     };
-    // Joined as it goes. Without threads (the browser build) the frame thread stands in for the SDK's.
+    // Joined when `worker` goes, before this returns. Without threads (the browser build) the frame thread
+    // stands in for the SDK's.
     std::unique_ptr<platform::WorkerThread> worker =
         platform::WorkerThread::Start([&guarded](std::stop_token) { guarded(); });
     if (!worker) guarded();
