@@ -18,7 +18,6 @@
 //
 // Events queued by listeners are delivered at the same dispatch point, after the ones already queued, up
 // to a bound that keeps a listener which answers an event with the same event from stalling the frame.
-#include <cstdint>
 #include <functional>
 #include <type_traits>
 #include <typeindex>
