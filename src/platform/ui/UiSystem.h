@@ -40,7 +40,7 @@ class UiSystem : public EngineService, public PointerChain::Link {
 
     // The topmost graphic under `screen`, nullptr if none.
     Graphic* Raycast(const glm::vec2& screen) const;
-    // Whether the pointer is over a graphic that can be hit (the game's own pointer handling stays out).
+    // Whether the pointer is over a graphic that can be hit now; which link took a press is the chain's word.
     bool IsPointerOverUi() const;
     // The control being pressed, if any.
     Selectable* pressedControl() const { return pressed_.get(); }
