@@ -130,6 +130,24 @@ TEST(Runner, HelpListsTheFlags) {
         EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
 }
 
+// A wait too long to count in frames is refused before the script starts: far past a day the count overflowed
+// and the wait ended at once, a pass that nothing had earned.
+TEST(Runner, WaitsBeyondADayAreBadUsageNotAPass) {
+    const std::string waits[] = {"wait 1e18", "wait-log \"never\" 1e18",
+                                 "wait-until DemoButton.clicks 5 1e18", "wait 86401"};
+    for (const std::string& wait : waits) {
+        std::string script = Scratch("long-wait.txt");
+        std::ofstream(script) << "wait 0.1\n" << wait << "\n";
+        Outcome run = DemoRunner("--headless --scene " + Demo() + " --script " + script);
+        EXPECT_EQ(run.exitCode, 2) << wait << "\n" << run.output;
+        EXPECT_NE(run.output.find("long-wait.txt:2: " + wait.substr(0, wait.find(' ')) +
+                                  ": the seconds must be at most 86400 (one day of game time)"),
+                  std::string::npos)
+            << wait << "\n"
+            << run.output;
+    }
+}
+
 // The bot in a window under a virtual display, shot every half second of real time.
 TEST(Runner, AutoplayInTheWindowIsShotOnTheRealTimeClock) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";

@@ -138,14 +138,24 @@ bool IsCount(std::string_view s) {
     return ParseInt(std::string(s)).has_value();
 }
 
+// A wait's seconds. The bound keeps every wait a count of frames that a run can reach: far beyond it the
+// count would overflow, and a wait that ends at once would let the expectations after it pass unearned.
+std::string CheckSeconds(const std::string& word, float seconds) {
+    if (seconds < 0) return word + ": the seconds must not be negative";
+    if (seconds > kMostScriptWaitSeconds)
+        return word + ": the seconds must be at most " +
+               std::to_string(static_cast<int>(kMostScriptWaitSeconds)) + " (one day of game time), got " +
+               ToText(seconds);
+    return "";
+}
+
 // What the arguments' kinds alone cannot say; "" or what is wrong.
 std::string Check(const CommandShape& shape, const ScriptCommand& cmd) {
     std::string word = shape.word;
     switch (cmd.op) {
         case ScriptOp::Wait:
         case ScriptOp::WaitLog:
-            if (cmd.numbers.back() < 0) return word + ": the seconds must not be negative";
-            break;
+            return CheckSeconds(word, cmd.numbers.back());
         case ScriptOp::ExpectPosition:
         case ScriptOp::ExpectScale:
             if (cmd.numbers.back() < 0) return word + ": the tolerance must not be negative";
@@ -158,8 +168,7 @@ std::string Check(const CommandShape& shape, const ScriptCommand& cmd) {
         case ScriptOp::SetField:
             if (cmd.target.find('.') == std::string::npos)
                 return word + ": expected Type.field, got " + QuoteInput(cmd.target);
-            if (cmd.op == ScriptOp::WaitUntil && cmd.numbers.back() < 0)
-                return word + ": the seconds must not be negative";
+            if (cmd.op == ScriptOp::WaitUntil) return CheckSeconds(word, cmd.numbers.back());
             break;
         case ScriptOp::ExpectCount:
             if (cmd.target.rfind("name:", 0) != 0 && cmd.target.rfind("type:", 0) != 0)

@@ -62,6 +62,9 @@ struct ScriptParse {
     bool ok() const { return error.empty(); }
 };
 
+// The longest wait, wait-log or wait-until a script may ask for, in seconds of game time: one day.
+constexpr float kMostScriptWaitSeconds = 86400.0f;
+
 ScriptParse ParseScript(std::string_view source, std::string name);
 
 // The command's word as scripts write it ("expect-text").

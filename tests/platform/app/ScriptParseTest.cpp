@@ -132,6 +132,8 @@ TEST(ScriptParse, ErrorsNameTheLine) {
          "s.txt:1: expect-count: expected a whole number, <N or >N, got \"many\""},
         {"wait-until score 3 1\n", "s.txt:1: wait-until: expected Type.field, got \"score\""},
         {"wait-until A.b 3 -1\n", "s.txt:1: wait-until: the seconds must not be negative"},
+        {"wait 86400.01\n",
+         "s.txt:1: wait: the seconds must be at most 86400 (one day of game time), got 86400.01"},
         {"set-field speed 3\n", "s.txt:1: set-field: expected Type.field, got \"speed\""},
         {"spawn pieces/stone 0 0 0\n", "s.txt:1: spawn: expected @templates/NAME, got \"pieces/stone\""},
         {"ad unity fillRate 0\n", "s.txt:1: ad: expected the network admob or appodeal, got \"unity\""},
@@ -141,6 +143,7 @@ TEST(ScriptParse, ErrorsNameTheLine) {
         ScriptParse p = ParseScript(c.source, "s.txt");
         EXPECT_EQ(p.error, c.error) << c.source;
     }
+    EXPECT_TRUE(ParseScript("wait 86400\nwait-log \"x\" 86400\nwait-until A.b 1 86400\n", "s.txt").ok());
 }
 
 TEST(ScriptParse, MessagesQuoteAtMost200CharactersOfTheInput) {
