@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/app/ScenePaths.h"
-#include "platform/app/script/ScriptCommands.h"
 #include "platform/core/Log.h"
 
 namespace fl {

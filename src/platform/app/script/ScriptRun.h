@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/app/Script.h"
+#include "platform/core/Ref.h"
 
 namespace fl {
 
@@ -41,7 +42,7 @@ class ScriptRun {
 
     // Runs `seconds`' worth of frames before the next command.
     void RunFrames(float seconds);
-    void RunFrames(int64_t frames) { framesLeft_ = frames; }
+    void RunFrameCount(int64_t frames) { framesLeft_ = frames; }
     // Runs frames until `reached` holds before one, at most `seconds`' worth; past them the command fails
     // with what `reached` last put in `whyNot`. `reached` may fail the command itself (a field that cannot be
     // read).
@@ -53,6 +54,9 @@ class ScriptRun {
     long FindLogLine(const std::string& text, size_t from) const;
     // expect-log and wait-log look from here on.
     size_t logCursor = 0;
+    // The copies spawn made, to bound how many live at once; destroyed ones are dropped as the bound is
+    // checked.
+    std::vector<Ref<GameObject>> spawned;
 
     // For the runner, before each frame: whether the frame belongs to a command that asked for frames.
     bool OwesFrame();

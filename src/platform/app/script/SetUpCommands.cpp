@@ -23,7 +23,7 @@ void LoadScene(ScriptRun& run, const ScriptCommand& cmd) {
     if (index < 0) return run.Fail(cmd, "scene " + cmd.target + " is not in the scene list", 2);
     Status s = engine.LoadSceneNow(index);
     if (!s.ok()) return run.Fail(cmd, s.message(), 2);
-    run.RunFrames(int64_t{1});
+    run.RunFrameCount(1);
 }
 
 std::string CheckSpawn(const ScriptCommand& cmd) {
@@ -41,8 +41,14 @@ void Spawn(ScriptRun& run, const ScriptCommand& cmd) {
         std::string_view(cmd.target).substr(std::string_view("@templates/").size()), prototype);
     if (!s.ok()) return run.Fail(cmd, "spawn: " + s.message(), 2);  // the loader's message names the template
     if (!prototype) return run.Fail(cmd, "spawn " + cmd.target + ": the template is missing", 2);
+    std::erase_if(run.spawned, [](const Ref<GameObject>& copy) { return !copy; });
+    if (run.spawned.size() >= kMostLiveSpawns)
+        return run.Fail(cmd,
+                        "spawn " + cmd.target + ": the script's " + std::to_string(kMostLiveSpawns) +
+                            " spawned copies are all still there, and a script may keep no more at once",
+                        2);
     glm::vec3 at(cmd.numbers[0], cmd.numbers[1], cmd.numbers[2]);
-    engine.Instantiate(*prototype, at, prototype->transform().rotation());
+    run.spawned.emplace_back(engine.Instantiate(*prototype, at, prototype->transform().rotation()));
 }
 
 void SetField(ScriptRun& run, const ScriptCommand& cmd) {
