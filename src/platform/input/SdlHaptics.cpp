@@ -5,6 +5,9 @@
 #include <cstdint>
 
 #include "platform/core/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/PageHaptics.h"
+#endif
 
 namespace fl {
 namespace {
@@ -41,6 +44,7 @@ class SdlHaptics : public HapticsBackend {
         }
         return false;
     }
+    bool available() const override { return haptic_ || pad_; }
 
   private:
     SDL_Haptic* haptic_ = nullptr;
@@ -50,7 +54,12 @@ class SdlHaptics : public HapticsBackend {
 }  // namespace
 
 std::unique_ptr<HapticsBackend> OpenSdlHaptics() {
+#ifdef __EMSCRIPTEN__
+    // A browser offers no haptic device to SDL; a phone's browser has its own vibration call.
+    return web::OpenPageHaptics();
+#else
     return std::make_unique<SdlHaptics>();
+#endif
 }
 
 }  // namespace fl

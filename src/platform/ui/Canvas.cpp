@@ -62,7 +62,13 @@ void Canvas::UpdateLayout() {
         rt->UpdateLayout();
         return;
     }
-    glm::vec2 screen(static_cast<float>(engine().screenWidth()), static_cast<float>(engine().screenHeight()));
+    // The safe part of the screen: inside the insets, kept at least a pixel on each side.
+    const ScreenInsets& insets = engine().screenInsets();
+    glm::vec2 full(static_cast<float>(engine().screenWidth()), static_cast<float>(engine().screenHeight()));
+    glm::vec2 origin(std::min(insets.left, std::max(full.x - 1.0f, 0.0f)),
+                     std::min(insets.bottom, std::max(full.y - 1.0f, 0.0f)));
+    glm::vec2 screen = glm::max(full - origin - glm::vec2(insets.right, insets.top), glm::vec2(1.0f));
+    if (full.x <= 0 || full.y <= 0) screen = full;
     glm::vec2 ref = referenceResolution_;
     scaleFactor_ = 1.0f;
     if (screen.x > 0 && screen.y > 0 && ref.x > 0 && ref.y > 0)
@@ -70,7 +76,7 @@ void Canvas::UpdateLayout() {
     // The rect's values are driven here; anything the data said about them is replaced.
     rt->anchorMin_ = rt->anchorMax_ = glm::vec2(0.0f);
     rt->sizeDelta_ = screen / scaleFactor_;
-    rt->anchoredPosition_ = rt->pivot_ * screen;
+    rt->anchoredPosition_ = origin + rt->pivot_ * screen;
     rt->placedAt_ = glm::vec2(rt->localPosition());  // a canvas moved from outside is put back, not followed
     glm::vec3 scale(scaleFactor_);
     if (rt->localScale() != scale) rt->SetLocalScale(scale);
