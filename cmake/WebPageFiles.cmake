@@ -39,7 +39,7 @@ endif()
 
 set(files index.html loader.js flingdom.js flingdom.wasm flingdom.data manifest.webmanifest ${icons})
 set(hashes "")
-set(FL_PAGE_FILES "")
+set(quoted "")
 foreach(file ${files})
   file(SHA256 ${OUT}/${file} hash)
   string(APPEND hashes "${hash}")

@@ -222,8 +222,16 @@
   var got = {js: 0, wasm: 0, data: 0};
   var done = {js: false, wasm: false, data: false};
   var total = parts.reduce(function (sum, p) { return sum + (sizes[p] || 0); }, 0);
-  // Full only once every byte is in; until then at most just short of it, whatever the sizes said.
+  // Full only once every byte is in; until then at most just short of it, whatever the sizes said. Drawn
+  // once an animation frame, however many pieces arrive in it.
+  var painting = false;
   function progress() {
+    if (painting) return;
+    painting = true;
+    requestAnimationFrame(paintProgress);
+  }
+  function paintProgress() {
+    painting = false;
     var sum = parts.reduce(function (s, p) { return s + got[p]; }, 0);
     var all = parts.every(function (p) { return done[p]; });
     var value = all ? 1 : Math.min(total ? sum / total : 0, 0.99);
@@ -288,7 +296,7 @@
     },
     setStatus: function () {},
     onRuntimeInitialized: function () {
-      progress();
+      paintProgress();
       overlay.classList.add('hidden');
       canvas.focus();
     },

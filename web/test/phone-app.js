@@ -132,6 +132,50 @@ module.exports = {
     }
   },
 
+  // A new build on the server: the load that finds it still runs the old build whole (its worker, its
+  // cache), and the next load is the new build, with only its cache left.
+  async newBuildTakesOver(ctx) {
+    const dir = fs.mkdtempSync(path.join(require('os').tmpdir(), 'flingdom-build-'));
+    for (const f of fs.readdirSync(ctx.pageDir)) fs.copyFileSync(path.join(ctx.pageDir, f), path.join(dir, f));
+    const server = await serve({extra: [['/next/', dir]]});
+    const base = `http://127.0.0.1:${server.address().port}/next`;
+    const build = () => page.evaluate(() => document.querySelector('meta[name=flingdom-build]')?.content || 'first');
+    let page;
+    try {
+      await withPhone(ctx, async (p) => {
+        page = p;
+        await page.goto(`${base}/index.html?scene=1`);
+        await frames(page, 5);
+        await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 120000});
+        // The next build: another page and so another cache name, as the build makes them.
+        const index = fs.readFileSync(path.join(dir, 'index.html'), 'utf8');
+        fs.writeFileSync(path.join(dir, 'index.html'),
+                         index.replace('<title>', '<meta name="flingdom-build" content="second"><title>'));
+        const sw = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+        fs.writeFileSync(path.join(dir, 'sw.js'), sw.replace(/const CACHE = 'flingdom-[0-9a-f]+'/,
+                                                             "const CACHE = 'flingdom-second'"));
+        await page.goto(`${base}/index.html?scene=1`);
+        await frames(page, 5);
+        check((await build()) === 'first', 'the load that found the new build showed ' + await build());
+        await page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()).active &&
+                                               (await caches.keys()).includes('flingdom-second'),
+                                   {timeout: 120000, polling: 200});
+        await page.waitForFunction(async () => {
+          const r = await navigator.serviceWorker.getRegistration();
+          return r.active && r.active.scriptURL && !r.waiting && !r.installing;
+        }, {timeout: 120000, polling: 200});
+        await page.goto(`${base}/index.html?scene=1`);
+        await frames(page, 5);
+        check((await build()) === 'second', 'the next load showed ' + await build());
+        const caches = await page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('flingdom-')));
+        check(caches.join() === 'flingdom-second', 'caches: ' + caches.join(', '));
+      });
+    } finally {
+      server.close();
+      fs.rmSync(dir, {recursive: true, force: true});
+    }
+  },
+
   // A back gesture in a level is the back key: the page stays where it was with the level paused behind
   // its pause panel, and a second gesture resumes it.
   async backGesture(ctx) {

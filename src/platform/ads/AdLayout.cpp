@@ -51,8 +51,9 @@ std::vector<PlacedBanner> LayoutBanners(const std::vector<AdBanner>& visible, gl
     // Sized as the UI is, by the safe part of the screen.
     float density = AdDensity(glm::max(
         screen - glm::vec2(insets.left + insets.right, insets.top + insets.bottom), glm::vec2(1.0f)));
-    float bottom = std::min(insets.bottom, screen.y),
-          top = std::max(screen.y - insets.top, 0.0f);  // free edges
+    // The free edge of each stack.
+    float bottom = std::min(insets.bottom, screen.y);
+    float top = std::max(screen.y - insets.top, 0.0f);
     std::vector<PlacedBanner> out;
     for (const AdBanner& b : visible) {
         glm::vec2 size = glm::min(glm::vec2(b.width, b.height) * density, screen);

@@ -6,7 +6,6 @@ namespace fl {
 
 struct ScreenInsets {
     float top = 0.0f, bottom = 0.0f, left = 0.0f, right = 0.0f;
-    bool operator==(const ScreenInsets&) const = default;
 };
 
 }  // namespace fl
