@@ -7,6 +7,7 @@
 
 #include "economy/PowerUpManager.h"
 #include "flow/GameManager.h"
+#include "game/PlayEvents.h"
 #include "launch/BallSpawner.h"
 #include "launch/TrajectoryPreview.h"
 #include "levels/MoveManager.h"
@@ -101,8 +102,7 @@ void SlingshotNoRigidbody::Update() {
         return;
     }
 
-    // A press that an ad or the UI took is not the slingshot's, whatever lies under it.
-    if (Input::GetPointerDown() && !Input::IsPointerTaken() && IsMouseOnBall()) {
+    if (Input::GetPointerDown() && IsMouseOnBall()) {
         isDragging = true;
         dragCenter = AnchorMidpoint();
         ballRb->SetIsKinematic(true);
@@ -210,6 +210,7 @@ void SlingshotNoRigidbody::ReleaseBall() {
 
     if (MoveManager::Instance) MoveManager::Instance->DeductMove();
     if (auto* spawner = FindObjectOfType<BallSpawner>()) spawner->OnBallReleased();
+    Events::Publish(PieceThrown{});
 
     ball = nullptr;
     ballRb = nullptr;
