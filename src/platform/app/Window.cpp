@@ -116,9 +116,12 @@ class Lifecycle {
             case SDL_WINDOWEVENT_HIDDEN:  // in a browser: the page hidden (another tab, the phone locked)
                 Set(true);
                 break;
+            // Back: the sound goes on (the switches decide what plays); the game stays paused behind its
+            // panel until the player resumes it.
             case SDL_WINDOWEVENT_FOCUS_GAINED:
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:
+                Set(false);
                 break;
             default:
                 break;
