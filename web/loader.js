@@ -278,6 +278,14 @@
       new Response(wasmStream, {headers: {'Content-Type': 'application/wasm'}}));
   var data = null;
 
+  // What the game last wrote to its error output: when it stops on a refused address flag (exit code 2),
+  // the page shows the runner's own words, what and where, as a terminal would.
+  var lastErrors = [];
+  function refusal(code) {
+    var told = lastErrors.filter(function (l) { return !/^Run with --help/.test(l); }).join('\n');
+    return told ? told : 'The game stopped (exit code ' + code + ').';
+  }
+
   window.Module = {
     canvas: canvas,
     // The data file is in memory before flingdom.js runs (below).
@@ -310,7 +318,11 @@
       offlineCopy();
     }],
     print: function (text) { console.log(text); },
-    printErr: function (text) { console.error(text); },
+    printErr: function (text) {
+      console.error(text);
+      lastErrors.push(text);
+      if (lastErrors.length > 6) lastErrors.shift();
+    },
     onAbort: function (what) {
       running = false;
       failed('Flingdom stopped with an error: ' + what + '. Reloading the page starts it again.');
@@ -319,7 +331,7 @@
       running = false;
       window.flingdomExitCode = code;
       if (code === 0) show('Thanks for playing', '', {playAgain: true});
-      else show('Flingdom', 'The game stopped (exit code ' + code + ').', {playAgain: true});
+      else show('Flingdom', refusal(code), {playAgain: true});
     }
   };
   canvas.addEventListener('webglcontextlost', function (e) {

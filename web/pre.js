@@ -48,23 +48,33 @@
 
   // A copy that fails is made again, a few times: the store's files can change under a copy in flight (the
   // write-ahead log is removed when the store closes), which fails that copy, and the next one carries
-  // the files as they are now.
-  var syncing = false, again = false, retries = 0;
+  // the files as they are now. A copy the browser refuses for room (the quota, a full disk) is told once
+  // and tried again later, with the next save and on a timer: saving never stops for good.
+  var syncing = false, again = false, retries = 0, later = null;
   function syncSave() {
     if (syncing) {
       again = true;
       return;
     }
     syncing = true;
-    FS.syncfs(false, function (err) {
+    syncOnce(function (err) {
       syncing = false;
+      if (err && isFull(err)) {
+        retries = 0;
+        storageNotice('Progress cannot be saved: this browser\'s storage is full.');
+        console.error('Flingdom: stored settings could not be written to IndexedDB: ' + describe(err));
+        if (!later) later = setTimeout(function () { later = null; syncSave(); }, 30000);
+        again = false;
+        return;
+      }
       if (err && retries < 3) {
         ++retries;
         again = true;
       } else if (err) {
-        console.error('Flingdom: stored settings could not be written to IndexedDB: ' + err);
+        console.error('Flingdom: stored settings could not be written to IndexedDB: ' + describe(err));
       } else {
         retries = 0;
+        storageNotice(null);
       }
       if (again) {
         again = false;
@@ -74,6 +84,44 @@
   }
   Module['flingdomSyncSave'] = syncSave;
   Module['flingdomSyncing'] = function () { return syncing || again; };
+
+  // One copy of the folder to IndexedDB, its callback called exactly once. The file system's copy answers
+  // a failed request but not a transaction the browser aborts at commit (the quota is checked there), which
+  // would leave the copy pending for ever: the abort is listened for on the database's transactions.
+  var finish = null;
+  function syncOnce(callback) {
+    var called = false;
+    finish = function (err) {
+      if (called) return;
+      called = true;
+      finish = null;
+      callback(err);
+    };
+    var db = IDBFS.dbs['/save'];
+    if (db && !db.flingdomWatched) {
+      db.flingdomWatched = true;
+      var open = db.transaction;
+      db.transaction = function () {
+        var t = open.apply(db, arguments);
+        t.addEventListener('abort', function () {
+          if (finish) finish(t.error || new Error('the write was aborted'));
+        });
+        return t;
+      };
+    }
+    try {
+      FS.syncfs(false, function (err) { if (finish) finish(err); });
+    } catch (e) {
+      finish(e);
+    }
+  }
+  function isFull(err) {
+    var name = err && (err.name || (err.error && err.error.name));
+    return name === 'QuotaExceededError' || name === 'AbortError' || /quota|abort/i.test(describe(err));
+  }
+  function describe(err) {
+    return err && err.message ? (err.name ? err.name + ': ' : '') + err.message : String(err);
+  }
 
   Module['preRun'] = [].concat(Module['preRun'] || [], function () {
     FS.mkdir('/save');
@@ -98,6 +146,31 @@
       });
     }
   });
+
+  // A line over the top of the game about its stored settings (null takes it away). Its text is also the
+  // page's `flingdomStorageNotice`, which the tests read.
+  function storageNotice(text) {
+    if (typeof document === 'undefined') return;
+    var box = document.getElementById('storage-notice');
+    if (!text) {
+      if (box) box.remove();
+      return;
+    }
+    if (!box) {
+      box = document.createElement('div');
+      box.id = 'storage-notice';
+      box.setAttribute('role', 'status');
+      box.style.cssText = 'position:fixed;left:0;right:0;top:env(safe-area-inset-top,0px);z-index:3;' +
+                          'padding:8px 12px;background:#7a1f1f;color:#fff;font-size:15px;text-align:center;' +
+                          'pointer-events:none;';
+      document.body.appendChild(box);
+    }
+    box.textContent = text;
+  }
+  Module['flingdomStorageNotice'] = function () {
+    var box = typeof document === 'undefined' ? null : document.getElementById('storage-notice');
+    return box ? box.textContent : '';
+  };
 
   if (typeof document !== 'undefined') {
     document.addEventListener('visibilitychange', function () {

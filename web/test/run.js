@@ -425,9 +425,12 @@ async function checkPicture(gamePage, file, what, checks) {
 
 // ------------------------------------------------------------------ main
 
-module.exports = {serve, launch, openPage, pointOf, read, until, frames, fingers, quality, startLevelOne, runScript, runBot};
+module.exports = {serve, launch, openPage, pointOf, read, until, frames, fingers, quality, startLevelOne, runScript, runBot,
+                  waitForLine};
 // The page as a phone app (web/test/phone-app.js).
 Object.assign(tests, require('./phone-app.js'));
+// The page when its storage fails or a flag is refused (web/test/faults.js).
+Object.assign(tests, require('./faults.js'));
 
 if (require.main === module) main();
 
