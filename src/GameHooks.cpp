@@ -6,7 +6,6 @@
 #include "autoplay/AutoplayBot.h"
 #include "autoplay/AutoplayFlags.h"
 #include "game/GameTypes.h"
-#include "platform/app/CommandLine.h"
 #include "settings/GraphicsSettings.h"
 
 namespace fl {
