@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -84,6 +85,12 @@ PrefsStore::PrefsStore(PrefsSettings settings) {
     path_ = (fs::path(settings.directory) / settings.fileName).string();
     retryInterval_ = settings.retryInterval;
     clock_ = settings.clock ? std::move(settings.clock) : [] { return std::chrono::steady_clock::now(); };
+    // No folder is no file, never one beside wherever the game was started.
+    if (directory_.empty()) {
+        FallBackToMemory(
+            {PrefsOpenError::Unavailable, "no folder was found for it", PrefsFailure::Permanent});
+        return;
+    }
     PrefsOpenResult opened = OpenFile(values_, kStartBusyTimeoutMs);
     if (opened.error != PrefsOpenError::None) {
         // What the failed open read may be partial; the read meant for a file that cannot be written says
@@ -280,6 +287,13 @@ void PrefsStore::SetInt(std::string_view key, int value) {
     if (!kept_.contains(key)) pending_.insert_or_assign(std::string(key), value);
 }
 
+void PrefsStore::SetIntKeeping(std::string_view key, int value, PrefsKeep keep) {
+    keeps_.insert_or_assign(std::string(key), keep);
+    if (auto held = values_.find(key); held != values_.end())
+        value = keep == PrefsKeep::Highest ? std::max(value, held->second) : std::min(value, held->second);
+    SetInt(key, value);
+}
+
 void PrefsStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
@@ -309,7 +323,7 @@ bool PrefsStore::Write(bool now) {
     }
     if (!HasChanges()) return true;
     bool busy = false;
-    Status written = file_->Commit(clearPending_, pending_, &busy);
+    Status written = file_->Commit(clearPending_, pending_, keeps_, &busy);
     if (!written) {
         WriteFailed(busy, written.message());
         return false;

@@ -40,6 +40,7 @@
 #include <string_view>
 
 #include "platform/core/Engine.h"
+#include "platform/store/PrefsFile.h"
 
 namespace fl {
 
@@ -75,6 +76,10 @@ class PrefsStore : public EngineService {
     bool HasKey(std::string_view key) const;
     int GetInt(std::string_view key, int defaultValue = 0) const;
     void SetInt(std::string_view key, int value);
+    // Sets a value that only ever gets better (a record, a level reached): the better of `value` and what is
+    // held, and in the file the better of that and what the file holds by then, so no other writer's
+    // progress is ever written over. DeleteKey and DeleteAll still remove it.
+    void SetIntKeeping(std::string_view key, int value, PrefsKeep keep);
     void DeleteKey(std::string_view key);
     void DeleteAll();
     // Commits every change since the last Save. False when the file could not be written (the changes stay
@@ -140,6 +145,7 @@ class PrefsStore : public EngineService {
     bool clearPending_ = false;                                       // DeleteAll since the last Save
     // Keys whose values in the file this run never read (see Reopen): changed in memory, never written.
     std::set<std::string, std::less<>> kept_;
+    PrefsKeeps keeps_;  // the keys set through SetIntKeeping, whatever writes them (a reopen's rewrite too)
     std::unique_ptr<PrefsFile> file_;
     std::unique_ptr<WalSyncer> syncer_;
 };

@@ -49,6 +49,25 @@ TEST(PrefsStore, ValuesThatAreNotWholeNumbersAreSkippedWithAWarning) {
     }
 }
 
+// A row whose key is bytes spelling a key of ours is another row, which the game never writes: it must not
+// shadow the real value at every start.
+TEST(PrefsStore, AKeyStoredAsBytesIsIgnoredAndNeverShadowsTheRealValue) {
+    TempFolder dir;
+    {
+        PrefsStore s(FileIn(dir.path()));
+        s.SetInt("GAME_COINS_TOTAL", 5);
+    }
+    RunSql(dir.file("prefs.db"), "INSERT INTO prefs VALUES(CAST('GAME_COINS_TOTAL' AS BLOB), 999);");
+    for (int expected : {5, 6}) {
+        LogCapture log;
+        PrefsStore s(FileIn(dir.path()));
+        EXPECT_EQ(s.GetInt("GAME_COINS_TOTAL"), expected);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "A stored setting in \"" + dir.file("prefs.db").string() +
+                                                        "\" has a key that is not text and was ignored."));
+        s.SetInt("GAME_COINS_TOTAL", 6);
+    }
+}
+
 TEST(PrefsStore, ADirectoryInTheFilesPlaceLeavesTheStoreInMemory) {
     TempFolder dir;
     fs::create_directory(dir.file("prefs.db"));
@@ -68,6 +87,26 @@ TEST(PrefsStore, ADirectoryInTheFilesPlaceLeavesTheStoreInMemory) {
     EXPECT_NE(lines[0].text.find("a directory is in its place"), std::string::npos) << lines[0].text;
     EXPECT_TRUE(fs::is_directory(dir.file("prefs.db")));
     EXPECT_TRUE(SetAsideFiles(dir).empty());
+}
+
+// Without a folder there is no file, and never one beside wherever the game was started.
+TEST(PrefsStore, NoFolderKeepsTheStoreInMemoryAndMakesNothingInTheWorkingFolder) {
+    TempFolder dir;
+    const fs::path started = fs::current_path();
+    fs::current_path(dir.path());
+    {
+        LogCapture log;
+        PrefsStore s(FileIn(""));
+        s.SetInt("GAME_COINS_TOTAL", 3);
+        EXPECT_TRUE(s.Save());
+        EXPECT_FALSE(s.persistent());
+        EXPECT_EQ(s.GetInt("GAME_COINS_TOTAL"), 3);
+        EXPECT_TRUE(log.Contains(LogLevel::Error,
+                                 "Stored settings file \"prefs.db\" cannot be used (no folder was "
+                                 "found for it); settings are kept in memory for this run."));
+    }
+    fs::current_path(started);
+    EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
 TEST(PrefsStore, MissingDirectoriesAreCreated) {
