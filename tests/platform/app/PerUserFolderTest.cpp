@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -40,14 +41,19 @@ TEST(PerUserFolder, FollowsTheXdgRulesAndFallsBackToThePasswordDatabasesHome) {
     const passwd* me = getpwuid(getuid());
     ASSERT_TRUE(me && me->pw_dir && me->pw_dir[0] == '/');
     const std::string fromPasswd = std::string(me->pw_dir) + "/.local/share/Flingdom/Flingdom/";
+    // Paths under a scratch folder: a folder finder that makes what it finds makes nothing elsewhere.
+    const std::string scratch =
+        std::filesystem::temp_directory_path() / ("fl-per-user-" + std::to_string(getpid()));
+    const std::string data = scratch + "/data", home = scratch + "/home";
+    const std::string fromHome = home + "/.local/share/Flingdom/Flingdom/";
     struct Case {
         std::optional<std::string> data, home;
         std::string expected;
     } cases[] = {
-        {"/xdg/data", "/h", "/xdg/data/Flingdom/Flingdom/"},
-        {"", "/h", "/h/.local/share/Flingdom/Flingdom/"},
-        {"relative/data", "/h", "/h/.local/share/Flingdom/Flingdom/"},
-        {std::nullopt, "/h", "/h/.local/share/Flingdom/Flingdom/"},
+        {data, home, data + "/Flingdom/Flingdom/"},
+        {"", home, fromHome},
+        {"relative/data", home, fromHome},
+        {std::nullopt, home, fromHome},
         {std::nullopt, std::nullopt, fromPasswd},
         {"", "relative/home", fromPasswd},
         {"relative", "", fromPasswd},
@@ -57,6 +63,7 @@ TEST(PerUserFolder, FollowsTheXdgRulesAndFallsBackToThePasswordDatabasesHome) {
         Env data("XDG_DATA_HOME", c.data), home("HOME", c.home);
         EXPECT_EQ(PerUserFolder(), c.expected);
     }
+    std::filesystem::remove_all(scratch);
 }
 
 }  // namespace
