@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 
 #include "PhysicsFixture.h"
@@ -184,7 +185,11 @@ TEST_F(DestroyImmediateDeathTest, IsRefusedInsideAContactATriggerOrAFrameCallbac
         EXPECT_DEBUG_DEATH(RunSeconds(0.5f), "DestroyImmediate called while the engine calls components");
 #ifdef NDEBUG
         EXPECT_TRUE(ball);
-        EXPECT_TRUE(captured.Contains(LogLevel::Error, "DestroyImmediate(\"Ball\") refused"));
+        const std::vector<std::string> lines = captured.Texts();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.starts_with(
+                "DestroyImmediate(\"Ball\") refused: it was called while the engine calls");
+        }));
 #endif
         for (auto* o : engine.activeScene().GetRootGameObjects())
             if (o != zone) engine.DestroyImmediate(o);
