@@ -29,7 +29,7 @@ namespace fl {
 // The XDG base directory rules: only an absolute path counts, so an empty or relative variable is passed
 // over; a home folder the environment does not give is the password database's. Empty when none is found:
 // the store then plays in memory and says so, never in a folder relative to where the game was started.
-std::string PerUserFolder() {
+std::string PerUserFolder(const std::string& name) {
     auto absolute = [](const char* path) { return path && path[0] == '/'; };
     std::string base;
     if (const char* data = std::getenv("XDG_DATA_HOME"); absolute(data)) {
@@ -50,7 +50,8 @@ std::string PerUserFolder() {
         if (home.empty()) return "";
         base = home + "/.local/share";
     }
-    return base + "/Flingdom/Flingdom/";
+    // The layout SDL's preference path gives for a maker and a product, the product its own maker here.
+    return base + "/" + name + "/" + name + "/";
 }
 
 std::string DefaultDataDir() {
@@ -79,7 +80,7 @@ Status SetUpEngine(Engine& engine, const AppSettings& settings, const AppHooks& 
     engine.AddService<UiSystem>(engine, &pointer);
     engine.AddService<AdOverlayInput>(engine, pointer);
     PrefsSettings prefs;
-    prefs.directory = settings.saveDir.empty() ? PerUserFolder() : settings.saveDir;
+    prefs.directory = settings.saveDir.empty() ? PerUserFolder(hooks.identity.saveFolder) : settings.saveDir;
     prefs.clock = settings.storeClock;
     engine.AddService<PrefsStore>(prefs);
     mark("services up to the stored settings");

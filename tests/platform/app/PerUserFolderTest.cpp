@@ -61,7 +61,7 @@ TEST(PerUserFolder, FollowsTheXdgRulesAndFallsBackToThePasswordDatabasesHome) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data.value_or("(unset)") + " / " + c.home.value_or("(unset)"));
         Env data("XDG_DATA_HOME", c.data), home("HOME", c.home);
-        EXPECT_EQ(PerUserFolder(), c.expected);
+        EXPECT_EQ(PerUserFolder("Flingdom"), c.expected);
     }
     std::filesystem::remove_all(scratch);
 }
