@@ -279,6 +279,7 @@ std::optional<int> AppRun::Start() {
         }
         if (options_.headless) trace_.FirstFrameShown(std::cerr);
     };
+    hooks_.stopRequested = [] { return interrupted.load(); };
     // Scripts run on the fixed step; so does the bot in a browser, where it is how the page is tested.
     if (options.headless || runner_ || (kInBrowser && bot_))
         hooks_.frameStep = [](float) { return kFrameStep; };
@@ -333,6 +334,10 @@ WindowOptions WindowOptionsFor(const RunOptions& options, AppRun& run) {
     window.frames = FrameLimit(options);
     window.timePasses = options.passTimes;
     window.qualityFixed = options.quality.has_value();
+    // A fixed-step run need not wait for the display; in a browser the page's animation frames pace it.
+    window.pace = !kInBrowser && !run.hooks().frameStep;
+    window.sleepWhileHidden = !kInBrowser;
+    window.reportPacing = options.stats;
     window.quality = options.quality.value_or(run.storedQuality());
     if (options.realTime && run.driven()) {
         // Drawing a few times a second keeps a software renderer from holding the frames behind the clock.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 #include "platform/core/Log.h"
 
@@ -23,9 +24,16 @@ RenderService::RenderService(Engine& engine, std::unique_ptr<RenderBackend> back
 
 void RenderService::SetBackend(std::unique_ptr<RenderBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullBackend>();
+    drawn_.Forget();
+}
+
+void RenderService::SetSkippingUnchanged(bool on) {
+    skipUnchanged_ = on;
+    drawn_.Forget();
 }
 
 void RenderService::OnRender() {
+    drewLast_ = false;
     if (!drawing_) return;
     auto start = std::chrono::steady_clock::now();
     frame_.quality = quality();
@@ -33,7 +41,16 @@ void RenderService::OnRender() {
     if (timeBuild_)
         frame_.stats.passes.build =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    bool changed = !skipUnchanged_ || drawn_.Take(frame_);
+    if (std::exchange(redraw_, false) && !changed) changed = true;
+    if (!changed) {
+        frame_.stats.drawCalls = lastDrawCalls_;  // what the picture on screen took
+        return;
+    }
     backend_->Draw(frame_);
+    lastDrawCalls_ = frame_.stats.drawCalls;
+    drewLast_ = true;
+    ++framesDrawn_;
 }
 
 void RenderService::OnSceneLoaded(Scene&) {
