@@ -1,10 +1,14 @@
 #include "platform/render/RenderService.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Label.h"
 
 namespace fl {
 
@@ -55,6 +59,22 @@ void RenderService::OnRender() {
 
 void RenderService::OnSceneLoaded(Scene&) {
     auto_.SceneLoaded();
+    PrefillGlyphs();
+}
+
+void RenderService::PrefillGlyphs() {
+    std::vector<PlacedGlyph> scratch;
+    for (Label* label : engine_.FindObjectsOfType<Label>(true)) {
+        Canvas* canvas = FindRootCanvas(label->transform());
+        if (!canvas) continue;
+        int pixelSize = std::max(1, static_cast<int>(std::lround(label->fontSize() * canvas->scaleFactor())));
+        TextLayout layout = label->Layout(fonts_);
+        for (const TextLine& line : layout.lines)
+            for (const PlacedRun& run : line.runs) {
+                scratch.clear();
+                fonts_.Glyphs(run.text, label->fontSize(), run.bold, pixelSize, run.position, scratch);
+            }
+    }
 }
 
 void RenderService::SetQualityChoice(QualityChoice choice) {

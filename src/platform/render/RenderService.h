@@ -63,6 +63,10 @@ class RenderService : public EngineService {
     void FrameShown(double frameMs, double swapMs);
 
   private:
+    // Rasterises the glyphs of every label of the loaded scenes, shown or not, at the size their canvas
+    // draws them: the text of a panel that opens in play is in the atlas before the first frame.
+    void PrefillGlyphs();
+
     Engine& engine_;
     std::unique_ptr<RenderBackend> backend_;
     FontCache fonts_;

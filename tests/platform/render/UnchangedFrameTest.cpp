@@ -1,5 +1,6 @@
 // A still screen is built each frame but drawn only when what it would draw changes: a tween, a press or a
-// routine brings the drawing back on the frame it changes something, and nothing else does.
+// routine brings the drawing back on the frame it changes something, and nothing else does. And a panel that
+// opens in play finds its glyphs already in the atlas, rasterised when its scene loaded.
 #include <gtest/gtest.h>
 
 #include "../ui/UiWorld.h"
@@ -98,6 +99,23 @@ TEST(UnchangedFrame, ARoutineThatWritesALabelIsDrawnOnTheFrameItWrites) {
     EXPECT_EQ(s.label.text(), "Go");
     EXPECT_EQ(drawn, 1) << "drawn on the frame the text changed, not before";
     EXPECT_EQ(s.DrawnOf(30), 0);
+}
+
+// A scene's labels have their glyphs in the atlas once it is loaded, those of its hidden panels too: the
+// panel that opens in play rasterises nothing new.
+TEST(UnchangedFrame, AHiddenPanelsTextIsRasterisedWhenTheSceneLoads) {
+    StillScreen s;
+    RectTransform& panel = s.w.MakeBox("WinPanel", s.canvas, {0, 0}, {900, 600});
+    Label* title = s.w.MakeBox("Title", panel).gameObject().AddComponent<Label>();
+    title->SetText("Level complete! 3 stars, 120 coins");
+    title->SetFontSize(90);
+    panel.gameObject().SetActive(false);
+    s.render.OnSceneLoaded(s.w.engine.activeScene());
+    s.DrawnOf(1);
+    uint64_t rasterised = s.render.fonts().rasterised();
+    panel.gameObject().SetActive(true);
+    EXPECT_EQ(s.DrawnOf(1), 1);
+    EXPECT_EQ(s.render.fonts().rasterised(), rasterised) << "the panel's glyphs were rasterised as it opened";
 }
 
 }  // namespace
