@@ -45,9 +45,8 @@ void RenderService::OnRender() {
     if (timeBuild_)
         frame_.stats.passes.build =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    bool changed = !skipUnchanged_ || drawn_.Take(frame_);
-    if (std::exchange(redraw_, false) && !changed) changed = true;
-    if (!changed) {
+    bool forced = std::exchange(redraw_, false);
+    if (skipUnchanged_ && !drawn_.Take(frame_) && !forced) {
         frame_.stats.drawCalls = lastDrawCalls_;  // what the picture on screen took
         return;
     }
