@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "GameBench.h"
-#include "GameHooks.h"
 #include "ads/Age.h"
+#include "autoplay/AutoplayBot.h"
 #include "flow/GameManager.h"
 #include "levels/LevelManager.h"
 #include "platform/app/CommandLine.h"
@@ -67,10 +67,9 @@ std::vector<Row> WindowPlay(QualityChoice quality) {
     BenchGame game;
     Prefs::SetInt(Age::AgeKey, 30);  // no age prompt over the menu
     ScriptedInput input;
-    RunOptions run;
-    run.autoplay = true;
-    run.levels = 1000;
-    std::unique_ptr<Autoplayer> bot = GameHooks().autoplay(game.engine, input, run);
+    AutoplaySettings settings;
+    settings.levels = 1000;  // the clock ends each level's run
+    std::unique_ptr<Autoplayer> bot = MakeAutoplayBot(game.engine, input, settings, RunOptions{});
     bool playing = false;
     WindowOptions options;
     options.quality = quality;
