@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "autoplay/AutoplayAim.h"
+#include "levels/EndlessScore.h"
 #include "platform/ads/AdLayout.h"
 #include "platform/ads/AdsService.h"
 #include "platform/app/CommandLine.h"
@@ -246,6 +247,11 @@ void AutoplayBot::EndLevel(LevelOutcome outcome) {
     if (!level_ || levelEnded_) return;
     levelEnded_ = true;
     level_->outcome = outcome;
+    if (EndlessScore* endless = engine_.FindObjectOfType<EndlessScore>()) {
+        level_->score = endless->score();
+        level_->best = endless->best();
+        level_->newBest = endless->newBest();
+    }
     if (levelStart_ >= 0) level_->seconds = gameTime() - levelStart_;
     if (outcome == LevelOutcome::Won || outcome == LevelOutcome::Skipped)
         lostInARow_ = 0;

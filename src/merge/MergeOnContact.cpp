@@ -15,6 +15,7 @@
 #include "audio/SoundManager.h"
 #include "flow/GameManager.h"
 #include "hud/MergeFeedback.h"
+#include "levels/EndlessScore.h"
 #include "levels/LevelManager.h"
 #include "merge/ObjectiveBuildingAnimator.h"
 #include "platform/core/Engine.h"
@@ -179,6 +180,8 @@ Routine MergeOnContact::MergeSequence(Ref<MergeOnContact> other, glm::vec3 merge
     if (MergeFeedback* feedback = FindObjectOfType<MergeFeedback>())
         chainStep = feedback->OnMerge(
             mergePoint, TierName(nextPrefab ? nextPrefab->name() : gameObject().name()), TiersAboveResult());
+    if (EndlessScore* endless = FindObjectOfType<EndlessScore>())
+        endless->OnMerge(TierName(nextPrefab ? nextPrefab->name() : gameObject().name()));
     if (SoundManager::Instance) {
         float chainPitch = std::exp2(static_cast<float>(MergeFeedback::ChainSemitones(chainStep)) / 12.0f);
         SoundManager::Instance->PlaySound("Merge", SoundManager::MergePitch(TiersAboveResult()) * chainPitch);

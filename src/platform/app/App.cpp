@@ -24,6 +24,7 @@
 #include "platform/app/SetUp.h"
 #include "platform/app/StartupTrace.h"
 #include "platform/core/Engine.h"
+#include "platform/core/LocalDate.h"
 #include "platform/core/Log.h"
 #include "platform/data/DataLoader.h"
 #include "platform/data/FieldOverrides.h"
@@ -94,6 +95,7 @@ std::string UnusableSaveDir(const std::string& dir) {
 
 // --set and --ad, before the first scene so that its objects are created with them.
 Status ApplyOverrides(Engine& engine, const RunOptions& options) {
+    if (!options.date.empty()) LocalDate::SetToday(LocalDate::Parse(options.date));
     for (const std::string& set : options.fieldSets) {
         size_t eq = set.find('=');
         Status s = FieldOverrides::Of(engine).Set(engine, set.substr(0, eq), set.substr(eq + 1));

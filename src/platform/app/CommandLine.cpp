@@ -1,5 +1,7 @@
 #include "platform/app/CommandLine.h"
 
+#include "platform/core/LocalDate.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
@@ -100,6 +102,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         ->needs(autoplay);
     app.add_flag("--verbose", o.verbose, "Autoplay: print every throw, where it was aimed and where it ended")
         ->needs(autoplay);
+    app.add_option("--date", o.date, "Take this day for today (the daily level, its streak)")
+        ->type_name("YYYY-MM-DD")
+        ->check(CLI::Validator(
+            [](std::string& s) -> std::string {
+                return LocalDate::Parse(s) ? "" : "expected a date YYYY-MM-DD, such as 2027-01-04";
+            },
+            ""));
     app.add_option("--set", o.fieldSets,
                    "Set a designer field on every instance of its type, before its Awake (repeatable)")
         ->type_name("Type.field=VALUE")

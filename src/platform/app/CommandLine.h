@@ -37,6 +37,8 @@ struct RunOptions {
     bool passTimes = false;
     // Autoplay: after a loss, take the rewarded Continue when it is offered instead of Retry.
     bool takeContinue = false;
+    // The day the run takes for today (LocalDate.h); empty: the device's date.
+    std::string date;
     // Designer fields set from outside the data: "Type.field=VALUE" (FieldOverrides.h).
     std::vector<std::string> fieldSets;
     // Test ad network settings: "NETWORK:SETTING=VALUE" (AdNetworkSettings.h).

@@ -1,0 +1,51 @@
+#pragma once
+// EndlessScore: the score of an endless board, where the danger zone's countdown is the only end. Every merge
+// scores by the tier it makes (scoreTiers[i] scores scorePoints[i]; a tier not in the table scores nothing).
+// The best score is stored the moment the score passes it, flushed as the coins are, so quitting mid-game
+// keeps it; it is never lowered. When the game-over panel comes up the game is counted as played and the
+// panel's reason line says the score, the best and, only when this game beat the best it started with,
+// "New best!". Endless earns no coins: its level rules never reach their win count.
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace fl {
+
+class Label;
+
+class EndlessScore : public Component {
+  public:
+    static void Describe(TypeBuilder<EndlessScore>& t);
+
+    std::vector<std::string> scoreTiers{"Hut", "House", "Tower", "Keep", "Castle"};
+    std::vector<int> scorePoints{1, 3, 6, 10, 15};
+    Ref<Label> scoreText;   // "Score: N   Best: M", in the HUD
+    Ref<Label> resultText;  // the end panel's line; unset: the game-over panel's reason line
+
+    // A merge has started that makes a piece of the tier named `tierName`.
+    void OnMerge(const std::string& tierName);
+    int PointsFor(const std::string& tierName) const;
+
+    int score() const { return score_; }
+    int best() const { return best_; }
+    bool ended() const { return ended_; }
+    bool newBest() const { return ended_ && score_ > startBest_; }
+
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+
+  private:
+    void End();
+    void UpdateScoreText();
+
+    int score_ = 0;
+    int best_ = 0;       // the stored best, raised with the score
+    int startBest_ = 0;  // the best this game began with
+    bool ended_ = false;
+};
+
+}  // namespace fl
