@@ -223,6 +223,7 @@ void AutoplayBot::BeginLevel(const LevelView& level) {
     level_->scene = engine_.activeScene().buildIndex();
     level_->title = level.title;
     level_->winPiecesRequired = level.winPiecesRequired;
+    if (engine_.FindObjectOfType<EndlessScore>()) level_->score = 0;
     levelEnded_ = false;
     levelStart_ = -1.0;
     queuePieces_.clear();
@@ -445,14 +446,14 @@ void AutoplayBot::ActInLevel(const LevelView& level) {
     if (skipRequested_ && now - skipPressed_ < kSkipAnswerSeconds) return;
 
     if (level.current && level.slingshot.holding) noPieceSince_ = now;
-    bool stuck = now - noPieceSince_ > kNoPieceSeconds ||
-                 (levelStart_ >= 0 && now - levelStart_ > settings_.levelGameSecondsCap);
+    // An endless board ends only when it fills, which a good game puts off for long.
+    double cap = level_ && level_->score ? settings_.endlessGameSecondsCap : settings_.levelGameSecondsCap;
+    bool stuck = now - noPieceSince_ > kNoPieceSeconds || (levelStart_ >= 0 && now - levelStart_ > cap);
     if (stuck && !recovering_) {
         Error(now - noPieceSince_ > kNoPieceSeconds
                   ? "no piece on the slingshot for " + std::to_string(static_cast<int>(kNoPieceSeconds)) +
                         " s"
-                  : "the level has not ended after " +
-                        std::to_string(static_cast<int>(settings_.levelGameSecondsCap)) + " s of play");
+                  : "the level has not ended after " + std::to_string(static_cast<int>(cap)) + " s of play");
         recovering_ = true;
     }
     if (recovering_) {

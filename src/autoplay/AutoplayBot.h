@@ -42,6 +42,7 @@ struct AutoplaySettings {
     bool takeContinue = false;            // a loss's rewarded Continue, when offered; otherwise Retry
     int skipAfterLosses = 3;              // Skip a level lost this many times in a row; 0: never
     double levelGameSecondsCap = 1200.0;  // a level that neither ends nor changes in this long is an error
+    double endlessGameSecondsCap = 36000.0;  // the same on an endless board
     bool verbose = false;                 // a line for every throw: where it was aimed and where it ended
     AutoplayPace pace = AutoplayPace::Person;
     uint32_t seed = 1;  // the person's pauses; the same seed, the same pauses

@@ -80,14 +80,11 @@ bool DailyLevel::OpenToday(Engine& engine) {
 void DailyLevel::LateUpdate() {
     if (recorded_ || !LevelManager::Instance || !LevelManager::Instance->win()) return;
     recorded_ = true;
-    std::optional<CivilDate> day = date.empty() ? LocalDate::Today() : LocalDate::Parse(date);
-    if (!day) {
-        Log::Error(gameObject().name() + ": DailyLevel.date: expected YYYY-MM-DD, got \"" + date +
-                   "\"; the win counts for today.");
-        day = LocalDate::Today();
-    }
-    int streak = DailyStreak::RecordWin(*day);
-    Log::Info("Daily level of " + LocalDate::Format(*day) + " won; streak " + ToText(streak) + ".");
+    // The day it was played on: a day without a level of its own plays another day's, and it is still
+    // today that was won.
+    CivilDate today = LocalDate::Today();
+    int streak = DailyStreak::RecordWin(today);
+    Log::Info("Daily level of " + LocalDate::Format(today) + " won; streak " + ToText(streak) + ".");
 }
 
 void DailyLauncher::Start() {

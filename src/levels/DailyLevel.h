@@ -5,8 +5,8 @@
 // --scene, a test) also plays the day's level. A day without a file plays a shipped one chosen by its day
 // number, with a warning.
 //
-// DailyLevel, in every day's file, records a win of the day's level in the daily streak (DailyStreak.h);
-// the coins are the level rules' reward, paid as on any level.
+// DailyLevel, in every day's file, records a win in the daily streak (DailyStreak.h) for the day it is
+// played on; the coins are the level rules' reward, paid as on any level.
 #include <optional>
 #include <string>
 
@@ -22,7 +22,7 @@ class DailyLevel : public Component {
   public:
     static void Describe(TypeBuilder<DailyLevel>& t);
 
-    std::string date;  // the day this level was made for, "YYYY-MM-DD"; empty: today
+    std::string date;  // the day this level was made for, "YYYY-MM-DD" (what the build played it as)
 
     // The data file of `day`'s level, "daily/YYYY-MM-DD.json".
     static std::string FileOf(const CivilDate& day);

@@ -5,6 +5,8 @@
 #include "flow/GameManager.h"
 #include "flow/LossPanel.h"
 #include "game/StoredKeys.h"
+#include "merge/MergeOnContact.h"
+#include "merge/ObjectiveBuildingAnimator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
@@ -55,6 +57,17 @@ void EndlessScore::OnMerge(const std::string& tierName) {
         Prefs::Save();
     }
     UpdateScoreText();
+}
+
+void EndlessScore::KeepInPlay(MergeOnContact& piece) {
+    piece.hasMerged = true;
+    // Its pulse would grow a piece in play, and its fade-out would take away the one made before it: the
+    // animator that each new one replaces is released before the next is made.
+    if (auto* animator = piece.GetComponent<ObjectiveBuildingAnimator>()) {
+        animator->SetEnabled(false);
+        if (ObjectiveBuildingAnimator::ActiveInstance.get() == animator)
+            ObjectiveBuildingAnimator::ActiveInstance = {};
+    }
 }
 
 void EndlessScore::LateUpdate() {

@@ -4,7 +4,8 @@
 // The best score is stored the moment the score passes it, flushed as the coins are, so quitting mid-game
 // keeps it; it is never lowered. When the game-over panel comes up the game is counted as played and the
 // panel's reason line says the score, the best and, only when this game beat the best it started with,
-// "New best!". Endless earns no coins: its level rules never reach their win count.
+// "New best!". Endless earns no coins: its level rules never reach their win count. A top-tier piece made
+// here is no show piece: it stays in play, taking room on the board, and never merges again.
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 namespace fl {
 
 class Label;
+class MergeOnContact;
 
 class EndlessScore : public Component {
   public:
@@ -28,6 +30,8 @@ class EndlessScore : public Component {
     // A merge has started that makes a piece of the tier named `tierName`.
     void OnMerge(const std::string& tierName);
     int PointsFor(const std::string& tierName) const;
+    // A top-tier piece just made by a merge: kept in play instead of shown and faded out.
+    void KeepInPlay(MergeOnContact& piece);
 
     int score() const { return score_; }
     int best() const { return best_; }

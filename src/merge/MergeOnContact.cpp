@@ -180,8 +180,8 @@ Routine MergeOnContact::MergeSequence(Ref<MergeOnContact> other, glm::vec3 merge
     if (MergeFeedback* feedback = FindObjectOfType<MergeFeedback>())
         chainStep = feedback->OnMerge(
             mergePoint, TierName(nextPrefab ? nextPrefab->name() : gameObject().name()), TiersAboveResult());
-    if (EndlessScore* endless = FindObjectOfType<EndlessScore>())
-        endless->OnMerge(TierName(nextPrefab ? nextPrefab->name() : gameObject().name()));
+    Ref<EndlessScore> endless = FindObjectOfType<EndlessScore>();
+    if (endless) endless->OnMerge(TierName(nextPrefab ? nextPrefab->name() : gameObject().name()));
     if (SoundManager::Instance) {
         float chainPitch = std::exp2(static_cast<float>(MergeFeedback::ChainSemitones(chainStep)) / 12.0f);
         SoundManager::Instance->PlaySound("Merge", SoundManager::MergePitch(TiersAboveResult()) * chainPitch);
@@ -215,7 +215,10 @@ Routine MergeOnContact::MergeSequence(Ref<MergeOnContact> other, glm::vec3 merge
     glm::vec3 targetScale = spawned->transform().localScale();
     spawned->transform().SetLocalScale(glm::vec3(0.0f));
 
-    if (spawnedMerge && (spawnedMerge->triggersWinWhenCreated || !spawnedMerge->nextPrefab)) {
+    bool winPiece = spawnedMerge && (spawnedMerge->triggersWinWhenCreated || !spawnedMerge->nextPrefab);
+    // On an endless board the top tier stays in play and fills the board like any other piece.
+    if (winPiece && endless) endless->KeepInPlay(*spawnedMerge);
+    if (winPiece && !endless) {
         // The win piece is a display, out of play for good: it never merges and is never judged stuck.
         spawnedMerge->hasMerged = true;
         float restingOffset = finalRestingHeightOffset;

@@ -7,6 +7,9 @@
 #include "game/support/GameWorld.h"
 #include "launch/BallSpawner.h"
 #include "levels/EndlessScore.h"
+#include "merge/MergeOnContact.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
 
@@ -48,10 +51,21 @@ TEST(Endless, MergesScoreByTheTableAndOnlyTheDangerZoneEndsIt) {
     EXPECT_EQ(score->score(), 1);
     MergePair(world, "hut", 2.0f);
     EXPECT_EQ(score->score(), 4);
-    MergePair(world, "keep", 0.0f);
-    EXPECT_EQ(score->score(), 19);
-    EXPECT_EQ(world.Text(kScore), "Score: 19   Best: 19");
-    EXPECT_EQ(Prefs::GetInt("ENDLESS_BEST", -1), 19);  // stored as soon as it is passed
+    MergePair(world, "keep", -2.0f);
+    MergePair(world, "keep", 2.0f);
+    EXPECT_EQ(score->score(), 34);
+    EXPECT_EQ(world.Text(kScore), "Score: 34   Best: 34");
+    EXPECT_EQ(Prefs::GetInt("ENDLESS_BEST", -1), 34);  // stored as soon as it is passed
+    // The Castles stay in play, side by side, taking room on the board: none fades out or merges.
+    world.Seconds(10.0f);
+    std::vector<MergeOnContact*> castles;
+    for (MergeOnContact* piece : world.FindComponents<MergeOnContact>())
+        if (piece->gameObject().name().starts_with("Castle")) castles.push_back(piece);
+    ASSERT_EQ(castles.size(), 2u);
+    for (MergeOnContact* castle : castles) {
+        EXPECT_TRUE(castle->GetComponent<Collider>()->enabled());
+        EXPECT_FALSE(castle->GetComponent<Rigidbody>()->isKinematic());
+    }
 
     // A Castle wins nothing: no coins, no win panel; no clock and no move budget end the game.
     world.Seconds(400.0f);
@@ -63,7 +77,7 @@ TEST(Endless, MergesScoreByTheTableAndOnlyTheDangerZoneEndsIt) {
 
     FillDangerZone(world);
     ASSERT_TRUE(world.Shown("Canvas/GameOverPanel"));
-    EXPECT_EQ(world.Text(kReason), "Score: 19   Best: 19   New best!");
+    EXPECT_EQ(world.Text(kReason), "Score: 34   Best: 34   New best!");
     EXPECT_TRUE(world.Shown("Canvas/GameOverPanel/Box/Retry"));
     EXPECT_TRUE(world.Shown("Canvas/GameOverPanel/Box/Menu"));
     EXPECT_EQ(Prefs::GetInt("ENDLESS_PLAYS", 0), 1);
