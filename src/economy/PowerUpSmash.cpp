@@ -85,8 +85,7 @@ void PowerUpManager::Update() {
         return;
     }
     PositionHammerToCursor();
-    // A press on a button (the pause button over a piece) is the button's, not a strike.
-    if (Input::GetPointerDown() && !Input::IsPointerTaken()) HandleSmashInput();
+    if (Input::GetPointerDown()) HandleSmashInput();
 }
 
 void PowerUpManager::PositionHammerToCursor() {

@@ -63,7 +63,8 @@ void ThrowGuide::Update() {
     wasDragging_ = sling->isDragging;
 
     const bool playing = !GameManager::IsPaused && !GameManager::IsGameOver && Time::timeScale() > 0.0f;
-    if (!playing || Input::GetPointer() || !sling->ball || !hand) {
+    // The hand steps aside while a finger is anywhere on the screen, on a button as much as on the board.
+    if (!playing || Input::GetRawPointer() || !sling->ball || !hand) {
         SetShown(false);
         phase_ = 0.0f;
         return;

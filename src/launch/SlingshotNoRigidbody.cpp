@@ -101,8 +101,7 @@ void SlingshotNoRigidbody::Update() {
         return;
     }
 
-    // A press that an ad or the UI took is not the slingshot's, whatever lies under it.
-    if (Input::GetPointerDown() && !Input::IsPointerTaken() && IsMouseOnBall()) {
+    if (Input::GetPointerDown() && IsMouseOnBall()) {
         isDragging = true;
         dragCenter = AnchorMidpoint();
         ballRb->SetIsKinematic(true);

@@ -14,11 +14,11 @@ glm::vec2 ScreenOf(const Engine& engine) {
 }  // namespace
 
 AdOverlayInput::AdOverlayInput(Engine& engine, PointerChain& chain) : engine_(engine), chain_(chain) {
-    chain_.Attach(PointerOwner::Overlay, this);
+    chain_.Attach(PointerLink::Overlay, this);
 }
 
 AdOverlayInput::~AdOverlayInput() {
-    chain_.Attach(PointerOwner::Overlay, nullptr);
+    chain_.Attach(PointerLink::Overlay, nullptr);
 }
 
 bool AdOverlayInput::TakesPress(const InputState& state) {
@@ -38,11 +38,11 @@ bool AdOverlayInput::TakesPress(const InputState& state) {
                        [&](const PlacedBanner& b) { return b.rect.Contains(state.pointerPosition); });
 }
 
-void AdOverlayInput::Route(InputState& state, bool ownsPress) {
+void AdOverlayInput::Route(InputState& state, bool tookPress) {
     AdsService* ads = engine_.GetService<AdsService>();
     if (!ads) return;
     AdDisplay& display = ads->display();
-    if (ownsPress) {
+    if (tookPress) {
         // Only on the overlay that was pressed, and only on the part the press began on.
         const AdOverlay* top = display.top();
         if (state.pointerUp && onOverlay_ && top && top->id == pressedOverlay_ &&

@@ -3,10 +3,11 @@
 //
 // A press belongs to what it lands on, and so does everything until its release: a shown full-screen ad,
 // a banner, or what lies below (the UI and the world, which the chain asks next). A press that went to an ad
-// is hidden from the frame's input, so neither the UI nor the world sees any of it. On an overlay, a press
-// and release on the close control, once shown, closes the ad (AdDisplay::CloseTop); on the rest of the ad
-// they are a click (ClickTop). The back key goes to the overlay too: it closes the ad when it may be closed,
-// as a phone's back button does, and never reaches the game. A press on a banner is the banner's.
+// is cleared from the frame's input, as a phone's ad view keeps its touches from the game: neither the UI,
+// nor the world, nor the raw pointer sees any of it. On an overlay, a press and release on the close control,
+// once shown, closes the ad (AdDisplay::CloseTop); on the rest of the ad they are a click (ClickTop). The
+// back key goes to the overlay too: it closes the ad when it may be closed, as a phone's back button does,
+// and never reaches the game. A press on a banner is the banner's.
 #include <cstdint>
 
 #include "platform/ads/AdLayout.h"
@@ -15,7 +16,7 @@
 
 namespace fl {
 
-class AdOverlayInput : public EngineService, public PointerStage {
+class AdOverlayInput : public EngineService, public PointerChain::Link {
   public:
     // Attaches itself to the engine's pointer chain as its overlay link.
     AdOverlayInput(Engine& engine, PointerChain& chain);
@@ -24,12 +25,12 @@ class AdOverlayInput : public EngineService, public PointerStage {
     AdOverlayInput& operator=(const AdOverlayInput&) = delete;
 
     bool TakesPress(const InputState& state) override;
-    void Route(InputState& state, bool ownsPress) override;
+    void Route(InputState& state, bool tookPress) override;
 
   private:
     Engine& engine_;
     PointerChain& chain_;
-    bool onOverlay_ = false;  // the owned press began on a full-screen ad (else on a banner)
+    bool onOverlay_ = false;  // the press taken began on a full-screen ad (else on a banner)
     uint64_t pressedOverlay_ = 0;
     OverlayPart pressedPart_ = OverlayPart::None;
 };

@@ -43,18 +43,36 @@ float Random::Range(float a, float b) {
 glm::vec2 Input::pointerPosition() {
     return Engine::Current().input().pointerPosition;
 }
+
+namespace {
+
+// The press is the world's when the chain left it to the world, or when there is no chain to ask.
+bool WorldHasPress(const InputState& in) {
+    return in.pointerLink == PointerLink::World || in.pointerLink == PointerLink::None;
+}
+
+}  // namespace
+
 bool Input::GetPointerDown() {
-    return Engine::Current().input().pointerDown;
+    const InputState& in = Engine::Current().input();
+    return in.pointerDown && WorldHasPress(in);
 }
 bool Input::GetPointer() {
-    return Engine::Current().input().pointerHeld;
+    const InputState& in = Engine::Current().input();
+    return in.pointerHeld && WorldHasPress(in);
 }
 bool Input::GetPointerUp() {
-    return Engine::Current().input().pointerUp;
+    const InputState& in = Engine::Current().input();
+    return in.pointerUp && WorldHasPress(in);
 }
-bool Input::IsPointerTaken() {
-    PointerOwner owner = Engine::Current().input().pointerOwner;
-    return owner == PointerOwner::Overlay || owner == PointerOwner::Ui;
+bool Input::GetRawPointerDown() {
+    return Engine::Current().input().pointerDown;
+}
+bool Input::GetRawPointer() {
+    return Engine::Current().input().pointerHeld;
+}
+bool Input::GetRawPointerUp() {
+    return Engine::Current().input().pointerUp;
 }
 bool Input::GetBackKeyDown() {
     return Engine::Current().input().backDown;

@@ -5,17 +5,21 @@
 
 namespace fl {
 
-// Who a press belongs to, from the frame it went down to the frame it went up: the first link of a fixed
-// chain that takes it (a full-screen ad or a banner, then the UI), or else the world (PointerChain).
-enum class PointerOwner { None, Overlay, Ui, World };
+// The links of the pointer chain (PointerChain), in the order a press is offered to them: a full-screen ad
+// or a banner, then the UI, and last the world. The first link that takes a press keeps it from the frame
+// it went down to the frame it went up; the world takes whatever the others left.
+enum class PointerLink { None, Overlay, Ui, World };
 
+// The frame's input as the input source gave it. A press an ad took is cleared from it (the game never
+// sees an ad's presses); which link took the rest is in pointerLink.
 struct InputState {
     glm::vec2 pointerPosition{0.0f};
-    bool pointerDown = false;                        // went down this frame
-    bool pointerHeld = false;                        // is down
-    bool pointerUp = false;                          // went up this frame
-    bool backDown = false;                           // back key (Escape) went down this frame
-    PointerOwner pointerOwner = PointerOwner::None;  // of the press this frame shows, if any
+    bool pointerDown = false;  // went down this frame
+    bool pointerHeld = false;  // is down
+    bool pointerUp = false;    // went up this frame
+    bool backDown = false;     // back key (Escape) went down this frame
+    // The link that took the press this frame shows: None when none is shown, and always without a chain.
+    PointerLink pointerLink = PointerLink::None;
 };
 
 // Fills the input state at the start of each frame. The window's back end reads SDL; headless runs use a
@@ -26,7 +30,7 @@ class InputSource {
     virtual void Poll(InputState& state) = 0;
 };
 
-// Decides each frame, right after the input source, who owns the pointer and the back key.
+// Decides each frame, right after the input source, which link takes the pointer and the back key.
 class InputRouter {
   public:
     virtual ~InputRouter() = default;
@@ -35,13 +39,20 @@ class InputRouter {
 
 class Input {
   public:
-    // The current press went to an ad or to the UI: the world's pointer readers (the slingshot, the
-    // hammer) leave it alone. Without a router every press is the world's.
-    static bool IsPointerTaken();
     static glm::vec2 pointerPosition();
+
+    // The pointer as the world (the chain's last link) sees it: only a press that no earlier link took, so
+    // a press that began on a button is invisible here from its down to its up, wherever it is released.
+    // Without a chain every press is the world's.
     static bool GetPointerDown();
     static bool GetPointer();
     static bool GetPointerUp();
+
+    // The pointer whichever link took the press, for the UI and for tests.
+    static bool GetRawPointerDown();
+    static bool GetRawPointer();
+    static bool GetRawPointerUp();
+
     static bool GetBackKeyDown();
 };
 

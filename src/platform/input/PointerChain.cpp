@@ -10,28 +10,28 @@ PointerChain::~PointerChain() {
     engine_.SetInputRouter(nullptr);
 }
 
-void PointerChain::Attach(PointerOwner link, PointerStage* stage) {
-    if (link == PointerOwner::Overlay) overlay_ = stage;
-    if (link == PointerOwner::Ui) ui_ = stage;
+void PointerChain::Attach(PointerLink which, Link* link) {
+    if (which == PointerLink::Overlay) overlay_ = link;
+    if (which == PointerLink::Ui) ui_ = link;
 }
 
 void PointerChain::Route(InputState& state) {
     if (state.pointerDown) {
         if (overlay_ && overlay_->TakesPress(state))
-            owner_ = PointerOwner::Overlay;
+            pressLink_ = PointerLink::Overlay;
         else if (ui_ && ui_->TakesPress(state))
-            owner_ = PointerOwner::Ui;
+            pressLink_ = PointerLink::Ui;
         else
-            owner_ = PointerOwner::World;
-    } else if (owner_ == PointerOwner::None && state.pointerHeld) {
-        owner_ = PointerOwner::World;  // held since before the chain was there: nobody above claimed it
+            pressLink_ = PointerLink::World;
+    } else if (pressLink_ == PointerLink::None && state.pointerHeld) {
+        pressLink_ = PointerLink::World;  // held since before the chain was there: no earlier link took it
     }
     bool pressShown = state.pointerDown || state.pointerHeld || state.pointerUp;
-    state.pointerOwner = pressShown ? owner_ : PointerOwner::None;
+    state.pointerLink = pressShown ? pressLink_ : PointerLink::None;
     bool released = state.pointerUp;
-    if (overlay_) overlay_->Route(state, owner_ == PointerOwner::Overlay);
-    if (ui_) ui_->Route(state, owner_ == PointerOwner::Ui);
-    if (released || !pressShown) owner_ = PointerOwner::None;
+    if (overlay_) overlay_->Route(state, pressLink_ == PointerLink::Overlay);
+    if (ui_) ui_->Route(state, pressLink_ == PointerLink::Ui);
+    if (released || !pressShown) pressLink_ = PointerLink::None;
 }
 
 }  // namespace fl

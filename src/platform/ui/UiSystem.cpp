@@ -43,11 +43,11 @@ void UiSystem::TopCanvasesInDrawOrder(const Engine& engine, std::vector<Canvas*>
 }
 
 UiSystem::UiSystem(Engine& engine, PointerChain* chain) : engine_(engine), chain_(chain) {
-    if (chain_) chain_->Attach(PointerOwner::Ui, this);
+    if (chain_) chain_->Attach(PointerLink::Ui, this);
 }
 
 UiSystem::~UiSystem() {
-    if (chain_) chain_->Attach(PointerOwner::Ui, nullptr);
+    if (chain_) chain_->Attach(PointerLink::Ui, nullptr);
 }
 
 bool UiSystem::TakesPress(const InputState& state) {
@@ -56,8 +56,8 @@ bool UiSystem::TakesPress(const InputState& state) {
     return Raycast(state.pointerPosition) != nullptr;
 }
 
-bool UiSystem::OwnsPress(const InputState& in) const {
-    if (chain_) return in.pointerOwner == PointerOwner::Ui;
+bool UiSystem::TookPress(const InputState& in) const {
+    if (chain_) return in.pointerLink == PointerLink::Ui;
     return Raycast(in.pointerPosition) != nullptr;
 }
 
@@ -95,7 +95,7 @@ void UiSystem::OnLateFrame() {
     if (in.pointerDown) {
         if (Selectable* old = pressed_.get()) old->OnPointerUp(at);  // a press whose release was never seen
         pressed_.Reset();
-        Selectable* target = OwnsPress(in) ? ControlAt(at) : nullptr;
+        Selectable* target = TookPress(in) ? ControlAt(at) : nullptr;
         if (target && target->IsInteractable()) {
             pressed_.Reset(target);
             target->OnPointerDown(at);

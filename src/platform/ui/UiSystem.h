@@ -10,10 +10,10 @@
 // else the scene holds.
 //
 // Dispatch: the UI is the pointer chain's second link (PointerChain.h). It takes a press that goes down on a
-// graphic that can be hit; the world never sees that press as its own. The control that a hit reaches is the
-// nearest active and enabled Selectable at or above the hit graphic. A press goes to that control if it is
-// interactable; while the pointer stays down it gets drags; on release it gets the release and, when the
-// pointer is still over the same control and it is still interactable, a click. A graphic with no control
+// graphic that can be hit; the world never sees that press, down, held or up. The control that a hit reaches
+// is the nearest active and enabled Selectable at or above the hit graphic. A press goes to that control if
+// it is interactable; while the pointer stays down it gets drags; on release it gets the release and, when
+// the pointer is still over the same control and it is still interactable, a click. A graphic with no control
 // above it (a panel, a blocker) takes the press and nothing happens, which is how panels keep the pointer
 // from what lies behind them. The controls are called in the late frame, after the world's Update.
 #include <glm/vec2.hpp>
@@ -30,7 +30,7 @@ class Canvas;
 class Graphic;
 class Selectable;
 
-class UiSystem : public EngineService, public PointerStage {
+class UiSystem : public EngineService, public PointerChain::Link {
   public:
     // With a chain, the UI attaches itself as its UI link; without one it takes every press on a graphic.
     explicit UiSystem(Engine& engine, PointerChain* chain = nullptr);
@@ -40,7 +40,7 @@ class UiSystem : public EngineService, public PointerStage {
 
     // The topmost graphic under `screen`, nullptr if none.
     Graphic* Raycast(const glm::vec2& screen) const;
-    // Whether the pointer is over a graphic that can be hit (the game's own pointer handling stays out).
+    // Whether the pointer is over a graphic that can be hit now; which link took a press is the chain's word.
     bool IsPointerOverUi() const;
     // The control being pressed, if any.
     Selectable* pressedControl() const { return pressed_.get(); }
@@ -59,7 +59,7 @@ class UiSystem : public EngineService, public PointerStage {
     Selectable* ControlAt(const glm::vec2& screen) const;
 
     // Whether this frame's press is the UI's: the chain's word, or without a chain a hit at the press.
-    bool OwnsPress(const InputState& in) const;
+    bool TookPress(const InputState& in) const;
 
     Engine& engine_;
     PointerChain* chain_ = nullptr;

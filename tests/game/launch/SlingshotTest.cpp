@@ -1,6 +1,6 @@
-// The slingshot in a real scene: the press test, the drag with its stretch and forward clamps, the throw
-// impulse, the notices after a throw and their order, a drag cancelled by a pause or by smash mode, the band
-// and the aim line.
+// The slingshot in a real scene: the press test, a press the UI took, the drag with its stretch and forward
+// clamps, the throw impulse, the notices after a throw and their order, a drag cancelled by a pause or by
+// smash mode, the band and the aim line.
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -9,6 +9,9 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace fl::test {
 namespace {
@@ -90,6 +93,45 @@ TEST_F(SlingshotTest, APressOnSomethingInFrontOfThePieceStartsNoDrag) {
     EXPECT_TRUE(Near(piece->transform().position(), kSpawn));
     EXPECT_TRUE(sling().ballRb);
     EXPECT_EQ(MoveManager::Instance->currentMoves, 10);
+}
+
+// A panel over the whole screen, as the UI draws one.
+GameObject* CoverScreen(Engine& engine) {
+    GameObject* canvas = CreateUiObject(engine, "Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* panel = CreateUiObject(engine, "Panel", &canvas->transform());
+    auto& rect = static_cast<RectTransform&>(panel->transform());
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({1, 1});
+    rect.SetSizeDelta({0, 0});
+    panel->AddComponent<Image>();
+    return canvas;
+}
+
+TEST_F(SlingshotTest, APressStaysOnTheSideItBeganOnUntilItsRelease) {
+    Load();
+    GameObject* piece = current();
+    GameObject* panel = CoverScreen(world().engine);
+    const glm::vec3 pull = kRest + glm::vec3(0, 0, -1.5f);
+
+    // Begun on a panel over the piece, which then goes away: the UI's press to its end, never a throw.
+    ASSERT_TRUE(world().PressWorld(piece->transform().position()));
+    EXPECT_FALSE(sling().isDragging);
+    panel->SetActive(false);
+    ASSERT_TRUE(world().MoveToWorld(pull));
+    world().Release();
+    EXPECT_FALSE(sling().isDragging);
+    EXPECT_TRUE(Near(piece->transform().position(), kSpawn));
+    EXPECT_EQ(MoveManager::Instance->currentMoves, 10);
+
+    // Begun on the piece, with the panel opening over it mid-drag: the world's press to its end, a throw.
+    ASSERT_TRUE(world().PressWorld(piece->transform().position()));
+    ASSERT_TRUE(sling().isDragging);
+    panel->SetActive(true);
+    ASSERT_TRUE(world().MoveToWorld(pull));
+    world().Release();
+    EXPECT_FALSE(sling().ballRb);
+    EXPECT_EQ(MoveManager::Instance->currentMoves, 9);
 }
 
 // Sits on the game-over panel, which the last move shows from inside DeductMove: it sees whether the queue

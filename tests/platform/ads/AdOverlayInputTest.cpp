@@ -19,14 +19,14 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-// What the game's own pointer code sees, as the slingshot reads it.
+// What the game sees of the pointer, the UI's presses and the world's alike: the raw pointer.
 class PointerRecorder : public Component {
   public:
     int downs = 0, held = 0, ups = 0, backs = 0;
     void Update() override {
-        downs += Input::GetPointerDown();
-        held += Input::GetPointer();
-        ups += Input::GetPointerUp();
+        downs += Input::GetRawPointerDown();
+        held += Input::GetRawPointer();
+        ups += Input::GetRawPointerUp();
         backs += Input::GetBackKeyDown();
     }
 };

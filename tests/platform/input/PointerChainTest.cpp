@@ -1,7 +1,9 @@
-// One owner for every press: a shown ad, then the UI, then the world, whatever order the services were added
-// in. The world's reader here reads the pointer as the slingshot and the hammer do.
+// One link for every press: a shown ad, then the UI, then the world, whatever order the services were added
+// in. The world's reader here reads the pointer as the slingshot and the hammer do, and beside it the raw
+// pointer as the UI may.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/ads/AdOverlayInput.h"
@@ -20,11 +22,27 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
+// Frames in which the pointer went down, was held, went up.
+struct Seen {
+    int down = 0, held = 0, up = 0;
+    bool operator==(const Seen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Seen& s) {
+    return os << "{down " << s.down << ", held " << s.held << ", up " << s.up << "}";
+}
+
 class WorldReader : public Component {
   public:
-    int presses = 0, backs = 0;
+    Seen world, raw;
+    int backs = 0;
     void Update() override {
-        if (Input::GetPointerDown() && !Input::IsPointerTaken()) ++presses;
+        world.down += Input::GetPointerDown();
+        world.held += Input::GetPointer();
+        world.up += Input::GetPointerUp();
+        raw.down += Input::GetRawPointerDown();
+        raw.held += Input::GetRawPointer();
+        raw.up += Input::GetRawPointerUp();
         backs += Input::GetBackKeyDown();
     }
 };
@@ -55,8 +73,12 @@ struct Screen {
         world = engine.CreateObject("World")->AddComponent<WorldReader>();
         engine.Frame(kFrame);
     }
-    void Tap(glm::vec2 at) {
-        input.Push({.move = true, .to = at, .press = true});
+    void Tap(glm::vec2 at) { Drag(at, at); }
+    // Pressed at `from`, moved to `to` while held, released there: three frames.
+    void Drag(glm::vec2 from, glm::vec2 to) {
+        input.Push({.move = true, .to = from, .press = true});
+        engine.Frame(kFrame);
+        input.Push({.move = true, .to = to});
         engine.Frame(kFrame);
         input.Push({.release = true});
         engine.Frame(kFrame);
@@ -81,10 +103,10 @@ TEST_P(PointerChainTest, AControlTakesItsPressAndTheWorldGetsTheRest) {
     Screen s(GetParam());
     s.Tap(kOnButton);
     EXPECT_EQ(s.clicks, 1);
-    EXPECT_EQ(s.world->presses, 0) << "the world saw a press the button took";
+    EXPECT_EQ(s.world->world.down, 0) << "the world saw a press the button took";
     s.Tap(kBesideButton);
     EXPECT_EQ(s.clicks, 1);
-    EXPECT_EQ(s.world->presses, 1);
+    EXPECT_EQ(s.world->world.down, 1);
     s.Back();
     EXPECT_EQ(s.world->backs, 1) << "without an ad the back key is the game's";
 }
@@ -97,31 +119,34 @@ TEST_P(PointerChainTest, AShownAdTakesEveryPressAndTheBackKey) {
     s.Back();
     EXPECT_EQ(s.adClicks, 2);
     EXPECT_EQ(s.clicks, 0);
-    EXPECT_EQ(s.world->presses, 0);
+    EXPECT_EQ(s.world->world, Seen{});
+    EXPECT_EQ(s.world->raw, Seen{}) << "an ad's presses never reach the game, not even its raw pointer";
     EXPECT_EQ(s.world->backs, 0);
 }
 
-TEST_P(PointerChainTest, APressKeepsItsOwnerUntilItsRelease) {
-    Screen s(GetParam());
-    // Pressed beside the button, dragged onto it and let go there: the world's press, no click.
-    s.input.Push({.move = true, .to = kBesideButton, .press = true});
-    s.engine.Frame(kFrame);
-    s.input.Push({.move = true, .to = kOnButton});
-    s.engine.Frame(kFrame);
-    EXPECT_FALSE(Input::IsPointerTaken());
-    s.input.Push({.release = true});
-    s.engine.Frame(kFrame);
-    EXPECT_EQ(s.clicks, 0);
-    EXPECT_EQ(s.world->presses, 1);
-    // Pressed on the button and dragged off: the UI's until the release.
-    s.input.Push({.move = true, .to = kOnButton, .press = true});
-    s.engine.Frame(kFrame);
-    s.input.Push({.move = true, .to = kBesideButton});
-    s.engine.Frame(kFrame);
-    EXPECT_TRUE(Input::IsPointerTaken());
-    s.input.Push({.release = true});
-    s.engine.Frame(kFrame);
-    EXPECT_EQ(s.world->presses, 1);
+TEST_P(PointerChainTest, APressKeepsItsLinkFromItsDownToItsUp) {
+    // A press is three frames: down (held too), held while moved, up.
+    const Seen whole{.down = 1, .held = 2, .up = 1};
+    struct Case {
+        const char* name;
+        glm::vec2 from, to;
+        Seen world;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"on the button and let go there", kOnButton, kOnButton, Seen{}, 1},
+        {"on the button, let go over the world", kOnButton, kBesideButton, Seen{}, 0},
+        {"on the world, let go over the button", kBesideButton, kOnButton, whole, 0},
+        {"on the world and let go there", kBesideButton, kBesideButton, whole, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen s(GetParam());
+        s.Drag(c.from, c.to);
+        EXPECT_EQ(s.world->world, c.world);
+        EXPECT_EQ(s.world->raw, whole) << "the raw pointer sees every press the game gets";
+        EXPECT_EQ(s.clicks, c.clicks);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOrderOfServices, PointerChainTest,
