@@ -446,9 +446,19 @@ void AutoplayBot::ActInLevel(const LevelView& level) {
     if (skipRequested_ && now - skipPressed_ < kSkipAnswerSeconds) return;
 
     if (level.current && level.slingshot.holding) noPieceSince_ = now;
-    // An endless board ends only when it fills, which a good game puts off for long.
-    double cap = level_ && level_->score ? settings_.endlessGameSecondsCap : settings_.levelGameSecondsCap;
-    bool stuck = now - noPieceSince_ > kNoPieceSeconds || (levelStart_ >= 0 && now - levelStart_ > cap);
+    // An endless board ends only when it fills, which the bot's aim can put off for good (a crowded board
+    // where each throw finds a pair): past its own cap the run stops there, as when its minutes are up.
+    const bool endless = level_ && level_->score.has_value();
+    if (endless && levelStart_ >= 0 && now - levelStart_ > settings_.endlessGameSecondsCap) {
+        Print("bot: the endless board has not filled in " +
+              std::to_string(static_cast<int>(settings_.endlessGameSecondsCap)) + " s of play; stopping");
+        EndLevel(LevelOutcome::Unfinished);
+        done_ = true;
+        return;
+    }
+    const double cap = settings_.levelGameSecondsCap;
+    bool stuck =
+        now - noPieceSince_ > kNoPieceSeconds || (!endless && levelStart_ >= 0 && now - levelStart_ > cap);
     if (stuck && !recovering_) {
         Error(now - noPieceSince_ > kNoPieceSeconds
                   ? "no piece on the slingshot for " + std::to_string(static_cast<int>(kNoPieceSeconds)) +

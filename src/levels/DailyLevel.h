@@ -7,7 +7,6 @@
 //
 // DailyLevel, in every day's file, records a win in the daily streak (DailyStreak.h) for the day it is
 // played on; the coins are the level rules' reward, paid as on any level.
-#include <optional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -29,8 +28,6 @@ class DailyLevel : public Component {
     // Points the "Daily" scene at today's level and loads it (at the end of the frame). False, with the
     // reason logged, when there is no such scene or no daily level at all.
     static bool OpenToday(Engine& engine);
-
-    bool recorded() const { return recorded_; }
 
     void LateUpdate() override;
 
