@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "flow/GameManager.h"
-#include "flow/LossPanel.h"
+#include "game/PlayEvents.h"
 #include "game/StoredKeys.h"
 #include "merge/MergeOnContact.h"
 #include "merge/ObjectiveBuildingAnimator.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
 #include "platform/store/Prefs.h"
@@ -19,7 +18,6 @@ void EndlessScore::Describe(TypeBuilder<EndlessScore>& t) {
     t.Field("scoreTiers", &EndlessScore::scoreTiers);
     t.Field("scorePoints", &EndlessScore::scorePoints);
     t.Field("scoreText", &EndlessScore::scoreText);
-    t.Field("resultText", &EndlessScore::resultText);
     t.State("score_", &EndlessScore::score_);
     t.State("best_", &EndlessScore::best_);
     t.State("startBest_", &EndlessScore::startBest_);
@@ -27,6 +25,7 @@ void EndlessScore::Describe(TypeBuilder<EndlessScore>& t) {
 }
 
 void EndlessScore::Awake() {
+    Events::Listen(*this, &EndlessScore::OnPiecesMerged);
     if (scoreTiers.size() != scorePoints.size())
         Log::Error(gameObject().name() + ": EndlessScore: scoreTiers names " +
                    ToText(static_cast<int>(scoreTiers.size())) + " tiers but scorePoints holds " +
@@ -46,9 +45,9 @@ int EndlessScore::PointsFor(const std::string& tierName) const {
     return 0;
 }
 
-void EndlessScore::OnMerge(const std::string& tierName) {
+void EndlessScore::OnPiecesMerged(const PiecesMerged& merge) {
     if (ended_) return;
-    int points = PointsFor(tierName);
+    int points = PointsFor(merge.tier);
     if (points <= 0) return;
     score_ += points;
     if (score_ > best_) {
@@ -80,14 +79,13 @@ void EndlessScore::End() {
     ended_ = true;
     Prefs::SetInt(StoredKeys::EndlessPlays, Prefs::GetInt(StoredKeys::EndlessPlays, 0) + 1);
     Prefs::Save();
-    std::string line = "Score: " + ToText(score_) + "   Best: " + ToText(best_);
-    if (newBest()) line += "   New best!";
-    Ref<Label> label = resultText;
-    if (!label)
-        if (LossPanel* loss = engine().FindObjectOfType<LossPanel>(true)) label = loss->reasonText;
-    if (label) label->SetText(line);
     Log::Info("Endless game over: score " + ToText(score_) + ", best " + ToText(best_) +
               (newBest() ? ", a new best." : "."));
+}
+
+std::string EndlessScore::ResultLine() const {
+    std::string line = "Score: " + ToText(score_) + "   Best: " + ToText(best_);
+    return newBest() ? line + "   New best!" : line;
 }
 
 void EndlessScore::UpdateScoreText() {

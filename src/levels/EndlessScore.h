@@ -2,10 +2,10 @@
 // EndlessScore: the score of an endless board, where the danger zone's countdown is the only end. Every merge
 // scores by the tier it makes (scoreTiers[i] scores scorePoints[i]; a tier not in the table scores nothing).
 // The best score is stored the moment the score passes it, flushed as the coins are, so quitting mid-game
-// keeps it; it is never lowered. When the game-over panel comes up the game is counted as played and the
-// panel's reason line says the score, the best and, only when this game beat the best it started with,
-// "New best!". Endless earns no coins: its level rules never reach their win count. A top-tier piece made
-// here is no show piece: it stays in play, taking room on the board, and never merges again.
+// keeps it; it is never lowered. When the game-over panel comes up the game is counted as played; the panel
+// (LossPanel) says the score, the best and, only when this game beat the best it started with, "New best!".
+// Endless earns no coins: its level rules never reach their win count. A top-tier piece made here is no show
+// piece: it stays in play, taking room on the board, and never merges again.
 #include <string>
 #include <vector>
 
@@ -17,6 +17,7 @@ namespace fl {
 
 class Label;
 class MergeOnContact;
+struct PiecesMerged;
 
 class EndlessScore : public Component {
   public:
@@ -24,11 +25,10 @@ class EndlessScore : public Component {
 
     std::vector<std::string> scoreTiers{"Hut", "House", "Tower", "Keep", "Castle"};
     std::vector<int> scorePoints{1, 3, 6, 10, 15};
-    Ref<Label> scoreText;   // "Score: N   Best: M", in the HUD
-    Ref<Label> resultText;  // the end panel's line; unset: the game-over panel's reason line
+    Ref<Label> scoreText;  // "Score: N   Best: M", in the HUD
 
-    // A merge has started that makes a piece of the tier named `tierName`.
-    void OnMerge(const std::string& tierName);
+    // A merge has started (heard as a play event).
+    void OnPiecesMerged(const PiecesMerged& merge);
     int PointsFor(const std::string& tierName) const;
     // A top-tier piece just made by a merge: kept in play instead of shown and faded out.
     void KeepInPlay(MergeOnContact& piece);
@@ -36,7 +36,10 @@ class EndlessScore : public Component {
     int score() const { return score_; }
     int best() const { return best_; }
     bool ended() const { return ended_; }
-    bool newBest() const { return ended_ && score_ > startBest_; }
+    // This game beat the best it started with.
+    bool newBest() const { return score_ > startBest_; }
+    // The end panel's line: "Score: N   Best: M", and "   New best!" after it when it is.
+    std::string ResultLine() const;
 
     void Awake() override;
     void Start() override;

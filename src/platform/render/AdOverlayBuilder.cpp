@@ -57,7 +57,7 @@ void AdOverlayBuilder::Build(const AdDisplay& display, RenderFrame& f) {
         return;
     }
     float density = AdDensity(screen);
-    for (const PlacedBanner& b : LayoutBanners(display.visibleBanners(), screen))
+    for (const PlacedBanner& b : LayoutBanners(display.visibleBanners(), screen, f.screenInsets))
         DrawBanner(b, density, f);
 }
 

@@ -54,6 +54,11 @@ void RenderService::FixQualityChoice(QualityChoice choice) {
     Log::Info(std::string("Renderer: quality ") + QualityChoiceName(choice) + " for this run");
 }
 
+void RenderService::StepAutoDown(const std::string& why) {
+    if (choice_ != QualityChoice::Auto || !auto_.StepDown()) return;
+    Log::Info("Renderer: " + why + "; drawing at Low quality for the rest of the run");
+}
+
 RenderQuality RenderService::quality() const {
     switch (choice_) {
         case QualityChoice::High:

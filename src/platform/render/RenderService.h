@@ -47,6 +47,9 @@ class RenderService : public EngineService {
     // The choice for the rest of the run, whatever SetQualityChoice is told later (--quality).
     void FixQualityChoice(QualityChoice choice);
     QualityChoice qualityChoice() const { return choice_; }
+    // While the choice is Auto: Low from the next frame for the rest of the run, logged with `why` (the
+    // page found a software renderer, or its first frames far too slow). A stored or fixed tier wins.
+    void StepAutoDown(const std::string& why);
     RenderQuality quality() const;
     // The window showed the last drawn frame: its whole time and its swap's (into lastFrame's stats), for
     // Auto.

@@ -1,9 +1,12 @@
-#include "flow/LossPanel.h"
+#include "hud/LossPanel.h"
 
 #include "ads/MultipleAdsManager.h"
 #include "flow/GameManager.h"
+#include "levels/EndlessScore.h"
 #include "levels/MoveManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/ui/BindClick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -22,14 +25,6 @@ const char* ReasonText(LossReason reason) {
             break;
     }
     return "The danger zone filled up";
-}
-
-template <class F>
-void Bind(const Ref<Button>& button, LossPanel* self, F operation) {
-    if (!button) return;
-    button->onClick().AddListener([panel = Ref<LossPanel>(self), operation] {
-        if (panel) (panel.get()->*operation)();
-    });
 }
 
 }  // namespace
@@ -53,8 +48,8 @@ void LossPanel::Describe(TypeBuilder<LossPanel>& t) {
 
 void LossPanel::Awake() {
     if (box) fullHeight_ = box->sizeDelta().y;
-    Bind(continueButton, this, &LossPanel::Continue);
-    Bind(promptButton, this, &LossPanel::TapToContinue);
+    BindClick(continueButton, *this, &LossPanel::Continue);
+    BindClick(promptButton, *this, &LossPanel::TapToContinue);
     if (menuButton)
         menuButton->onClick().AddListener([] {
             if (GameManager::Instance) GameManager::Instance->GoToMenu();
@@ -64,6 +59,9 @@ void LossPanel::Awake() {
 void LossPanel::OnEnable() {
     LossReason reason = GameManager::Instance ? GameManager::Instance->lossReason() : LossReason::None;
     if (reasonText) reasonText->SetText(ReasonText(reason));
+    // On the endless board the danger zone is the only end: the line tells how the game went instead.
+    if (EndlessScore* endless = engine().FindObjectOfType<EndlessScore>(); endless && reasonText)
+        reasonText->SetText(endless->ResultLine());
     bool offered = !continued_ && (reason == LossReason::Time || reason == LossReason::Moves);
     if (continueButton) continueButton->gameObject().SetActive(offered);
     if (box) box->SetSizeDelta({box->sizeDelta().x, offered ? fullHeight_ : fullHeight_ - continueRoom});
