@@ -56,6 +56,7 @@
   // and tried again later, with the next save and on a timer: saving never stops for good.
   var syncing = false, again = false, retries = 0, later = null;
   function syncSave() {
+    if (inMemory) return;
     if (syncing) {
       again = true;
       return;
@@ -119,6 +120,22 @@
       finish(e);
     }
   }
+  // Blocked storage (site data refused, some private modes): the page has no IndexedDB, or touching it
+  // throws. The game then plays on the folder in memory, and says that its progress will not be kept.
+  var inMemory = false;
+  function storageOffered() {
+    try {
+      return typeof indexedDB !== 'undefined' && !!indexedDB;
+    } catch (e) {
+      return false;
+    }
+  }
+  function memoryOnly(why) {
+    inMemory = true;
+    console.error('Flingdom: stored settings are kept in memory only: ' + why);
+    storageNotice('This browser does not let the page store data: progress will not be kept after it closes.');
+  }
+
   function isFull(err) {
     var name = err && (err.name || (err.error && err.error.name));
     return name === 'QuotaExceededError' || name === 'AbortError' || /quota|abort/i.test(describe(err));
@@ -129,12 +146,20 @@
 
   Module['preRun'] = [].concat(Module['preRun'] || [], function () {
     FS.mkdir('/save');
-    FS.mount(IDBFS, {}, '/save');
-    addRunDependency('flingdom-save');
-    FS.syncfs(true, function (err) {
-      if (err) console.error('Flingdom: stored settings could not be read from IndexedDB: ' + err);
-      removeRunDependency('flingdom-save');
-    });
+    if (!storageOffered()) {
+      memoryOnly('this browser offers no IndexedDB to the page');
+    } else {
+      FS.mount(IDBFS, {}, '/save');
+      addRunDependency('flingdom-save');
+      FS.syncfs(true, function (err) {
+        if (err) {
+          console.error('Flingdom: stored settings could not be read from IndexedDB: ' + describe(err));
+          // A refused database (blocked storage) is refused at every save too: say so now, once.
+          if (err.name === 'SecurityError' || !IDBFS.dbs['/save']) memoryOnly(describe(err));
+        }
+        removeRunDependency('flingdom-save');
+      });
+    }
     if (script) {
       addRunDependency('flingdom-script');
       fetch(script.url).then(function (r) {

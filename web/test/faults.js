@@ -74,4 +74,29 @@ module.exports = {
       await browser.close();
     }
   },
+
+  // Blocked storage, as a browser that refuses the site its data or a private mode gives it: no IndexedDB
+  // at all, or one whose every touch throws SecurityError. The game plays (the bot wins Level 1 and its
+  // saves go on in memory) and the page says the progress will not be kept.
+  async blockedStorage(ctx) {
+    const {launch, openPage, runBot} = require('./run.js');
+    const blocks = {
+      'no IndexedDB': () => { delete window.indexedDB; Object.defineProperty(window, 'indexedDB', {value: undefined}); },
+      'access refused': () => {
+        Object.defineProperty(window, 'indexedDB', {get() { throw new DOMException('The user denied permission to access the database.', 'SecurityError'); }});
+      },
+    };
+    for (const [what, block] of Object.entries(blocks)) {
+      const browser = await launch(ctx.profile);
+      try {
+        const page = await openPage(browser, ctx.log);
+        await page.evaluateOnNewDocument(block);
+        await runBot(ctx, page, 1).catch((e) => { throw new Error(`${what}: ${e.message}`); });
+        const notice = await page.evaluate(() => Module.flingdomStorageNotice());
+        if (!/progress will not be kept/.test(notice)) throw new Error(`${what}: the page shows "${notice}"`);
+      } finally {
+        await browser.close();
+      }
+    }
+  },
 };
