@@ -108,8 +108,10 @@
       var open = db.transaction;
       db.transaction = function () {
         var t = open.apply(db, arguments);
+        // The copy this transaction belongs to: a late abort never ends the copy after it.
+        var mine = finish;
         t.addEventListener('abort', function () {
-          if (finish) finish(t.error || new Error('the write was aborted'));
+          if (mine) mine(t.error || new Error('the write was aborted'));
         });
         return t;
       };
