@@ -23,7 +23,7 @@ function(fl_web_page target)
                                              LINK_DEPENDS "${web}/pre.js;${data_files};${fonts}")
   target_link_options(${target} PRIVATE ${FL_WEB_LINK_OPTIONS}
     -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS,ccall
-    # The test driver's readings (platform/app/WebProbe.cpp) and what the page tells the game
+    # The test driver's readings (platform/web/Probe.cpp) and what the page tells the game
     # (platform/web/PageCalls.cpp).
     -sEXPORTED_FUNCTIONS=_main,_flingdom_read,_flingdom_screen_point,_flingdom_frame,_flingdom_quality,_flingdom_auto_low,_flingdom_page_pause,_flingdom_set_insets
     "SHELL:--pre-js ${web}/pre.js"

@@ -5,9 +5,7 @@
 #include <cstdint>
 
 #include "platform/core/Log.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/web/PageHaptics.h"
-#endif
+#include "platform/core/Platform.h"
 
 namespace fl {
 namespace {
@@ -54,12 +52,8 @@ class SdlHaptics : public HapticsBackend {
 }  // namespace
 
 std::unique_ptr<HapticsBackend> OpenSdlHaptics() {
-#ifdef __EMSCRIPTEN__
-    // A browser offers no haptic device to SDL; a phone's browser has its own vibration call.
-    return web::OpenPageHaptics();
-#else
+    if (auto own = platform::OpenTargetHaptics()) return own;
     return std::make_unique<SdlHaptics>();
-#endif
 }
 
 }  // namespace fl

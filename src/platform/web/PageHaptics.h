@@ -31,8 +31,4 @@ class PageHaptics : public HapticsBackend {
     bool available_;
 };
 
-inline std::unique_ptr<HapticsBackend> OpenPageHaptics() {
-    return std::make_unique<PageHaptics>();
-}
-
 }  // namespace fl::web
