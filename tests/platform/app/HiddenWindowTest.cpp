@@ -1,5 +1,5 @@
 // A minimised or hidden window runs no frames and draws nothing, and comes back with the game paused as it
-// went (nothing unpauses it on the way back). Needs a display: ctest runs it under xvfb-run; elsewhere it is
+// went (the way back is only reported). Needs a display: ctest runs it under xvfb-run; elsewhere it is
 // skipped.
 #include <gtest/gtest.h>
 
@@ -55,7 +55,9 @@ TEST(HiddenWindow, DrawsNothingAndComesBackPaused) {
     EXPECT_EQ(render->framesDrawn(), drawn + 1) << "drawn again once back, though nothing changed";
     EXPECT_EQ(engine.time().frameCount, frames + 1);
     ASSERT_TRUE(run.Frame());
-    EXPECT_EQ(recorder->calls, std::vector<bool>{true}) << "still paused";
+    // Coming back is reported once, so that the sound goes on; a game that paused on leaving stays paused
+    // behind its panel (it acts on leaving only).
+    EXPECT_EQ(recorder->calls, (std::vector<bool>{true, false})) << "each change reported once";
     EXPECT_EQ(run.Close(), 0);
 }
 
