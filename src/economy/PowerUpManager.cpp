@@ -103,7 +103,8 @@ void PowerUpManager::RequestRewarded(void (PowerUpManager::*grant)(), const char
                 if (self) self->AdNotAvailable();
             });
     };
-    if (adConsentPrompt)
+    // No question when no video can come: the request then answers with the no-ad message at once.
+    if (adConsentPrompt && MultipleAdsManager::Instance->CanShowRewarded())
         adConsentPrompt->Ask(powerUp, request);
     else
         request();
