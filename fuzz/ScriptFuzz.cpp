@@ -31,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (float n : cmd.numbers)
             if (!std::isfinite(n)) std::abort();
         // Waits and tolerances are never negative.
-        bool bounded = cmd.op == fl::ScriptOp::Wait || cmd.op == fl::ScriptOp::WaitLog ||
-                       cmd.op == fl::ScriptOp::WaitUntil || cmd.op == fl::ScriptOp::ExpectPosition ||
-                       cmd.op == fl::ScriptOp::ExpectScale;
+        const std::string_view word = cmd.word();
+        bool bounded = word == "wait" || word == "wait-log" || word == "wait-until" ||
+                       word == "expect-position" || word == "expect-scale";
         if (bounded && (cmd.numbers.empty() || cmd.numbers.back() < 0.0f)) std::abort();
     }
     return 0;

@@ -5,10 +5,11 @@
 
 // The composition root: the platform's runner, handed the game.
 int main(int argc, char** argv) {
-    fl::CommandLine cl = fl::ParseCommandLine(argc, argv);
+    const fl::AppHooks hooks = fl::GameHooks();
+    fl::CommandLine cl = fl::ParseCommandLine(argc, argv, hooks);
     if (cl.exitNow) {
         (*cl.exitNow == 0 ? std::cout : std::cerr) << cl.message;
         return *cl.exitNow;
     }
-    return fl::RunApp(cl.options, fl::GameHooks());
+    return fl::RunApp(cl.options, hooks);
 }

@@ -561,14 +561,9 @@ void AutoplayBot::ReportThrow(const LevelView& level) {
     Print("bot:   " + thrownAim_ + ": " + where + "; board [" + tiers + "]");
 }
 
-std::unique_ptr<Autoplayer> MakeAutoplayBot(Engine& engine, ScriptedInput& input, const RunOptions& options) {
-    AutoplaySettings settings;
-    settings.levels = options.levels;
-    settings.maxMinutes = options.maxMinutes;
-    settings.verbose = options.verbose;
-    settings.pace = options.fastPace ? AutoplayPace::Fast : AutoplayPace::Person;
+std::unique_ptr<Autoplayer> MakeAutoplayBot(Engine& engine, ScriptedInput& input, AutoplaySettings settings,
+                                            const RunOptions& options) {
     settings.seed = options.seed;
-    settings.takeContinue = options.takeContinue;
     return std::make_unique<AutoplayBot>(engine, input, settings);
 }
 

@@ -135,7 +135,9 @@ class AutoplayBot : public Autoplayer {
     bool finished_ = false;
 };
 
-// The bot for the runner's --autoplay flags (the composition root's autoplay hook).
-std::unique_ptr<Autoplayer> MakeAutoplayBot(Engine& engine, ScriptedInput& input, const RunOptions& options);
+// The bot for --autoplay (the composition root's autoplay hook): `settings` as its own flags left them
+// (AutoplayFlags.h), on the run's seed.
+std::unique_ptr<Autoplayer> MakeAutoplayBot(Engine& engine, ScriptedInput& input, AutoplaySettings settings,
+                                            const RunOptions& options);
 
 }  // namespace fl

@@ -12,7 +12,7 @@
 #include "economy/ScoreManager.h"
 #include "flow/GameBoundary.h"
 #include "flow/GameManager.h"
-#include "flow/LossPanel.h"
+#include "hud/LossPanel.h"
 #include "launch/BallSpawner.h"
 #include "launch/SlingshotNoRigidbody.h"
 #include "levels/LevelManager.h"

@@ -4,6 +4,7 @@
 
 #include "flow/GameManager.h"
 #include "platform/core/Time.h"
+#include "platform/ui/BindClick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
@@ -20,15 +21,8 @@ void AdConsentPrompt::Describe(TypeBuilder<AdConsentPrompt>& t) {
 }
 
 void AdConsentPrompt::Awake() {
-    Ref<AdConsentPrompt> self(this);
-    if (watchButton)
-        watchButton->onClick().AddListener([self] {
-            if (self) self->Watch();
-        });
-    if (noThanksButton)
-        noThanksButton->onClick().AddListener([self] {
-            if (self) self->NoThanks();
-        });
+    BindClick(watchButton, *this, &AdConsentPrompt::Watch);
+    BindClick(noThanksButton, *this, &AdConsentPrompt::NoThanks);
     if (panel) panel->SetActive(false);
 }
 

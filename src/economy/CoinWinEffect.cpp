@@ -99,6 +99,24 @@ void CoinWinEffect::TriggerCoinFlyWhenAllComplete(const glm::vec3& mergeWorldPos
     StartRoutine(AnimateCoinsRoutine());
 }
 
+// The reward split over the coins. Shared with the landing callbacks, which may outlive the routine (it
+// stops when its object does).
+class CoinWinEffect::CoinPurse {
+  public:
+    CoinPurse(int reward, int coins) : perCoin_(coins < 1 ? 0 : CeilDiv(reward, coins)), left_(reward) {}
+    bool empty() const { return left_ <= 0; }
+    // One landing's share: min(ceil(reward / coins), what is left).
+    int Take() {
+        int amount = std::min(perCoin_, left_);
+        left_ -= amount;
+        return amount;
+    }
+
+  private:
+    int perCoin_;
+    int left_;
+};
+
 Routine CoinWinEffect::AnimateCoinsRoutine() {
     if (!coinsContainerRect || !targetForCoins) {
         Log::Error("CoinWinEffect missing references!");
@@ -115,14 +133,32 @@ Routine CoinWinEffect::AnimateCoinsRoutine() {
                                        targetAnchorPos);
 
     const int totalCoins = container.childCount();
-    const int scorePerCoin = totalCoins < 1 ? 0 : CeilDiv(_scoreToAdd, totalCoins);
-    // Shared with the landing callbacks, which may outlive this routine (it stops when its object does).
-    auto remainingScore = std::make_shared<int>(_scoreToAdd);
+    auto purse = std::make_shared<CoinPurse>(_scoreToAdd, totalCoins);
 
-    std::vector<Ref<RectTransform>> allCoinRects;
-    std::vector<glm::vec2> originalPositions;
+    Formation formation;
+    co_await WaitForCompletion(AppearInRows(container, formation));
+    co_await WaitForSeconds(shufflePause);
+    co_await WaitForCompletion(GatherIntoFormation(formation));
+    co_await WaitForSeconds(shufflePause);
+    co_await WaitForCompletion(JiggleAndSnapBack(formation));
 
-    // Appear, row by row; coin j of a row starts delayBetweenCoins x j after the coin before it.
+    // Flights, strictly one after another; every child flies, formation place or not.
+    for (int i = 0; i < totalCoins; ++i) {
+        if (!coinsContainerRect || i >= coinsContainerRect->childCount()) break;
+        auto* coin = dynamic_cast<RectTransform*>(coinsContainerRect->GetChild(i));
+        if (!coin) continue;
+        co_await WaitForCompletion(FlyIntoCounter(*coin, i, targetAnchorPos, purse));
+    }
+
+    _scoreToAdd = 0;
+    if (coinsContainerRect) coinsContainerRect->gameObject().SetActive(false);
+    _isCoinEffectRunning = false;
+    co_await OpenPanelAfterConfetti();
+}
+
+// Appear, row by row; coin j of a row starts delayBetweenCoins x j after the coin before it.
+Sequence CoinWinEffect::AppearInRows(RectTransform& container, Formation& formation) {
+    const int totalCoins = container.childCount();
     Sequence appear = Sequence::Create();
     int k = 0;
     for (int r = 0; r < 3; ++r) {
@@ -131,10 +167,10 @@ Routine CoinWinEffect::AnimateCoinsRoutine() {
         for (int j = 0; j < n && k < totalCoins; ++j) {
             auto* coin = dynamic_cast<RectTransform*>(container.GetChild(k));
             if (!coin) continue;  // the place stays empty; the child is looked at again for the next place
-            allCoinRects.emplace_back(coin);
-            originalPositions.emplace_back(kFormationSpacing * static_cast<float>(j) -
-                                               kFormationSpacing * static_cast<float>(n - 1) / 2.0f,
-                                           kFormationSpacing * static_cast<float>(r));
+            formation.coins.emplace_back(coin);
+            formation.places.emplace_back(kFormationSpacing * static_cast<float>(j) -
+                                              kFormationSpacing * static_cast<float>(n - 1) / 2.0f,
+                                          kFormationSpacing * static_cast<float>(r));
             coin->SetAnchoredPosition(Scatter(scatterRadius));
             coin->SetLocalScale(glm::vec3(0.0f));
             coin->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
@@ -146,78 +182,67 @@ Routine CoinWinEffect::AnimateCoinsRoutine() {
         appear.Append(row);
         if (r < 2) appear.AppendInterval(rowRevealDelay);
     }
-    co_await WaitForCompletion(appear);
-    co_await WaitForSeconds(shufflePause);
+    return appear;
+}
 
-    // Gathering into the formation.
+Sequence CoinWinEffect::GatherIntoFormation(const Formation& formation) {
     Sequence gather = Sequence::Create();
-    for (size_t i = 0; i < allCoinRects.size(); ++i) {
-        if (!allCoinRects[i]) continue;
-        RectTransform& coin = *allCoinRects[i];
-        gather.Join(AnchorMoveTo(coin, originalPositions[i], formationDuration).SetEase(Ease::OutBack));
+    for (size_t i = 0; i < formation.coins.size(); ++i) {
+        if (!formation.coins[i]) continue;
+        RectTransform& coin = *formation.coins[i];
+        gather.Join(AnchorMoveTo(coin, formation.places[i], formationDuration).SetEase(Ease::OutBack));
         gather.Join(PunchScale(coin, glm::vec3(kGatherPunch), formationDuration / 2.0f, 1, 0.5f));
     }
-    co_await WaitForCompletion(gather);
-    co_await WaitForSeconds(shufflePause);
+    return gather;
+}
 
-    // Jiggle around the formation, then snap back the moment the jiggle ends.
+// Jiggle around the formation, then snap back the moment the jiggle ends.
+Sequence CoinWinEffect::JiggleAndSnapBack(const Formation& formation) {
     Sequence jiggle = Sequence::Create();
-    for (size_t i = 0; i < allCoinRects.size(); ++i) {
-        if (!allCoinRects[i]) continue;
-        RectTransform& coin = *allCoinRects[i];
-        jiggle.Join(
-            AnchorMoveTo(coin, originalPositions[i] + Scatter(localDisperseRange), dispersePopDuration)
-                .SetEase(Ease::OutSine));
+    for (size_t i = 0; i < formation.coins.size(); ++i) {
+        if (!formation.coins[i]) continue;
+        RectTransform& coin = *formation.coins[i];
+        jiggle.Join(AnchorMoveTo(coin, formation.places[i] + Scatter(localDisperseRange), dispersePopDuration)
+                        .SetEase(Ease::OutSine));
         jiggle.Join(PunchScale(coin, glm::vec3(PunchScaleFactor), dispersePopDuration, 1, 0.5f));
     }
     jiggle.AppendInterval(shufflePause);
-    for (size_t i = 0; i < allCoinRects.size(); ++i) {
-        if (!allCoinRects[i]) continue;
+    for (size_t i = 0; i < formation.coins.size(); ++i) {
+        if (!formation.coins[i]) continue;
         jiggle.Join(
-            AnchorMoveTo(*allCoinRects[i], originalPositions[i], returnSnapDuration).SetEase(Ease::InBack));
+            AnchorMoveTo(*formation.coins[i], formation.places[i], returnSnapDuration).SetEase(Ease::InBack));
     }
-    co_await WaitForCompletion(jiggle);
+    return jiggle;
+}
 
-    // Flights, strictly one after another; every child flies, formation place or not.
-    for (int i = 0; i < totalCoins; ++i) {
-        if (!coinsContainerRect || i >= coinsContainerRect->childCount()) break;
-        auto* coinPtr = dynamic_cast<RectTransform*>(coinsContainerRect->GetChild(i));
-        if (!coinPtr) continue;
-        Ref<RectTransform> coin(coinPtr);
-        RectTransform& c = *coinPtr;
-        Tween flight = AnchorMoveTo(c, targetAnchorPos, moveToTargetDuration).SetEase(Ease::InSine);
-        flight.OnStart([coin] {
-            if (!coin) return;
-            coin->SetLocalScale(glm::vec3(1.0f));
-            coin->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-        });
-        // Each landing ticks half a semitone above the one before: the count climbs as it sounds.
-        const float tickPitch = std::exp2(static_cast<float>(i) / 24.0f);
-        flight.OnComplete([coin, remainingScore, scorePerCoin, tickPitch] {
-            if (SoundManager::Instance) SoundManager::Instance->PlaySound("Coin", tickPitch);
-            if (ScoreManager::Instance && *remainingScore > 0) {
-                int amount = std::min(scorePerCoin, *remainingScore);
-                ScoreManager::Instance->AddScore(amount);
-                *remainingScore -= amount;
-            }
-            if (coin) coin->gameObject().SetActive(false);
-        });
-        Sequence s = Sequence::Create();
-        s.Append(
-             AnchorMoveYTo(c, c.anchoredPosition().y + moveUpDistance, moveUpDuration).SetEase(Ease::OutSine))
-            .Join(RotateBy(c, glm::vec3(0.0f, 0.0f, 360.0f * static_cast<float>(fullRotations)),
-                           moveUpDuration))
-            .Append(PunchScale(c, glm::vec3(PunchScaleFactor), popDuration, 1, 1.0f))
-            .Append(flight)
-            .Join(ScaleTo(c, shrinkScale, moveToTargetDuration).SetEase(Ease::InSine))
-            .Join(RotateBy(c, glm::vec3(0.0f, 0.0f, -180.0f), moveToTargetDuration).SetEase(Ease::Linear));
-        co_await WaitForCompletion(s);
-    }
+// Up with a spin, a pop, then into the counter; the landing pays the coin's share of the reward.
+Sequence CoinWinEffect::FlyIntoCounter(RectTransform& c, int index, glm::vec2 target,
+                                       const std::shared_ptr<CoinPurse>& purse) {
+    Ref<RectTransform> coin(&c);
+    Tween flight = AnchorMoveTo(c, target, moveToTargetDuration).SetEase(Ease::InSine);
+    flight.OnStart([coin] {
+        if (!coin) return;
+        coin->SetLocalScale(glm::vec3(1.0f));
+        coin->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    });
+    // Each landing ticks half a semitone above the one before: the count climbs as it sounds.
+    const float tickPitch = std::exp2(static_cast<float>(index) / 24.0f);
+    flight.OnComplete([coin, purse, tickPitch] {
+        if (SoundManager::Instance) SoundManager::Instance->PlaySound("Coin", tickPitch);
+        if (ScoreManager::Instance && !purse->empty()) ScoreManager::Instance->AddScore(purse->Take());
+        if (coin) coin->gameObject().SetActive(false);
+    });
+    Sequence s = Sequence::Create();
+    s.Append(AnchorMoveYTo(c, c.anchoredPosition().y + moveUpDistance, moveUpDuration).SetEase(Ease::OutSine))
+        .Join(RotateBy(c, glm::vec3(0.0f, 0.0f, 360.0f * static_cast<float>(fullRotations)), moveUpDuration))
+        .Append(PunchScale(c, glm::vec3(PunchScaleFactor), popDuration, 1, 1.0f))
+        .Append(flight)
+        .Join(ScaleTo(c, shrinkScale, moveToTargetDuration).SetEase(Ease::InSine))
+        .Join(RotateBy(c, glm::vec3(0.0f, 0.0f, -180.0f), moveToTargetDuration).SetEase(Ease::Linear));
+    return s;
+}
 
-    _scoreToAdd = 0;
-    if (coinsContainerRect) coinsContainerRect->gameObject().SetActive(false);
-    _isCoinEffectRunning = false;
-
+Routine CoinWinEffect::OpenPanelAfterConfetti() {
     if (confettiPrefab) {
         GameObject* confetti =
             Instantiate(*confettiPrefab, ConfettiSpawnPosition, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));

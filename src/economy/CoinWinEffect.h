@@ -3,6 +3,10 @@
 // container through appear, gather and jiggle phases, flies them one by one into the coin counter while the
 // reward is credited coin by coin to the wallet, bursts confetti, then freezes the game behind the win panel,
 // whose next-level button (after an interstitial) saves and loads the next level.
+#include <memory>
+#include <vector>
+
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
@@ -10,6 +14,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/tween/Sequence.h"
 
 namespace fl {
 
@@ -57,7 +62,21 @@ class CoinWinEffect : public Component {
     bool winPanelShown() const { return _winPanelShown; }
 
   private:
+    class CoinPurse;
+    // The coins that take a place in the rows, and their places (anchored positions in the container).
+    struct Formation {
+        std::vector<Ref<RectTransform>> coins;
+        std::vector<glm::vec2> places;
+    };
+
     Routine AnimateCoinsRoutine();
+    // The choreography, one sequence a phase.
+    Sequence AppearInRows(RectTransform& container, Formation& formation);
+    Sequence GatherIntoFormation(const Formation& formation);
+    Sequence JiggleAndSnapBack(const Formation& formation);
+    Sequence FlyIntoCounter(RectTransform& coin, int index, glm::vec2 target,
+                            const std::shared_ptr<CoinPurse>& purse);
+    Routine OpenPanelAfterConfetti();
     void ShowWinPanel();
     void LoadNextLevel();
 

@@ -18,6 +18,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Ease.h"
+#include "platform/ui/BindClick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiTweens.h"
@@ -59,19 +60,6 @@ void PowerUpManager::Describe(TypeBuilder<PowerUpManager>& t) {
     t.Method("ActivateSwap", &PowerUpManager::ActivateSwap);
 }
 
-namespace {
-
-// A click handler that does nothing once its component is gone (a button may outlive it).
-template <class T>
-void Bind(const Ref<Button>& button, const Ref<T>& target, void (T::*operation)()) {
-    if (!button) return;
-    button->onClick().AddListener([target, operation] {
-        if (target) (target.get()->*operation)();
-    });
-}
-
-}  // namespace
-
 void PowerUpManager::Start() {
     cam = Camera::main();
     ballSpawner = FindObjectOfType<BallSpawner>();
@@ -80,11 +68,11 @@ void PowerUpManager::Start() {
     levelManager = FindObjectOfType<LevelManager>();
 
     if (levelManager) {
-        Bind(smashButton, levelManager, &LevelManager::CheckSmashUse);
-        Bind(freeDropButton, levelManager, &LevelManager::CheckFreeDropUse);
-        Bind(swapButton, levelManager, &LevelManager::CheckSwapUse);
+        BindClick(smashButton, *levelManager, &LevelManager::CheckSmashUse);
+        BindClick(freeDropButton, *levelManager, &LevelManager::CheckFreeDropUse);
+        BindClick(swapButton, *levelManager, &LevelManager::CheckSwapUse);
     }
-    Bind(skipButton, Ref<PowerUpManager>(this), &PowerUpManager::TrySkipLevel);
+    BindClick(skipButton, *this, &PowerUpManager::TrySkipLevel);
 
     if (insufficientFundsText) insufficientFundsText->gameObject().SetActive(false);
     if (MultipleAdsManager::Instance) MultipleAdsManager::Instance->BannerAds();

@@ -11,6 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "economy/PowerUpManager.h"
+#include "game/PlayEvents.h"
 #include "launch/BallSpawner.h"
 #include "launch/SlingshotNoRigidbody.h"
 #include "merge/MergeOnContact.h"
@@ -68,6 +69,7 @@ bool PowerUpManager::CanSmashAnything() {
 }
 
 void PowerUpManager::StartSmashMode() {
+    if (!isSmashActive) Events::Publish(SmashModeChanged{true});
     isSmashActive = true;
     if (hammerPrefab && !activeHammerVisual) {
         GameObject* hammer =
@@ -147,6 +149,7 @@ void PowerUpManager::ExecuteSmashEffect(const glm::vec3& targetPosition) {
 }
 
 void PowerUpManager::DeactivateSmashMode() {
+    if (isSmashActive) Events::Publish(SmashModeChanged{false});
     isSmashActive = false;
     striking_ = false;
     if (activeHammerVisual) {

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/BindClick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
@@ -38,12 +39,7 @@ void ScoreManager::Start() {
     }
     currentScore = stored;
     UpdateScoreText();
-    if (resetButton) {
-        Ref<ScoreManager> self(this);
-        resetButton->onClick().AddListener([self] {
-            if (self) self->ResetProgress();
-        });
-    }
+    BindClick(resetButton, *this, &ScoreManager::ResetProgress);
 }
 
 void ScoreManager::AddScore(int amount) {

@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "game/StoredKeys.h"
-#include "levels/LevelProgressManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
@@ -29,7 +28,7 @@ class ScoreManager : public Component {
     static constexpr std::string_view ScorePrefix = "Coin: ";
     static constexpr std::string_view CoinsKey = StoredKeys::CoinsTotal;
     // The progress manager's key: the wallet only erases it, in ResetProgress.
-    static constexpr std::string_view LevelIndexKey = LevelProgressManager::LevelIndexKey;
+    static constexpr std::string_view LevelIndexKey = StoredKeys::LevelIndex;
 
     Ref<Label> scoreText;
     // Optional: a control the designer wires to ResetProgress.

@@ -2,7 +2,6 @@
 
 #include "flow/GameBoundary.h"
 #include "flow/GameManager.h"
-#include "flow/LossPanel.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace fl {
@@ -10,7 +9,6 @@ namespace fl {
 void RegisterFlowTypes(TypeRegistry& registry) {
     registry.Register<GameManager>("GameManager");
     registry.Register<GameBoundary>("GameBoundary");
-    registry.Register<LossPanel>("LossPanel");
 }
 
 }  // namespace fl

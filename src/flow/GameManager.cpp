@@ -12,6 +12,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Text.h"
 #include "platform/core/Time.h"
+#include "platform/ui/BindClick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Label.h"
@@ -40,14 +41,6 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
 
 void SetShown(const Ref<Label>& label, bool shown) {
     if (label) label->gameObject().SetActive(shown);
-}
-
-// The click runs `operation` on the manager for as long as the manager lives; the button may outlive it.
-void Bind(const Ref<Button>& button, GameManager& manager, void (GameManager::*operation)()) {
-    if (!button) return;
-    button->onClick().AddListener([self = Ref<GameManager>(&manager), operation] {
-        if (self) (self.get()->*operation)();
-    });
 }
 
 void LogReloadFailure(int sceneIndex, const Status& status) {
@@ -105,11 +98,11 @@ void GameManager::Start() {
     SetShown(gameOverPanel, false);
     SetShown(countdownText, false);
 
-    Bind(resumeButton, *this, &GameManager::ResumeGame);
-    Bind(menuButton, *this, &GameManager::GoToMenu);
-    Bind(pauseButton, *this, &GameManager::TogglePause);
-    Bind(exitButton, *this, &GameManager::ExitGame);
-    Bind(retryButton, *this, &GameManager::RetryGame);
+    BindClick(resumeButton, *this, &GameManager::ResumeGame);
+    BindClick(menuButton, *this, &GameManager::GoToMenu);
+    BindClick(pauseButton, *this, &GameManager::TogglePause);
+    BindClick(exitButton, *this, &GameManager::ExitGame);
+    BindClick(retryButton, *this, &GameManager::RetryGame);
 
     IsGameOver = false;
     HasFreeDrop = false;

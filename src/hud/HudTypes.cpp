@@ -5,6 +5,7 @@
 #include "hud/DangerMarkers.h"
 #include "hud/DangerWarning.h"
 #include "hud/LevelMap.h"
+#include "hud/LossPanel.h"
 #include "hud/MergeFeedback.h"
 #include "hud/PanelPopIn.h"
 #include "hud/Popup.h"
@@ -25,6 +26,7 @@ void RegisterHudTypes(TypeRegistry& registry) {
     registry.Register<WinResultsPanel>("WinResultsPanel");
     registry.Register<Popup>("Popup");
     registry.Register<LevelMap>("LevelMap");
+    registry.Register<LossPanel>("LossPanel");
     registry.Register<ThrowGuide>("ThrowGuide");
     registry.Register<DangerHint>("DangerHint");
 }

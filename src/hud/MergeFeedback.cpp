@@ -5,6 +5,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "game/PlayEvents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Haptics.h"
@@ -29,7 +30,6 @@ void MergeFeedback::Describe(TypeBuilder<MergeFeedback>& t) {
     t.Field("labelRise", &MergeFeedback::labelRise);
     t.Field("labelDuration", &MergeFeedback::labelDuration);
     t.Field("comboText", &MergeFeedback::comboText);
-    t.Field("chainWindow", &MergeFeedback::chainWindow);
     t.Field("maxRank", &MergeFeedback::maxRank);
     t.Field("maxShake", &MergeFeedback::maxShake);
     t.Field("shakeDuration", &MergeFeedback::shakeDuration);
@@ -41,21 +41,20 @@ void MergeFeedback::Describe(TypeBuilder<MergeFeedback>& t) {
     t.State("shakeLeft", &MergeFeedback::shakeLeft_);
 }
 
-int MergeFeedback::ChainSemitones(int chainStep) {
-    return std::clamp(chainStep - 1, 0, MaxChainSemitones);
+void MergeFeedback::Awake() {
+    Events::Listen(*this, &MergeFeedback::OnPiecesMerged);
 }
 
-int MergeFeedback::OnMerge(const glm::vec3& mergePoint, const std::string& tierName, int tiersAbove) {
-    float now = Time::time();
-    chainStep_ = now - lastMergeTime_ <= chainWindow ? chainStep_ + 1 : 1;
-    lastMergeTime_ = now;
-    int rank = std::clamp(maxRank - tiersAbove, 0, std::max(maxRank, 0));
+void MergeFeedback::OnPiecesMerged(const PiecesMerged& merge) {
+    chainStep_ = merge.comboStep;
+    int rank = std::clamp(maxRank - merge.tiersAbove, 0, std::max(maxRank, 0));
+    const glm::vec3& mergePoint = merge.point;
 
     Burst(mergePoint, rank);
     if (!tierLabels.empty()) {
         Ref<Label>& label = tierLabels[nextLabel_ % tierLabels.size()];
         ++nextLabel_;
-        if (label) FloatLabel(*label, mergePoint, tierName);
+        if (label) FloatLabel(*label, mergePoint, merge.tier);
     }
     if (comboText) {
         if (chainStep_ >= 2) {
@@ -74,7 +73,6 @@ int MergeFeedback::OnMerge(const glm::vec3& mergePoint, const std::string& tierN
         if (Haptics* haptics = Haptics::Current())
             haptics->Pulse(vibrationBase + vibrationPerRank * static_cast<float>(rank),
                            vibrationMilliseconds);
-    return chainStep_;
 }
 
 void MergeFeedback::Burst(const glm::vec3& at, int rank) {

@@ -1,17 +1,14 @@
 #pragma once
-// MergeFeedback: what a player sees and feels at a merge, scaled by the tier it makes. The merge calls
-// OnMerge at its start; this component then
+// MergeFeedback: what a player sees and feels at a merge, scaled by the tier it makes. It hears each merge
+// as it starts (PiecesMerged) and
 //   - bursts particles at the merge point, more and larger the higher the new tier (rank 1 for the second
 //     tier up to maxRank for the top one);
 //   - floats the new tier's name up from the merge point, fading out over labelDuration of real time;
-//   - counts a chain: a merge that starts within chainWindow seconds of game time after the last one is the
-//     next step of the chain, and from the second step "Combo x2", "Combo x3", ... pops up;
+//   - from the second step of a chain of merges (MergeCombo) pops up "Combo x2", "Combo x3", ...;
 //   - shakes the picture (the main camera's draw offset only: pointer rays, the drag plane and the hammer
-//   keep
-//     the camera's rest pose) by up to maxShake world units for shakeDuration of real time, and puts it back
-//     exactly at rest when the shake ends, when the switch is on ("ShakeOn");
+//     keep the camera's rest pose) by up to maxShake world units for shakeDuration of real time, and puts
+//     it back exactly at rest when the shake ends, when the switch is on ("ShakeOn");
 //   - sends a vibration pulse, when the switch is on ("VibrationOn").
-// OnMerge answers the chain step, which raises the merge sound a semitone a step (ChainSemitones).
 #include <string>
 #include <vector>
 
@@ -23,6 +20,7 @@
 
 namespace fl {
 
+struct PiecesMerged;
 class Camera;
 class GameObject;
 class Label;
@@ -39,7 +37,6 @@ class MergeFeedback : public Component {
     float labelRise = 160.0f;            // UI units
     float labelDuration = 0.8f;          // seconds of real time
     Ref<Label> comboText;                // "Combo xN"
-    float chainWindow = 2.0f;            // seconds of game time between two merges of a chain
     int maxRank = 5;                     // the top tier's rank
     float maxShake = 0.08f;              // world units, at maxRank
     float shakeDuration = 0.22f;         // seconds of real time
@@ -48,18 +45,13 @@ class MergeFeedback : public Component {
     float vibrationPerRank = 0.12f;
     int vibrationMilliseconds = 60;
 
-    static constexpr int MaxChainSemitones = 6;
-    // How far the merge sound rises for a chain step (1 is the first merge): one semitone a step after the
-    // first, at most MaxChainSemitones.
-    static int ChainSemitones(int chainStep);
+    void OnPiecesMerged(const PiecesMerged& merge);
 
-    // A merge starts at `mergePoint`, making a piece of the tier named `tierName` that lies `tiersAbove`
-    // tiers below the top one. Returns its chain step (1 for a merge that starts a chain).
-    int OnMerge(const glm::vec3& mergePoint, const std::string& tierName, int tiersAbove);
-
+    // The chain step of the last merge shown.
     int chainStep() const { return chainStep_; }
     bool isShaking() const { return shakeLeft_ > 0.0f; }
 
+    void Awake() override;
     void Update() override;
     void OnDisable() override;
 
@@ -70,7 +62,6 @@ class MergeFeedback : public Component {
     void ApplyShake(Camera& cam);
 
     int chainStep_ = 0;
-    float lastMergeTime_ = -1e9f;  // game time
     size_t nextLabel_ = 0;
     Ref<Camera> shakenCamera_;
     float shakeAmplitude_ = 0.0f;

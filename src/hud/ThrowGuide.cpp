@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "flow/GameManager.h"
+#include "game/PlayEvents.h"
 #include "launch/SlingshotNoRigidbody.h"
 #include "platform/core/Input.h"
 #include "platform/core/Time.h"
@@ -33,6 +34,18 @@ void ThrowGuide::Describe(TypeBuilder<ThrowGuide>& t) {
     t.State("done_", &ThrowGuide::done_);
 }
 
+void ThrowGuide::Awake() {
+    Events::Listen(*this, &ThrowGuide::OnPieceThrown);
+}
+
+void ThrowGuide::OnPieceThrown(const PieceThrown&) {
+    if (done_) return;
+    done_ = true;
+    Prefs::SetInt(DoneKey, 1);
+    Prefs::Save();
+    SetShown(false);
+}
+
 void ThrowGuide::Start() {
     slingshot_ = FindObjectOfType<SlingshotNoRigidbody>();
     done_ = !show || Prefs::GetInt(DoneKey, 0) != 0;
@@ -52,16 +65,6 @@ void ThrowGuide::Update() {
     if (done_) return;
     SlingshotNoRigidbody* sling = slingshot_.get();
     if (!sling) return;
-    // A drag that ends with the slingshot empty was a throw.
-    if (wasDragging_ && !sling->isDragging && !sling->ball) {
-        done_ = true;
-        Prefs::SetInt(DoneKey, 1);
-        Prefs::Save();
-        SetShown(false);
-        return;
-    }
-    wasDragging_ = sling->isDragging;
-
     const bool playing = !GameManager::IsPaused && !GameManager::IsGameOver && Time::timeScale() > 0.0f;
     // The hand steps aside while a finger is anywhere on the screen, on a button as much as on the board.
     if (!playing || Input::GetRawPointer() || !sling->ball || !hand) {

@@ -13,6 +13,7 @@
 
 namespace fl {
 
+struct PieceThrown;
 class RectTransform;
 class SlingshotNoRigidbody;
 
@@ -28,8 +29,10 @@ class ThrowGuide : public Component {
     float pull = 1.4f;     // world units the hand pulls back
     float loopSeconds = 2.6f;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
+    void OnPieceThrown(const PieceThrown&);
 
     bool handShown() const;
 
@@ -37,7 +40,6 @@ class ThrowGuide : public Component {
     void SetShown(bool shown);
 
     Ref<SlingshotNoRigidbody> slingshot_;
-    bool wasDragging_ = false;
     bool done_ = false;
     float phase_ = 0.0f;
 };

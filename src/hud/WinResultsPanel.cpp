@@ -8,6 +8,7 @@
 #include "levels/LevelProgressManager.h"
 #include "platform/core/Text.h"
 #include "platform/tween/TransformTweens.h"
+#include "platform/ui/BindClick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -43,15 +44,8 @@ void WinResultsPanel::Describe(TypeBuilder<WinResultsPanel>& t) {
 }
 
 void WinResultsPanel::Awake() {
-    Ref<WinResultsPanel> self(this);
-    if (replayButton)
-        replayButton->onClick().AddListener([self] {
-            if (self) self->Replay();
-        });
-    if (menuButton)
-        menuButton->onClick().AddListener([self] {
-            if (self) self->Menu();
-        });
+    BindClick(replayButton, *this, &WinResultsPanel::Replay);
+    BindClick(menuButton, *this, &WinResultsPanel::Menu);
 }
 
 void WinResultsPanel::OnEnable() {

@@ -7,6 +7,7 @@
 
 #include "economy/PowerUpManager.h"
 #include "flow/GameManager.h"
+#include "game/PlayEvents.h"
 #include "launch/BallSpawner.h"
 #include "launch/TrajectoryPreview.h"
 #include "levels/MoveManager.h"
@@ -209,6 +210,7 @@ void SlingshotNoRigidbody::ReleaseBall() {
 
     if (MoveManager::Instance) MoveManager::Instance->DeductMove();
     if (auto* spawner = FindObjectOfType<BallSpawner>()) spawner->OnBallReleased();
+    Events::Publish(PieceThrown{});
 
     ball = nullptr;
     ballRb = nullptr;

@@ -15,6 +15,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Text.h"
 #include "platform/core/Time.h"
+#include "platform/ui/BindClick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
@@ -72,15 +73,6 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
     return text;
 }
 
-// A click handler that does nothing once the manager is gone (the button may outlive it).
-template <class F>
-void Bind(const Ref<Button>& button, LevelManager* self, F operation) {
-    if (!button) return;
-    button->onClick().AddListener([manager = Ref<LevelManager>(self), operation] {
-        if (manager) (manager.get()->*operation)();
-    });
-}
-
 }  // namespace
 
 void LevelManager::Awake() {
@@ -95,10 +87,10 @@ void LevelManager::Awake() {
     if (!gameManager) gameManager = FindObjectOfType<GameManager>();
     moveManager = FindObjectOfType<MoveManager>();
 
-    Bind(closeObjectiveButton, this, &LevelManager::CloseObjectivePanel);
-    Bind(freeDropButton, this, &LevelManager::CheckFreeDropUse);
-    Bind(smashButton, this, &LevelManager::CheckSmashUse);
-    Bind(swapButton, this, &LevelManager::CheckSwapUse);
+    BindClick(closeObjectiveButton, *this, &LevelManager::CloseObjectivePanel);
+    BindClick(freeDropButton, *this, &LevelManager::CheckFreeDropUse);
+    BindClick(smashButton, *this, &LevelManager::CheckSmashUse);
+    BindClick(swapButton, *this, &LevelManager::CheckSwapUse);
 
     SetupObjective();
 }

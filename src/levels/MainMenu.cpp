@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Text.h"
+#include "platform/ui/BindClick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
@@ -29,15 +30,8 @@ void MainMenu::Describe(TypeBuilder<MainMenu>& t) {
 }
 
 void MainMenu::Start() {
-    Ref<MainMenu> self(this);
-    if (playButton)
-        playButton->onClick().AddListener([self] {
-            if (self) self->PlayGame();
-        });
-    if (exitButton)
-        exitButton->onClick().AddListener([self] {
-            if (self) self->ExitGame();
-        });
+    BindClick(playButton, *this, &MainMenu::PlayGame);
+    BindClick(exitButton, *this, &MainMenu::ExitGame);
     if (playLabel) playLabel->SetText("Play - Level " + ToText(PlayLevelNumber()));
 }
 

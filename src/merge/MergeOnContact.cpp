@@ -14,8 +14,9 @@
 
 #include "audio/SoundManager.h"
 #include "flow/GameManager.h"
-#include "hud/MergeFeedback.h"
+#include "game/PlayEvents.h"
 #include "levels/LevelManager.h"
+#include "merge/MergeCombo.h"
 #include "merge/ObjectiveBuildingAnimator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Euler.h"
@@ -45,9 +46,16 @@ void Freeze(Rigidbody* body) {
 }
 
 // A finished merge rescues the player from a running countdown (the manager acts only while it runs).
-void EndStep(Engine& engine) {
+void EndStep(Engine& engine, const glm::vec3& mergePoint) {
     GameManager* manager = engine.FindObjectOfType<GameManager>();
     if (GameManager::IsGameOver && manager) manager->CancelGameOverCountdown();
+    Events::Publish(MergeFinished{mergePoint});
+}
+
+// The one place a win piece is counted, by the win-piece and the top-tier branch alike: the level first.
+void CountWinPiece(const glm::vec3& mergePoint) {
+    if (LevelManager::Instance) LevelManager::Instance->OnWinPieceCreated(mergePoint);
+    Events::Publish(WinPieceBuilt{mergePoint});
 }
 
 }  // namespace
@@ -173,14 +181,14 @@ Routine MergeOnContact::CheckIfStuckRoutine() {
 Routine MergeOnContact::MergeSequence(Ref<MergeOnContact> other, glm::vec3 mergePoint) {
     Freeze(rb.get());
     if (other) Freeze(other->rb.get());
-    // The scene's merge feedback (burst, name, chain, shake, vibration) tells the chain step, which lifts the
-    // pop a semitone a step on top of its tier's pitch.
+    // The chain step lifts the pop a semitone a step on top of its tier's pitch, and goes out with the
+    // merge to whatever shows it.
     int chainStep = 1;
-    if (MergeFeedback* feedback = FindObjectOfType<MergeFeedback>())
-        chainStep = feedback->OnMerge(
-            mergePoint, TierName(nextPrefab ? nextPrefab->name() : gameObject().name()), TiersAboveResult());
+    if (MergeCombo* combo = FindObjectOfType<MergeCombo>()) chainStep = combo->OnMergeStarted();
+    Events::Publish(PiecesMerged{mergePoint, TierName(nextPrefab ? nextPrefab->name() : gameObject().name()),
+                                 TiersAboveResult(), chainStep});
     if (SoundManager::Instance) {
-        float chainPitch = std::exp2(static_cast<float>(MergeFeedback::ChainSemitones(chainStep)) / 12.0f);
+        float chainPitch = std::exp2(static_cast<float>(MergeCombo::ChainSemitones(chainStep)) / 12.0f);
         SoundManager::Instance->PlaySound("Merge", SoundManager::MergePitch(TiersAboveResult()) * chainPitch);
     }
     if (mergeVFX) {
@@ -192,16 +200,16 @@ Routine MergeOnContact::MergeSequence(Ref<MergeOnContact> other, glm::vec3 merge
 
     if (!nextPrefab) {
         // Top tier: this piece stays, claimed and frozen; the other one goes.
-        if (LevelManager::Instance) LevelManager::Instance->OnWinPieceCreated(mergePoint);
+        CountWinPiece(mergePoint);
         co_await WaitForSeconds(0.1f);
         if (other) CleanupOriginalPiece(&other->gameObject());
-        EndStep(engine());
+        EndStep(engine(), mergePoint);
         co_return;
     }
 
     Ref<GameObject> spawned = Instantiate(*nextPrefab, mergePoint, SpawnRotation);
     if (!spawned) {
-        EndStep(engine());
+        EndStep(engine(), mergePoint);
         co_return;
     }
     Ref<Rigidbody> spawnedRb = spawned->GetComponent<Rigidbody>();
@@ -232,10 +240,10 @@ Routine MergeOnContact::MergeSequence(Ref<MergeOnContact> other, glm::vec3 merge
         show.SetLink(*spawned);
         co_await WaitForCompletion(show);
 
-        if (LevelManager::Instance) LevelManager::Instance->OnWinPieceCreated(mergePoint);
+        CountWinPiece(mergePoint);
         co_await WaitForSeconds(finalHoldDelay);
         Destroy(&gameObject());
-        EndStep(engine());
+        EndStep(engine(), mergePoint);
         co_return;
     }
 
@@ -255,7 +263,7 @@ Routine MergeOnContact::MergeSequence(Ref<MergeOnContact> other, glm::vec3 merge
     }
     if (spawnedCol && spawnedMerge)
         spawnedMerge->StartRoutine(spawnedMerge->EnableColliderAfterDelay(spawnedCol));
-    EndStep(engine());
+    EndStep(engine(), mergePoint);
 }
 
 void MergeOnContact::CleanupOriginalPiece(GameObject* piece) {

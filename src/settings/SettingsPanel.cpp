@@ -4,6 +4,7 @@
 
 #include "audio/SoundManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/BindClick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -20,14 +21,6 @@ void ShowSwitch(const Ref<Button>& button, const Ref<Label>& text, const char* w
     if (text) text->SetText(std::string(what) + (on ? ": On" : ": Off"));
     if (!button) return;
     if (Image* image = button->gameObject().GetComponent<Image>()) image->SetColor(on ? onColor : offColor);
-}
-
-void Wire(const Ref<Button>& button, SettingsPanel& panel, void (SettingsPanel::*action)()) {
-    if (!button) return;
-    Ref<SettingsPanel> self(&panel);
-    button->onClick().AddListener([self, action] {
-        if (self) (self.get()->*action)();
-    });
 }
 
 }  // namespace
@@ -58,13 +51,13 @@ void SettingsPanel::Describe(TypeBuilder<SettingsPanel>& t) {
 }
 
 void SettingsPanel::Start() {
-    Wire(openButton, *this, &SettingsPanel::Open);
-    Wire(closeButton, *this, &SettingsPanel::Close);
-    Wire(musicButton, *this, &SettingsPanel::ToggleMusic);
-    Wire(soundButton, *this, &SettingsPanel::ToggleSound);
-    Wire(shakeButton, *this, &SettingsPanel::ToggleShake);
-    Wire(vibrationButton, *this, &SettingsPanel::ToggleVibration);
-    Wire(graphicsButton, *this, &SettingsPanel::ToggleGraphics);
+    BindClick(openButton, *this, &SettingsPanel::Open);
+    BindClick(closeButton, *this, &SettingsPanel::Close);
+    BindClick(musicButton, *this, &SettingsPanel::ToggleMusic);
+    BindClick(soundButton, *this, &SettingsPanel::ToggleSound);
+    BindClick(shakeButton, *this, &SettingsPanel::ToggleShake);
+    BindClick(vibrationButton, *this, &SettingsPanel::ToggleVibration);
+    BindClick(graphicsButton, *this, &SettingsPanel::ToggleGraphics);
     Show();
 }
 

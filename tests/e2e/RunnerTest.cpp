@@ -130,6 +130,68 @@ TEST(Runner, HelpListsTheFlags) {
         EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
 }
 
+// A wait too long to count in frames is refused before the script starts: far past a day the count overflowed
+// and the wait ended at once, a pass that nothing had earned.
+TEST(Runner, WaitsBeyondADayAreBadUsageNotAPass) {
+    const std::string waits[] = {"wait 1e18", "wait-log \"never\" 1e18",
+                                 "wait-until DemoButton.clicks 5 1e18", "wait 86401"};
+    for (const std::string& wait : waits) {
+        std::string script = Scratch("long-wait.txt");
+        std::ofstream(script) << "wait 0.1\n" << wait << "\n";
+        Outcome run = DemoRunner("--headless --scene " + Demo() + " --script " + script);
+        EXPECT_EQ(run.exitCode, 2) << wait << "\n" << run.output;
+        EXPECT_NE(run.output.find("long-wait.txt:2: " + wait.substr(0, wait.find(' ')) +
+                                  ": the seconds must be at most 86400 (one day of game time)"),
+                  std::string::npos)
+            << wait << "\n"
+            << run.output;
+    }
+}
+
+// A label's text is bounded in characters (here of two bytes each), refused where the scene file gives it.
+TEST(Runner, ALabelTextPastTheBoundIsALocatedErrorOfTheScene) {
+    std::string accent = "\xc3\xa9";
+    for (int characters : {20000, 20001}) {
+        std::string text;
+        for (int i = 0; i < characters; ++i)
+            text += accent;
+        std::string scene = Scratch("long-label.json");
+        std::ofstream(scene)
+            << R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)"
+            << R"({"name": "Title", "rect": {}, "components": [{"type": "Label", "text": ")" << text
+            << R"("}]}]}]})";
+        Outcome run = DemoRunner("--headless --frames 1 --scene " + scene);
+        if (characters == 20000) {
+            EXPECT_EQ(run.exitCode, 0) << run.output.substr(0, 400);
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 2) << run.output.substr(0, 400);
+        EXPECT_NE(
+            run.output.find("long-label.json: Canvas/Title: Label.text: expected a text of at most 20000 "
+                            "characters, got 20001"),
+            std::string::npos)
+            << run.output.substr(0, 400);
+    }
+}
+
+// Spawned copies at one point all touch one another; a script may keep 500 alive, and the next is bad usage.
+TEST(Runner, ASpawnPastTheLiveBoundIsRefusedAtItsLine) {
+    std::string script = Scratch("many-spawns.txt");
+    {
+        std::ofstream out(script);
+        out << "scene 2\n";
+        for (int i = 0; i < 501; ++i)
+            out << "spawn @templates/pieces/stone 0 3 -5\n";
+    }
+    Outcome run = Flingdom("--headless --script " + script);
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(
+        run.output.find("many-spawns.txt:502: spawn @templates/pieces/stone: the script's 500 spawned copies "
+                        "are all still there, and a script may keep no more at once"),
+        std::string::npos)
+        << run.output;
+}
+
 // The bot in a window under a virtual display, shot every half second of real time.
 TEST(Runner, AutoplayInTheWindowIsShotOnTheRealTimeClock) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";

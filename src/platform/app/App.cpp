@@ -51,8 +51,8 @@ void OnInterrupt(int) {
 }
 #endif
 
-int BadData(const std::string& message) {
-    std::cerr << "flingdom: " << message << "\n";
+int BadData(const AppIdentity& identity, const std::string& message) {
+    std::cerr << identity.program << ": " << message << "\n";
     return 2;
 }
 
@@ -143,6 +143,7 @@ class AppRun {
     StartupTrace& trace() { return trace_; }
     ScriptedInput& input() { return input_; }
     bool driven() const { return runner_ || bot_; }
+    const AppIdentity& identity() const { return given_.identity; }
     QualityChoice storedQuality() const {
         return given_.qualityChoice ? given_.qualityChoice() : QualityChoice::Auto;
     }
@@ -164,7 +165,7 @@ class AppRun {
     // Keeps `message` for the script's verdict and prints it; the exit code for bad usage or data.
     int Refuse(const std::string& message) {
         refusal_ = message;
-        return BadData(message);
+        return BadData(given_.identity, message);
     }
 
     const RunOptions options_;  // copies: in a browser the run outlives the caller's
@@ -291,7 +292,8 @@ int AppRun::Finish(int code) {
             std::cerr << runner_->failure() << "\n";
             code = runner_->exitCode();
         } else if (!runner_->done()) {
-            std::cerr << "flingdom: the run stopped before the script " << options_.script << " ended\n";
+            std::cerr << given_.identity.program << ": the run stopped before the script " << options_.script
+                      << " ended\n";
             code = 1;
         }
     }
@@ -327,6 +329,7 @@ WindowOptions WindowOptionsFor(const RunOptions& options, AppRun& run) {
     WindowOptions window;
     window.width = options.windowWidth;
     window.height = options.windowHeight;
+    window.title = run.identity().title;
     window.screenshotPath = options.screenshot;
     if (run.driven()) window.input = &run.input();
     window.trace = &run.trace();

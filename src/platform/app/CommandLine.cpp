@@ -1,5 +1,7 @@
 #include "platform/app/CommandLine.h"
 
+#include "platform/app/FlagChecks.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
@@ -22,9 +24,9 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
-// A count or a length, refused in words a person reads at a glance ("not a number", "must be 0 or more")
-// rather than as a range to the largest double.
-CLI::Validator Number(int least, bool whole) {
+}  // namespace
+
+CLI::Validator NumberAtLeast(int least, bool whole) {
     std::string bound = std::to_string(least);
     return CLI::Validator(
         [least, whole, bound](std::string& text) -> std::string {
@@ -42,22 +44,20 @@ CLI::Validator Number(int least, bool whole) {
         whole ? "INT >= " + bound : "NUMBER >= " + bound);
 }
 
-}  // namespace
-
-CommandLine ParseCommandLine(int argc, const char* const* argv) {
+CommandLine ParseCommandLine(int argc, const char* const* argv, const AppHooks& hooks) {
     CommandLine result;
     RunOptions& o = result.options;
-    CLI::App app{"Flingdom: a physics puzzle game of flinging and merging pieces.", "flingdom"};
+    CLI::App app{hooks.identity.about, hooks.identity.program};
     auto* headless =
         app.add_flag("--headless", o.headless, "Run without a window, GPU or audio, on a fixed 1/60 s step");
     app.add_option("--scene", o.scene, "Start at this scene: its number in the scene list, or a scene file");
     auto* seconds = app.add_option("--seconds", o.seconds, "Stop after this many seconds of frames")
-                        ->check(Number(0, false));
+                        ->check(NumberAtLeast(0, false));
     app.add_option("--frames", o.frames, "Stop after this many frames")
-        ->check(Number(0, true))
+        ->check(NumberAtLeast(0, true))
         ->excludes(seconds);
     app.add_flag("--stats", o.stats, "Print frame count, frame work times and peak memory at exit");
-    app.add_option("--seed", o.seed, "Seed of the shared random generator")->check(Number(0, true));
+    app.add_option("--seed", o.seed, "Seed of the shared random generator")->check(NumberAtLeast(0, true));
     app.add_option("--save-dir", o.saveDir, "Folder of the stored settings (default: the per-user folder)");
     app.add_option("--log-file", o.logFile, "Also write the log to this file");
     app.add_option("--script", o.script, "Play this playtest script; exit 1 at the first failed expectation")
@@ -79,27 +79,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         app.add_flag("--autoplay", o.autoplay,
                      "Let the bot play from the first scene on, through the pointer; exit 1 on an error");
     autoplay->excludes(app.get_option("--script"));
-    app.add_option("--levels", o.levels, "Autoplay: stop after this many finished levels")
-        ->check(Number(1, true))
-        ->needs(autoplay);
-    app.add_option("--max-minutes", o.maxMinutes, "Autoplay: stop after this many minutes of real time")
-        ->check(Number(0, false))
-        ->needs(autoplay);
-    app.add_option_function<std::string>(
-           "--pace",
-           [&o](const std::string& pace) {
-               if (pace != "person" && pace != "fast")
-                   throw CLI::ValidationError("--pace", "expected person or fast");
-               o.fastPace = pace == "fast";
-           },
-           "Autoplay: person (the default) thinks and drags before each throw; fast throws at once")
-        ->type_name("PACE")
-        ->needs(autoplay);
-    app.add_flag("--continue", o.takeContinue,
-                 "Autoplay: after a loss, take the rewarded Continue when offered instead of Retry")
-        ->needs(autoplay);
-    app.add_flag("--verbose", o.verbose, "Autoplay: print every throw, where it was aimed and where it ended")
-        ->needs(autoplay);
+    if (hooks.addFlags) hooks.addFlags(app, *autoplay);
     app.add_option("--set", o.fieldSets,
                    "Set a designer field on every instance of its type, before its Awake (repeatable)")
         ->type_name("Type.field=VALUE")
@@ -136,7 +116,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
            "--shot-every",
            [&o](const std::vector<std::string>& args) {
                std::string seconds = args[0];
-               if (!Number(0, false)(seconds).empty() || std::stod(seconds) <= 0)
+               if (!NumberAtLeast(0, false)(seconds).empty() || std::stod(seconds) <= 0)
                    throw CLI::ValidationError("--shot-every",
                                               "expected the seconds (more than 0) and a folder");
                o.shotEvery = std::stod(seconds);

@@ -1,11 +1,13 @@
 #pragma once
-// The runner's flags. Parsing never exits the process: --help and usage errors come back as text to print and
-// the exit code to end with (0 for help, 2 for bad usage).
+// The runner's flags, and those the composition root adds through its hooks (AppHooks.h). Parsing never exits
+// the process: --help and usage errors come back as text to print and the exit code to end with (0 for help,
+// 2 for bad usage).
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/app/AppHooks.h"
 #include "platform/render/RenderQuality.h"
 
 namespace fl {
@@ -24,19 +26,13 @@ struct RunOptions {
     bool realTime = false;   // window only: a script's fixed steps keep to the clock (to record its sound)
     int windowWidth = 540;   // window only: its size in pixels at start
     int windowHeight = 960;
-    bool autoplay = false;  // the hooks' autoplay player plays (AppHooks.h)
-    int levels = 10;        // autoplay: finished levels before the run ends
-    double maxMinutes = 0;  // autoplay: wall-clock cap on the run; 0: none
-    bool verbose = false;   // autoplay: a line for every throw
-    bool fastPace = false;  // autoplay: throw at once instead of at a person's pace
+    bool autoplay = false;  // the hooks' autoplay player plays (AppHooks.h); its own flags are the hooks'
     double shotEvery = 0;   // autoplay in the window: seconds of real time between screenshots; 0: none
     std::string shotDir;    // where they go
     bool verboseStartup = false;
     // Window only: the renderer's tier for this run, the stored choice aside; time each drawing pass.
     std::optional<QualityChoice> quality;
     bool passTimes = false;
-    // Autoplay: after a loss, take the rewarded Continue when it is offered instead of Retry.
-    bool takeContinue = false;
     // Designer fields set from outside the data: "Type.field=VALUE" (FieldOverrides.h).
     std::vector<std::string> fieldSets;
     // Test ad network settings: "NETWORK:SETTING=VALUE" (AdNetworkSettings.h).
@@ -49,6 +45,6 @@ struct CommandLine {
     std::string message;         // what to print when exiting now
 };
 
-CommandLine ParseCommandLine(int argc, const char* const* argv);
+CommandLine ParseCommandLine(int argc, const char* const* argv, const AppHooks& hooks = {});
 
 }  // namespace fl

@@ -4,51 +4,12 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/app/script/ScriptCommands.h"
 #include "platform/core/StdCompat.h"  // floating-point from_chars
 #include "platform/core/Text.h"
 
 namespace fl {
 namespace {
-
-struct CommandShape {
-    const char* word;
-    ScriptOp op;
-    const char* args;  // one letter an argument: p path/word, k a second word, s text, n number, i integer,
-                       // b true|false
-};
-
-constexpr CommandShape kShapes[] = {
-    {"scene", ScriptOp::Scene, "p"},
-    {"wait", ScriptOp::Wait, "n"},
-    {"click", ScriptOp::Click, "p"},
-    {"press", ScriptOp::Press, "p"},
-    {"drag", ScriptOp::Drag, "nn"},
-    {"drag-by", ScriptOp::DragBy, "nn"},
-    {"drag-world", ScriptOp::DragWorld, "nnn"},
-    {"release", ScriptOp::Release, ""},
-    {"key", ScriptOp::KeyEscape, "p"},
-    {"expect-text", ScriptOp::ExpectText, "ps"},
-    {"expect-text-contains", ScriptOp::ExpectTextContains, "ps"},
-    {"expect-position", ScriptOp::ExpectPosition, "pnnnn"},
-    {"expect-scale", ScriptOp::ExpectScale, "pnn"},
-    {"expect-count", ScriptOp::ExpectCount, "ps"},
-    {"expect-gone", ScriptOp::ExpectGone, "p"},
-    {"expect-time-scale", ScriptOp::ExpectTimeScale, "s"},
-    {"expect-active", ScriptOp::ExpectActive, "pb"},
-    {"expect-field", ScriptOp::ExpectField, "ps"},
-    {"expect-stored", ScriptOp::ExpectStored, "ps"},
-    {"set-stored", ScriptOp::SetStored, "pi"},
-    {"expect-scene", ScriptOp::ExpectScene, "i"},
-    {"expect-log", ScriptOp::ExpectLog, "s"},
-    {"expect-no-log", ScriptOp::ExpectNoLog, "s"},
-    {"wait-log", ScriptOp::WaitLog, "sn"},
-    {"wait-until", ScriptOp::WaitUntil, "psn"},
-    {"spawn", ScriptOp::Spawn, "pnnn"},
-    {"set-field", ScriptOp::SetField, "ps"},
-    {"ad", ScriptOp::Ad, "pks"},
-    {"screenshot", ScriptOp::Screenshot, "p"},
-    {"layout", ScriptOp::Layout, "p"},
-};
 
 const char* ArgName(char kind) {
     switch (kind) {
@@ -132,75 +93,27 @@ std::optional<int> ParseInt(const std::string& s) {
     return v;
 }
 
-// "N", "<N" or ">N" with N a whole number.
-bool IsCount(std::string_view s) {
-    if (!s.empty() && (s.front() == '<' || s.front() == '>')) s.remove_prefix(1);
-    return ParseInt(std::string(s)).has_value();
-}
-
-// What the arguments' kinds alone cannot say; "" or what is wrong.
-std::string Check(const CommandShape& shape, const ScriptCommand& cmd) {
-    std::string word = shape.word;
-    switch (cmd.op) {
-        case ScriptOp::Wait:
-        case ScriptOp::WaitLog:
-            if (cmd.numbers.back() < 0) return word + ": the seconds must not be negative";
-            break;
-        case ScriptOp::ExpectPosition:
-        case ScriptOp::ExpectScale:
-            if (cmd.numbers.back() < 0) return word + ": the tolerance must not be negative";
-            break;
-        case ScriptOp::KeyEscape:
-            if (cmd.target != "escape") return "key: only \"escape\" is known, got " + QuoteInput(cmd.target);
-            break;
-        case ScriptOp::ExpectField:
-        case ScriptOp::WaitUntil:
-        case ScriptOp::SetField:
-            if (cmd.target.find('.') == std::string::npos)
-                return word + ": expected Type.field, got " + QuoteInput(cmd.target);
-            if (cmd.op == ScriptOp::WaitUntil && cmd.numbers.back() < 0)
-                return word + ": the seconds must not be negative";
-            break;
-        case ScriptOp::ExpectCount:
-            if (cmd.target.rfind("name:", 0) != 0 && cmd.target.rfind("type:", 0) != 0)
-                return "expect-count: expected name:NAME or type:TYPE, got " + QuoteInput(cmd.target);
-            if (cmd.target.size() == 5) return "expect-count: the name is empty";
-            if (!IsCount(cmd.text))
-                return "expect-count: expected a whole number, <N or >N, got " + QuoteInput(cmd.text);
-            break;
-        case ScriptOp::Spawn:
-            if (cmd.target.rfind("@templates/", 0) != 0 || cmd.target.size() == 11)
-                return "spawn: expected @templates/NAME, got " + QuoteInput(cmd.target);
-            break;
-        case ScriptOp::Ad:
-            if (cmd.target != "admob" && cmd.target != "appodeal")
-                return "ad: expected the network admob or appodeal, got " + QuoteInput(cmd.target);
-            break;
-        default:
-            break;
-    }
-    return "";
-}
-
 // Fills `cmd` from the words after the command word; returns "" or what is wrong.
-std::string Fill(const CommandShape& shape, const std::vector<std::string>& words, ScriptCommand& cmd) {
-    std::string_view args = shape.args;
+std::string Fill(const std::vector<std::string>& words, ScriptCommand& cmd) {
+    const ScriptCommandKind& kind = *cmd.kind;
+    const std::string word(kind.word);
+    std::string_view args = kind.args;
     if (words.size() - 1 != args.size()) {
         std::string want;
         for (char k : args)
             want += std::string(want.empty() ? "" : ", ") + ArgName(k);
-        return std::string(shape.word) + " takes " + (args.empty() ? "no arguments" : want) + ", got " +
+        return word + " takes " + (args.empty() ? "no arguments" : want) + ", got " +
                std::to_string(words.size() - 1) + " argument" + (words.size() == 2 ? "" : "s");
     }
     for (size_t a = 0; a < args.size(); ++a) {
         const std::string& w = words[a + 1];
         switch (args[a]) {
             case 'p':
-                if (w.empty()) return std::string(shape.word) + ": the name is empty";
+                if (w.empty()) return word + ": the name is empty";
                 cmd.target = w;
                 break;
             case 'k':
-                if (w.empty()) return std::string(shape.word) + ": the name is empty";
+                if (w.empty()) return word + ": the name is empty";
                 cmd.setting = w;
                 break;
             case 's':
@@ -208,32 +121,30 @@ std::string Fill(const CommandShape& shape, const std::vector<std::string>& word
                 break;
             case 'n': {
                 auto v = ParseNumber(w);
-                if (!v) return std::string(shape.word) + ": " + QuoteInput(w) + " is not a number";
+                if (!v) return word + ": " + QuoteInput(w) + " is not a number";
                 cmd.numbers.push_back(*v);
                 break;
             }
             case 'i': {
                 auto v = ParseInt(w);
-                if (!v) return std::string(shape.word) + ": " + QuoteInput(w) + " is not a whole number";
+                if (!v) return word + ": " + QuoteInput(w) + " is not a whole number";
                 cmd.value = *v;
                 break;
             }
             case 'b':
                 if (w != "true" && w != "false")
-                    return std::string(shape.word) + ": expected true or false, got " + QuoteInput(w);
+                    return word + ": expected true or false, got " + QuoteInput(w);
                 cmd.flag = w == "true";
                 break;
         }
     }
-    return Check(shape, cmd);
+    return kind.check ? kind.check(cmd) : "";
 }
 
 }  // namespace
 
-std::string ScriptCommandWord(ScriptOp op) {
-    for (const CommandShape& s : kShapes)
-        if (s.op == op) return s.word;
-    return "?";
+std::string_view ScriptCommand::word() const {
+    return kind ? kind->word : std::string_view("?");
 }
 
 std::string QuoteInput(std::string_view text) {
@@ -280,14 +191,11 @@ ScriptParse ParseScript(std::string_view source, std::string name) {
         std::vector<std::string> words;
         std::string error;
         if (!Tokenize(trimmed, words, error)) return fail(error);
-        const CommandShape* shape = nullptr;
-        for (const CommandShape& s : kShapes)
-            if (words[0] == s.word) shape = &s;
-        if (!shape) return fail("unknown command " + QuoteInput(words[0]));
         ScriptCommand cmd;
-        cmd.op = shape->op;
+        cmd.kind = FindScriptCommand(words[0]);
+        if (!cmd.kind) return fail("unknown command " + QuoteInput(words[0]));
         cmd.line = lineNo;
-        error = Fill(*shape, words, cmd);
+        error = Fill(words, cmd);
         if (!error.empty()) return fail(error);
         result.script.commands.push_back(std::move(cmd));
     }

@@ -1,47 +1,17 @@
 #pragma once
 // Playtest scripts: one command a line, `#` starts a comment line, arguments are words or "quoted text"
-// (with \" \\ \n and \t inside). Parsing is pure; ScriptRunner carries the commands out frame by frame.
+// (with \" \\ \n and \t inside). Parsing is pure; ScriptRunner carries the commands out frame by frame, each
+// as its entry in the table of commands (script/ScriptCommands.h) says.
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace fl {
 
-enum class ScriptOp {
-    Scene,               // scene N|name
-    Wait,                // wait S
-    Click,               // click PATH
-    Press,               // press PATH
-    Drag,                // drag X Y
-    DragBy,              // drag-by DX DY
-    DragWorld,           // drag-world X Y Z
-    Release,             // release
-    KeyEscape,           // key escape
-    ExpectText,          // expect-text PATH "..."
-    ExpectTextContains,  // expect-text-contains PATH "..."
-    ExpectPosition,      // expect-position PATH X Y Z TOL
-    ExpectScale,         // expect-scale PATH S TOL
-    ExpectCount,         // expect-count name:NAME|type:TYPE N
-    ExpectGone,          // expect-gone PATH
-    ExpectTimeScale,     // expect-time-scale V
-    ExpectActive,        // expect-active PATH true|false
-    ExpectField,         // expect-field Type.field VALUE
-    ExpectStored,        // expect-stored KEY VALUE|absent
-    SetStored,           // set-stored KEY VALUE
-    ExpectScene,         // expect-scene N
-    ExpectLog,           // expect-log "..."
-    ExpectNoLog,         // expect-no-log "..."
-    WaitLog,             // wait-log "..." S
-    WaitUntil,           // wait-until Type.field VALUE S
-    Spawn,               // spawn TEMPLATE X Y Z
-    SetField,            // set-field Type.field VALUE
-    Ad,                  // ad NETWORK SETTING VALUE
-    Screenshot,          // screenshot FILE
-    Layout,              // layout FILE
-};
+struct ScriptCommandKind;  // script/ScriptCommands.h: each command's word, arguments and what it does
 
 struct ScriptCommand {
-    ScriptOp op = ScriptOp::Wait;
+    const ScriptCommandKind* kind = nullptr;  // never null in a parsed script
     int line = 0;
     std::string target;          // PATH, Type.field, KEY, FILE, TEMPLATE, NETWORK or the scene
     std::string setting;         // ad's SETTING
@@ -49,6 +19,9 @@ struct ScriptCommand {
     std::vector<float> numbers;  // seconds, screen or world coordinates
     int value = 0;               // set-stored's value, expect-scene's number
     bool flag = false;           // expect-active's state
+
+    // The command's word as scripts write it ("expect-text").
+    std::string_view word() const;
 };
 
 struct Script {
@@ -62,10 +35,14 @@ struct ScriptParse {
     bool ok() const { return error.empty(); }
 };
 
-ScriptParse ParseScript(std::string_view source, std::string name);
+// The longest wait, wait-log or wait-until a script may ask for, in seconds of game time: one day.
+constexpr float kMostScriptWaitSeconds = 86400.0f;
+// The most copies of templates a script's spawns may keep alive at once. Copies made at one point all touch
+// one another, and the physics keeps a record for every touching pair: past this the memory grows with the
+// square of the count (about 300 MB at 500 copies, 1 GB at 1,000).
+constexpr size_t kMostLiveSpawns = 500;
 
-// The command's word as scripts write it ("expect-text").
-std::string ScriptCommandWord(ScriptOp op);
+ScriptParse ParseScript(std::string_view source, std::string name);
 
 // Text quoted in a message as a script would write it (in double quotes, with \" \\ \n \t), cut to its first
 // 200 characters (with the length said) so that a runaway line does not become a runaway message.

@@ -23,8 +23,9 @@
 
 namespace fl {
 
-std::string PerUserFolder() {
-    char* path = SDL_GetPrefPath("Flingdom", "Flingdom");
+std::string PerUserFolder(const std::string& name) {
+    // SDL names the folder after a maker and a product; the product is its own maker here.
+    char* path = SDL_GetPrefPath(name.c_str(), name.c_str());
     if (!path) return "saves";  // no home folder: beside the working folder
     std::string folder = path;
     SDL_free(path);
@@ -57,7 +58,7 @@ Status SetUpEngine(Engine& engine, const AppSettings& settings, const AppHooks& 
     engine.AddService<UiSystem>(engine, &pointer);
     engine.AddService<AdOverlayInput>(engine, pointer);
     PrefsSettings prefs;
-    prefs.directory = settings.saveDir.empty() ? PerUserFolder() : settings.saveDir;
+    prefs.directory = settings.saveDir.empty() ? PerUserFolder(hooks.identity.saveFolder) : settings.saveDir;
     prefs.clock = settings.storeClock;
     engine.AddService<PrefsStore>(prefs);
     mark("services up to the stored settings");

@@ -26,8 +26,8 @@ struct AppSettings {
 
 Status SetUpEngine(Engine& engine, const AppSettings& settings = {}, const AppHooks& hooks = {});
 
-// Where stored settings live without --save-dir: the per-user data folder.
-std::string PerUserFolder();
+// Where stored settings live without --save-dir: the per-user data folder of that name (AppIdentity).
+std::string PerUserFolder(const std::string& name);
 // ./data when the working folder has a scene list, else the data folder of the source tree.
 std::string DefaultDataDir();
 

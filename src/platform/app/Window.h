@@ -18,7 +18,7 @@ class StartupTrace;
 struct WindowOptions {
     int width = 540;
     int height = 960;
-    std::string title = "Flingdom";
+    std::string title;  // the hooks' (AppIdentity)
     bool vsync = true;
     int64_t frames = -1;            // stop after this many frames (-1: until closed or quit)
     std::string screenshotPath;     // write a PNG of the last frame before closing

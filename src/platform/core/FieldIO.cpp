@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -89,7 +90,13 @@ std::string Read(const Json& j, double& v) {
 
 std::string Read(const Json& j, std::string& v) {
     if (!j.is_string()) return "expected a string, got " + TypeOf(j);
-    v = j.get<std::string>();
+    const std::string& text = j.get_ref<const std::string&>();
+    // Characters, not bytes: a UTF-8 continuation byte does not start one.
+    size_t characters = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    if (characters > kMostTextCharacters)
+        return "expected a text of at most " + std::to_string(kMostTextCharacters) + " characters, got " +
+               std::to_string(characters);
+    v = text;
     return "";
 }
 

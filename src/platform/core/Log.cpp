@@ -24,7 +24,7 @@ LogState& State() {
 
 std::shared_ptr<spdlog::logger> MakeConsole() {
     auto sink = std::make_shared<spdlog::sinks::stdout_sink_mt>();
-    auto logger = std::make_shared<spdlog::logger>("flingdom", sink);
+    auto logger = std::make_shared<spdlog::logger>("console", sink);
     logger->set_pattern("[%l] %v");
     logger->set_level(spdlog::level::info);
     logger->flush_on(spdlog::level::info);
@@ -77,7 +77,7 @@ void Log::SetConsoleEnabled(bool enabled) {
 bool Log::OpenFile(const std::string& path, std::string* error) {
     try {
         auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, true);
-        auto logger = std::make_shared<spdlog::logger>("flingdom-file", sink);
+        auto logger = std::make_shared<spdlog::logger>("file", sink);
         logger->set_pattern("[%l] %v");
         logger->flush_on(spdlog::level::info);
         std::lock_guard lock(State().mutex);

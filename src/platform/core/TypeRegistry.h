@@ -61,6 +61,10 @@ class FieldReadContext {
 // Conversions for the basic member types (defined with the full JSON library in FieldIO.cpp). Each reader
 // returns "" or an error saying what was expected.
 namespace field_io {
+// The longest text a designer field holds: a label's text among them. Far more than a screen shows; a label
+// laid out again each frame from megabytes would take the frame's whole time.
+constexpr size_t kMostTextCharacters = 20'000;
+
 std::string Read(const Json& j, bool& v);
 std::string Read(const Json& j, int& v);
 std::string Read(const Json& j, float& v);

@@ -112,10 +112,22 @@ struct DataLoader::Impl final : TemplateSource {
         return s;
     }
 
+    Status RoomForObject(const std::string& where) override {
+        if (++objects <= kMostObjectsALoad) return Status::Ok();
+        std::string chain;
+        for (const std::string& name : placing)
+            chain += (chain.empty() ? " (placed through @templates/" : " -> @templates/") + name;
+        return Status::Fail(where + ": more than " + std::to_string(kMostObjectsALoad) +
+                            " objects in one load" + (chain.empty() ? "" : chain + ")"));
+    }
+
     template <class F>
     Status Transaction(F&& body) {
         std::vector<GameObject*> before;
-        if (depth == 0) before = engine.templateScene().GetRootGameObjects();
+        if (depth == 0) {
+            before = engine.templateScene().GetRootGameObjects();
+            objects = 0;
+        }
         ++depth;
         Status s = body();
         if (--depth > 0) return s;
@@ -165,6 +177,7 @@ struct DataLoader::Impl final : TemplateSource {
     std::set<std::string> building;
     std::vector<std::string> made;  // prototypes made by the current transaction
     int depth = 0;
+    int objects = 0;                  // built by the current transaction
     std::set<std::string> userFiles;  // scene files named on the command line, read as given
 };
 

@@ -52,6 +52,10 @@
 // forward. Templates are built once per engine into engine.templateScene() as dormant prototypes and kept by
 // name; a placement builds its copy from the template's JSON again (read once).
 //
+// Bounds, so that a small file cannot grow without end: children nest at most 256 deep, a load builds at most
+// 100,000 objects (kMostObjectsALoad: a scene with the templates it places, or a template's prototype), and a
+// text field holds at most 20,000 characters (field_io::kMostTextCharacters).
+//
 // Errors stop the load at the first one, leave nothing half built behind, and give one message:
 //
 //   "<file>: <object path>: <Type>.<field>: <what>"     e.g. "scenes/a.json: Canvas/Panel: Label.text: ..."

@@ -82,6 +82,7 @@ Status FileBuild::Build(const Json& j, Transform* parent, const std::string& par
             go->SetName(name);
         }
     } else {
+        if (Status s = templates_.RoomForObject(file_ + ": " + path); !s) return s;
         std::unique_ptr<Transform> transform;
         if (j.contains("rect")) {
             const ComponentType* rectType = TypeRegistry::Global().Find("RectTransform");

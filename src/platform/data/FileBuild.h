@@ -16,6 +16,11 @@
 
 namespace fl {
 
+// The most objects one load may build: a scene with every template it places, or a template's prototype.
+// Far more than a designer draws; templates that place each other twice at each step would otherwise expand
+// to millions before anything is shown.
+constexpr int kMostObjectsALoad = 100'000;
+
 // What a file build asks of the loader. `where` ("<file>: <object path>: <what>") prefixes any error.
 class TemplateSource {
   public:
@@ -25,6 +30,8 @@ class TemplateSource {
                              GameObject*& out) = 0;
     // The template's prototype root in the engine's template scene.
     virtual Status Prototype(std::string_view name, const std::string& where, GameObject*& out) = 0;
+    // Leave to build one more object in this load (kMostObjectsALoad), before it is made.
+    virtual Status RoomForObject(const std::string& where) = 0;
 };
 
 class FileBuild final : public FieldReadContext {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "flow/GameManager.h"
-#include "flow/LossPanel.h"
 #include "game/economy/PowerUpWorld.h"
+#include "hud/LossPanel.h"
 #include "levels/MoveManager.h"
 #include "platform/core/Time.h"
 #include "platform/ui/RectTransform.h"

@@ -14,6 +14,7 @@
 #include "hud/MergeFeedback.h"
 #include "launch/BallSpawner.h"
 #include "launch/SlingshotNoRigidbody.h"
+#include "merge/MergeCombo.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/NullAudio.h"
 #include "platform/data/DataLoader.h"
@@ -89,10 +90,10 @@ TEST_F(MergeFeedbackTest, TheNewTiersNameFloatsUpAndFadesInAboutASecondOfRealTim
 }
 
 TEST_F(MergeFeedbackTest, MergesWithinTwoSecondsCountAsAChainAndRaiseThePopASemitoneAStep) {
-    EXPECT_EQ(MergeFeedback::ChainSemitones(1), 0);
-    EXPECT_EQ(MergeFeedback::ChainSemitones(2), 1);
-    EXPECT_EQ(MergeFeedback::ChainSemitones(7), 6);
-    EXPECT_EQ(MergeFeedback::ChainSemitones(12), 6) << "at most +6";
+    EXPECT_EQ(MergeCombo::ChainSemitones(1), 0);
+    EXPECT_EQ(MergeCombo::ChainSemitones(2), 1);
+    EXPECT_EQ(MergeCombo::ChainSemitones(7), 6);
+    EXPECT_EQ(MergeCombo::ChainSemitones(12), 6) << "at most +6";
 
     MergePair("stone", -2, 1);
     EXPECT_EQ(feedback->chainStep(), 1);

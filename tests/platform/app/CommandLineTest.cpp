@@ -4,17 +4,19 @@
 #include <string>
 #include <vector>
 
+#include <CLI/CLI.hpp>
+
 #include "platform/app/CommandLine.h"
 
 namespace fl {
 namespace {
 
-CommandLine Parse(std::vector<std::string> args) {
+CommandLine Parse(std::vector<std::string> args, const AppHooks& hooks = {}) {
     args.insert(args.begin(), "flingdom");
     std::vector<const char*> argv;
     for (const std::string& a : args)
         argv.push_back(a.c_str());
-    return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    return ParseCommandLine(static_cast<int>(argv.size()), argv.data(), hooks);
 }
 
 TEST(CommandLine, WindowSizeIsWidthByHeight) {
@@ -81,6 +83,31 @@ TEST(CommandLine, ShotEveryTakesSecondsAndAFolderForTheBotInTheWindow) {
         EXPECT_EQ(*b.exitNow, 2) << b.message;
         EXPECT_NE(b.message.find("--shot-every"), std::string::npos) << b.message;
     }
+}
+
+// The runner names itself and lists flags as its hooks say; a runner without hooks has only its own.
+TEST(CommandLine, TheHooksNameTheProgramAndAddTheirFlags) {
+    AppHooks hooks;
+    hooks.identity.program = "tool";
+    hooks.identity.about = "Tool: plays scenes.";
+    int rounds = 0;
+    hooks.addFlags = [&rounds](CLI::App& flags, CLI::Option& autoplay) {
+        flags.add_option("--rounds", rounds, "Rounds to play")->needs(&autoplay);
+    };
+    CommandLine help = Parse({"--help"}, hooks);
+    ASSERT_EQ(help.exitNow, 0);
+    EXPECT_EQ(help.message.rfind("Tool: plays scenes.\nUsage: tool ", 0), 0u) << help.message;
+    EXPECT_NE(help.message.find("--rounds"), std::string::npos) << help.message;
+
+    ASSERT_FALSE(Parse({"--autoplay", "--rounds", "4"}, hooks).exitNow);
+    EXPECT_EQ(rounds, 4);
+    CommandLine alone = Parse({"--rounds", "4"}, hooks);
+    EXPECT_EQ(alone.exitNow, 2);
+    EXPECT_NE(alone.message.find("--rounds requires --autoplay"), std::string::npos) << alone.message;
+
+    CommandLine bare = Parse({"--levels", "3"});
+    EXPECT_EQ(bare.exitNow, 2);
+    EXPECT_NE(bare.message.find("--levels"), std::string::npos) << bare.message;
 }
 
 }  // namespace

@@ -33,17 +33,17 @@ TEST(ScriptParse, EveryCommandWithItsArguments) {
     ASSERT_TRUE(p.ok()) << p.error;
     const auto& c = p.script.commands;
     ASSERT_EQ(c.size(), 20u);
-    EXPECT_EQ(c[0].op, ScriptOp::Scene);
+    EXPECT_EQ(c[0].word(), "scene");
     EXPECT_EQ(c[0].target, "2");
     EXPECT_EQ(c[0].line, 3);
     EXPECT_EQ(c[1].numbers, std::vector<float>{1.5f});
     EXPECT_EQ(c[2].target, "Canvas/Panel/Button");
-    EXPECT_EQ(c[3].op, ScriptOp::Press);
+    EXPECT_EQ(c[3].word(), "press");
     EXPECT_EQ(c[4].numbers, (std::vector<float>{10, 20.5f}));
     EXPECT_EQ(c[5].numbers, (std::vector<float>{-5, 3}));
     EXPECT_EQ(c[6].numbers, (std::vector<float>{1, 2, -3}));
-    EXPECT_EQ(c[7].op, ScriptOp::Release);
-    EXPECT_EQ(c[8].op, ScriptOp::KeyEscape);
+    EXPECT_EQ(c[7].word(), "release");
+    EXPECT_EQ(c[8].word(), "key");
     EXPECT_EQ(c[9].text, "Moves: 3 \"left\"");
     EXPECT_FALSE(c[10].flag);
     EXPECT_EQ(c[11].target, "ScoreManager.currentScore");
@@ -57,7 +57,7 @@ TEST(ScriptParse, EveryCommandWithItsArguments) {
     EXPECT_EQ(c[17].numbers, std::vector<float>{2});
     EXPECT_EQ(c[18].target, "out.png");
     EXPECT_EQ(c[18].line, 21);
-    EXPECT_EQ(c[19].op, ScriptOp::Layout);
+    EXPECT_EQ(c[19].word(), "layout");
     EXPECT_EQ(c[19].target, "out.json");
 }
 
@@ -84,14 +84,14 @@ TEST(ScriptParse, SetUpAndReadingCommands) {
     ASSERT_TRUE(p.ok()) << p.error;
     const auto& c = p.script.commands;
     ASSERT_EQ(c.size(), 11u);
-    EXPECT_EQ(c[0].op, ScriptOp::ExpectTextContains);
+    EXPECT_EQ(c[0].word(), "expect-text-contains");
     EXPECT_EQ(c[0].text, "2 Castles");
     EXPECT_EQ(c[1].numbers, (std::vector<float>{1, 2.5f, -3, 0.1f}));
     EXPECT_EQ(c[2].numbers, (std::vector<float>{1.2f, 0.01f}));
     EXPECT_EQ(c[3].target, "name:Hut(Clone)");
     EXPECT_EQ(c[3].text, ">1");
     EXPECT_EQ(c[4].text, "3");
-    EXPECT_EQ(c[5].op, ScriptOp::ExpectGone);
+    EXPECT_EQ(c[5].word(), "expect-gone");
     EXPECT_EQ(c[6].text, "0");
     EXPECT_EQ(c[7].target, "GameManager.IsGameOver");
     EXPECT_EQ(c[7].text, "true");
@@ -132,6 +132,8 @@ TEST(ScriptParse, ErrorsNameTheLine) {
          "s.txt:1: expect-count: expected a whole number, <N or >N, got \"many\""},
         {"wait-until score 3 1\n", "s.txt:1: wait-until: expected Type.field, got \"score\""},
         {"wait-until A.b 3 -1\n", "s.txt:1: wait-until: the seconds must not be negative"},
+        {"wait 86400.01\n",
+         "s.txt:1: wait: the seconds must be at most 86400 (one day of game time), got 86400.01"},
         {"set-field speed 3\n", "s.txt:1: set-field: expected Type.field, got \"speed\""},
         {"spawn pieces/stone 0 0 0\n", "s.txt:1: spawn: expected @templates/NAME, got \"pieces/stone\""},
         {"ad unity fillRate 0\n", "s.txt:1: ad: expected the network admob or appodeal, got \"unity\""},
@@ -141,6 +143,7 @@ TEST(ScriptParse, ErrorsNameTheLine) {
         ScriptParse p = ParseScript(c.source, "s.txt");
         EXPECT_EQ(p.error, c.error) << c.source;
     }
+    EXPECT_TRUE(ParseScript("wait 86400\nwait-log \"x\" 86400\nwait-until A.b 1 86400\n", "s.txt").ok());
 }
 
 TEST(ScriptParse, MessagesQuoteAtMost200CharactersOfTheInput) {

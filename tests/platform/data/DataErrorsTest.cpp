@@ -238,6 +238,46 @@ TEST(DataErrors, ObjectsNestedPastTheLimitAreALocatedErrorNotACrash) {
     }
 }
 
+// Templates that each place the next one twice: `levels` of them expand to 2^levels - 1 objects from a few
+// hundred bytes a file.
+Files DoublingTemplates(int levels) {
+    Files files;
+    for (int i = 0; i < levels; ++i) {
+        std::string next = R"({"template": "@templates/t)" + std::to_string(i + 1) + R"("})";
+        files["templates/t" + std::to_string(i) + ".json"] =
+            i + 1 < levels ? R"({"name": "T", "children": [)" + next + ", " + next + "]}"
+                           : R"({"name": "T"})";
+    }
+    files["scenes/s.json"] = R"({"objects": [{"template": "@templates/t0"}]})";
+    return files;
+}
+
+TEST(DataErrors, AnExpansionPastTheObjectBoundIsALocatedErrorBeforeItGrows) {
+    RegisterTestTypes();
+    for (int levels : {12, 24}) {
+        SCOPED_TRACE(levels);
+        Files files = DoublingTemplates(levels);
+        Engine engine;
+        DataLoader loader(engine, InMemory(files));
+        Scene scene(engine, "S", 0);
+        Status s = loader.BuildScene("scenes/s.json", scene);
+        if (levels == 12) {  // 4,095 objects
+            EXPECT_TRUE(s.ok()) << s.message();
+            EXPECT_EQ(scene.objectCount(), 4095u);
+            continue;
+        }
+        // 2^24 - 1 objects: refused at the first one past the bound, deep in the chain of placements.
+        EXPECT_TRUE(s.message().starts_with("templates/t")) << s.message();
+        EXPECT_NE(
+            s.message().find(".json: T: more than 100000 objects in one load (placed through @templates/t0 "
+                             "-> @templates/t1 -> "),
+            std::string::npos)
+            << s.message();
+        EXPECT_EQ(scene.objectCount(), 0u);
+        EXPECT_EQ(engine.templateScene().objectCount(), 0u);
+    }
+}
+
 TEST(DataErrors, AFailedTemplateIsNotKeptAndLoadsOnceItsFileIsFixed) {
     RegisterTestTypes();
     Files files = {{"templates/p.json",

@@ -1,9 +1,10 @@
-#include "flow/LossPanel.h"
+#include "hud/LossPanel.h"
 
 #include "ads/MultipleAdsManager.h"
 #include "flow/GameManager.h"
 #include "levels/MoveManager.h"
 #include "platform/core/Log.h"
+#include "platform/ui/BindClick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -22,14 +23,6 @@ const char* ReasonText(LossReason reason) {
             break;
     }
     return "The danger zone filled up";
-}
-
-template <class F>
-void Bind(const Ref<Button>& button, LossPanel* self, F operation) {
-    if (!button) return;
-    button->onClick().AddListener([panel = Ref<LossPanel>(self), operation] {
-        if (panel) (panel.get()->*operation)();
-    });
 }
 
 }  // namespace
@@ -53,8 +46,8 @@ void LossPanel::Describe(TypeBuilder<LossPanel>& t) {
 
 void LossPanel::Awake() {
     if (box) fullHeight_ = box->sizeDelta().y;
-    Bind(continueButton, this, &LossPanel::Continue);
-    Bind(promptButton, this, &LossPanel::TapToContinue);
+    BindClick(continueButton, *this, &LossPanel::Continue);
+    BindClick(promptButton, *this, &LossPanel::TapToContinue);
     if (menuButton)
         menuButton->onClick().AddListener([] {
             if (GameManager::Instance) GameManager::Instance->GoToMenu();
