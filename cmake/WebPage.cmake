@@ -24,7 +24,7 @@ function(fl_web_page target)
                                              LINK_DEPENDS "${web}/pre.js;${data_files};${fonts}")
   target_link_options(${target} PRIVATE ${FL_WEB_LINK_OPTIONS}
     -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS,ccall
-    # The test driver's readings (platform/app/WebProbe.cpp).
+    # The test driver's readings (platform/web/Probe.cpp).
     -sEXPORTED_FUNCTIONS=_main,_flingdom_read,_flingdom_screen_point,_flingdom_frame,_flingdom_quality
     "SHELL:--pre-js ${web}/pre.js"
     # Paths as the native build sees them: the data folder beside the working folder, Debian's font folder.

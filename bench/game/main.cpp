@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv) {
     std::string_view only = argc > 1 ? argv[1] : "";
-#ifndef __EMSCRIPTEN__
+#ifndef FL_BENCH_FRAMES_ONLY
     if (only == "window") {
         std::optional<fl::QualityChoice> quality = fl::ParseQualityChoice(argc > 2 ? argv[2] : "");
         bool passTimes = false, boardOnly = false, known = quality.has_value();
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     if (wanted("frames"))
         fl::bench::PrintRows("Frame cost, headless, 1,000 frames of a level at 1/60 s",
                              fl::bench::FrameCost());
-#ifndef __EMSCRIPTEN__
+#ifndef FL_BENCH_FRAMES_ONLY
     if (wanted("spikes")) fl::bench::PrintRows("Spikes and scene loads", fl::bench::Spikes());
     if (wanted("startup")) fl::bench::PrintRows("Start-up and memory", fl::bench::Startup());
 #endif

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/core/Platform.h"
 
 namespace fl {
 
@@ -44,12 +45,11 @@ void AdScheduler::RunOnWorker(const std::function<void()>& work) {
             Log::Error("An ad network callback failed.");
         }
     };
-#ifdef __EMSCRIPTEN__
-    guarded();  // the browser build has no threads: the frame thread stands in for the SDK's
-#else
-    std::thread worker(guarded);
-    worker.join();
-#endif
+    // Joined when `worker` goes, before this returns. Without threads (the browser build) the frame thread
+    // stands in for the SDK's.
+    std::unique_ptr<platform::WorkerThread> worker =
+        platform::WorkerThread::Start([&guarded](std::stop_token) { guarded(); });
+    if (!worker) guarded();
 }
 
 }  // namespace fl

@@ -25,31 +25,20 @@
 #include "platform/app/StartupTrace.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Platform.h"
 #include "platform/data/DataLoader.h"
 #include "platform/data/FieldOverrides.h"
 #include "platform/input/ScriptedInput.h"
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-
-#include "platform/web/MainLoop.h"
-#endif
 
 namespace fl {
 namespace {
 
 constexpr float kFrameStep = 1.0f / 60.0f;
-#ifdef __EMSCRIPTEN__
-constexpr bool kInBrowser = true;
-#else
-constexpr bool kInBrowser = false;
-#endif
 std::atomic<bool> interrupted{false};
 
-#ifndef __EMSCRIPTEN__
 void OnInterrupt(int) {
     interrupted = true;
 }
-#endif
 
 int BadData(const AppIdentity& identity, const std::string& message) {
     std::cerr << identity.program << ": " << message << "\n";
@@ -149,11 +138,9 @@ class AppRun {
     }
     // After the frames: the script's and the bot's verdicts and the stats; the process exit code.
     int Finish(int code);
-#ifdef __EMSCRIPTEN__
     // For a page's test driver, which cannot see the exit code: "SCRIPT PASS", or "SCRIPT FAIL LINE: what"
     // (line 0 when the script never ran); empty without a script.
     std::string ScriptVerdict(int code) const;
-#endif
     // The frame threw (a bot run logs it and ends); false when nothing takes it.
     bool FrameFailed(const std::exception& e) {
         if (!bot_) return false;
@@ -229,10 +216,7 @@ std::optional<int> AppRun::Start() {
             settings.screenshot = [](const std::string& path) {
                 std::string why;
                 if (WriteWindowScreenshot(path, &why)) {
-#ifdef __EMSCRIPTEN__
-                    // The picture is in the page's memory; the test driver copies it out on this line.
-                    std::cout << "SCREENSHOT " << path << std::endl;
-#endif
+                    platform::ScreenshotWritten(path);
                     return true;
                 }
                 Log::Error("screenshot " + path + ": " + why);
@@ -280,8 +264,9 @@ std::optional<int> AppRun::Start() {
         }
         if (options_.headless) trace_.FirstFrameShown(std::cerr);
     };
-    // Scripts run on the fixed step; so does the bot in a browser, where it is how the page is tested.
-    if (options.headless || runner_ || (kInBrowser && bot_))
+    // Scripts run on the fixed step; so does the bot where the host calls the frames (a browser), where it is
+    // how the page is tested.
+    if (options.headless || runner_ || (platform::HostCallsFrames() && bot_))
         hooks_.frameStep = [](float) { return kFrameStep; };
     return std::nullopt;
 }
@@ -306,7 +291,6 @@ int AppRun::Finish(int code) {
     return code;
 }
 
-#ifdef __EMSCRIPTEN__
 std::string AppRun::ScriptVerdict(int code) const {
     if (options_.script.empty()) return "";
     if (code == 0 && runner_ && runner_->done() && runner_->failure().empty()) return "SCRIPT PASS";
@@ -317,7 +301,6 @@ std::string AppRun::ScriptVerdict(int code) const {
     const std::string name = std::filesystem::path(options_.script).filename().string() + ":";
     return "SCRIPT FAIL " + (failure.starts_with(name) ? failure.substr(name.size()) : failure);
 }
-#endif
 
 // --frames, or --seconds in frames of the fixed step; -1 for no limit.
 int64_t FrameLimit(const RunOptions& options) {
@@ -342,33 +325,29 @@ WindowOptions WindowOptionsFor(const RunOptions& options, AppRun& run) {
         window.paceSeconds = kFrameStep;
         window.fastForwardSeconds = 0.25;
     }
-#ifdef __EMSCRIPTEN__
-    // Fixed-step frames need not wait for the page's animation frames: on a software renderer they would
-    // take several times the game time. A script or the bot sees the same frames either way.
-    if (run.driven()) window.fastForwardSeconds = 0.02;
-#endif
+    // Fixed-step frames need not wait for the host's frames (a page's animation frames): on a software
+    // renderer they would take several times the game time. A script or the bot sees the same frames either
+    // way.
+    if (platform::HostCallsFrames() && run.driven()) window.fastForwardSeconds = 0.02;
     return window;
 }
 
-}  // namespace
-
-#ifdef __EMSCRIPTEN__
-// In a browser the page is the window, and its main loop runs the frames: RunApp returns once they are
-// scheduled, and after the last one the run is taken down (the stored settings saved) and the process exits
-// with its code, after the script's verdict line.
-int RunApp(const RunOptions& options, const AppHooks& given) {
-    struct WebRun {
+// Where the host calls the frames (a browser's page is the window, and its main loop runs them): this returns
+// once they are scheduled, and after the last one the run is taken down (the stored settings saved) and the
+// process exits with its code, after the script's verdict line.
+int RunInHost(const RunOptions& options, const AppHooks& given) {
+    struct HostRun {
         AppRun app;
         std::unique_ptr<WindowRun> window;
     };
-    auto* run = new WebRun{AppRun(options, given), nullptr};
+    auto* run = new HostRun{AppRun(options, given), nullptr};
     auto end = [run](int code) {
         code = run->app.Finish(code);
         if (std::string verdict = run->app.ScriptVerdict(code); !verdict.empty())
             std::cout << verdict << std::endl;
         run->window.reset();
         delete run;
-        emscripten_force_exit(code);
+        platform::ExitFromHost(code);
     };
     if (std::optional<int> code = run->app.Start()) {
         end(*code);
@@ -380,7 +359,7 @@ int RunApp(const RunOptions& options, const AppHooks& given) {
         end(1);
         return 1;
     }
-    web::RunMainLoop(
+    platform::StartHostFrames(
         [run, first = true]() mutable {
             bool more = false;
             try {
@@ -388,15 +367,17 @@ int RunApp(const RunOptions& options, const AppHooks& given) {
             } catch (const std::exception& e) {
                 if (!run->app.FrameFailed(e)) Log::Error(std::string("A frame failed: ") + e.what());
             }
-            // When the first frame was shown, in the page's clock (from navigation on): the start-up bench's.
-            if (std::exchange(first, false)) EM_ASM({ Module['flingdomFirstFrameMs'] = performance.now(); });
+            if (std::exchange(first, false)) platform::FirstFrameShown();
             return more;
         },
         [run, end] { end(run->window->Close()); });
     return 0;
 }
-#else
+
+}  // namespace
+
 int RunApp(const RunOptions& options, const AppHooks& given) {
+    if (platform::HostCallsFrames()) return RunInHost(options, given);
     AppRun run(options, given);
     if (std::optional<int> code = run.Start()) return *code;
     int code = 0;
@@ -414,6 +395,5 @@ int RunApp(const RunOptions& options, const AppHooks& given) {
     std::signal(SIGINT, previous);
     return run.Finish(code);
 }
-#endif
 
 }  // namespace fl

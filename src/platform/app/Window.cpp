@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <future>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -26,6 +25,7 @@
 #include "platform/audio/SdlAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Platform.h"
 #include "platform/input/SdlHaptics.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/GlesBackend.h"
@@ -80,9 +80,8 @@ struct SdlWindow {
             error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
             return false;
         }
-#ifndef __EMSCRIPTEN__
-        SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);  // in a browser the page's animation frames pace it
-#endif
+        // A host that calls the frames paces them itself (a browser: by its animation frames).
+        if (!platform::HostCallsFrames()) SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
         return true;
     }
 
@@ -202,7 +201,8 @@ struct WindowRun::Impl {
     SdlWindow sdl;
     // Declared after `sdl`, so a device still opening is waited for and closed before SDL quits.
     AudioService* audio = nullptr;
-    std::future<std::unique_ptr<AudioBackend>> audioDevice;
+    std::unique_ptr<AudioBackend> audioDevice;
+    std::unique_ptr<platform::WorkerThread> audioOpening;  // joined first: it writes audioDevice
     RenderService* render = nullptr;
     std::optional<ManualAdClose> manualAdClose;
     Haptics* haptics = nullptr;  // given the device while the window runs
@@ -240,11 +240,11 @@ bool WindowRun::Open() {
     }
     m.trace.Mark("SDL video");
     m.audio = AudioService::Of(m.engine);
-#ifndef __EMSCRIPTEN__
     // Without a sound card, finding that out takes SDL about 100 ms of probing drivers; it overlaps with
     // making the GL context. SDL's audio may start on another thread once video and events have started.
-    if (m.audio) m.audioDevice = std::async(std::launch::async, [] { return OpenSdlAudio(); });
-#endif
+    if (m.audio)
+        m.audioOpening =
+            platform::WorkerThread::Start([&m](std::stop_token) { m.audioDevice = OpenSdlAudio(); });
     if (!m.sdl.Open(m.options, error)) {
         Log::Error("Window: " + error);
         return false;
@@ -273,14 +273,15 @@ bool WindowRun::Open() {
     openWindowRenderer = m.render;
     m.open = true;
     m.trace.Mark("render service (fonts, sprites)");
-#ifdef __EMSCRIPTEN__
-    // No threads in the browser; there the device opens at once (an audio context, no probing).
-    if (m.audio) m.audio->SetBackend(OpenSdlAudio());
-    m.trace.Mark("audio device");
-#else
-    if (m.audioDevice.valid()) m.audio->SetBackend(m.audioDevice.get());
-    m.trace.Mark("audio device (the wait for its thread)");
-#endif
+    if (m.audioOpening) {
+        m.audioOpening.reset();  // waits for it
+        m.audio->SetBackend(std::move(m.audioDevice));
+        m.trace.Mark("audio device (the wait for its thread)");
+    } else {
+        // No threads (a browser): the device opens now, at once (an audio context, no probing).
+        if (m.audio) m.audio->SetBackend(OpenSdlAudio());
+        m.trace.Mark("audio device");
+    }
 
     m.manualAdClose.emplace(m.engine);
     m.haptics = m.engine.GetService<Haptics>();

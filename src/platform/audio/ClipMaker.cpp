@@ -16,12 +16,10 @@ std::vector<std::string> NamesOf(const std::vector<ClipRecipe>& recipes) {
 
 ClipMaker::ClipMaker(std::vector<ClipRecipe> recipes)
     : names_(NamesOf(recipes)), recipes_(std::move(recipes)), results_(names_.size()) {
-#ifndef __EMSCRIPTEN__
-    worker_ = std::jthread([this](std::stop_token stop) { Run(stop); });
-#endif
+    worker_ = platform::WorkerThread::Start([this](std::stop_token stop) { Run(stop); });
 }
 
-ClipMaker::~ClipMaker() = default;  // the jthread asks for a stop and joins
+ClipMaker::~ClipMaker() = default;  // the worker asks for a stop and joins
 
 ClipMaker::Result ClipMaker::Make(size_t index, std::stop_token stop) const {
     Result result;
@@ -57,9 +55,8 @@ void ClipMaker::Run(std::stop_token stop) {
 }
 
 void ClipMaker::MakeNext() const {
-#ifdef __EMSCRIPTEN__
-    if (finished_ < recipes_.size()) Store(finished_, Make(finished_, {}));
-#endif
+    // Without a worker this is the only thread that touches finished_.
+    if (!worker_ && finished_ < recipes_.size()) Store(finished_, Make(finished_, {}));
 }
 
 bool ClipMaker::Finished(size_t index) const {
@@ -78,13 +75,13 @@ std::string ClipMaker::Error(size_t index) const {
 }
 
 void ClipMaker::WaitAll() const {
-#ifdef __EMSCRIPTEN__
-    while (finished_ < results_.size())
-        MakeNext();
-#else
+    if (!worker_) {
+        while (finished_ < results_.size())
+            MakeNext();
+        return;
+    }
     std::unique_lock lock(mutex_);
     finishedMore_.wait(lock, [this] { return finished_ == results_.size(); });
-#endif
 }
 
 }  // namespace fl

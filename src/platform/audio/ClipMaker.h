@@ -9,17 +9,19 @@
 // safe on any thread. The destructor asks the worker to stop (a long recipe sees it through its stop token
 // and gives up early) and joins it, so the worker never outlives anything it touches.
 //
-// The browser build has no threads: there the clips are made on the frame thread, one each time the audio
-// service calls MakeNext (once a frame), so that the synthesis is spread over frames instead of stalling one.
+// Where the target has no threads (the browser build, platform/core/Platform.h), the clips are made on the
+// frame thread, one each time the audio service calls MakeNext (once a frame), so that the synthesis is
+// spread over frames instead of stalling one.
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioClipLibrary.h"
+#include "platform/core/Platform.h"
 #include "platform/core/StdCompat.h"  // <stop_token>
 
 namespace fl {
@@ -45,7 +47,7 @@ class ClipMaker {
     std::string Error(size_t index) const;
     // Blocks until every clip is done. For tests and tools; never on a frame.
     void WaitAll() const;
-    // Without threads (the browser build): makes the next clip that is not done, here. With them the worker
+    // Without a worker thread (the browser build): makes the next clip that is not done, here. With one it
     // makes every clip and this does nothing.
     void MakeNext() const;
 
@@ -64,9 +66,8 @@ class ClipMaker {
     mutable std::condition_variable finishedMore_;
     mutable std::vector<Result> results_;  // slots below finished_ are written and final
     mutable size_t finished_ = 0;
-#ifndef __EMSCRIPTEN__
-    std::jthread worker_;  // last: it starts after everything it touches exists and is joined first
-#endif
+    // Last: it starts after everything it touches exists and is joined first. None without threads.
+    std::unique_ptr<platform::WorkerThread> worker_;
 };
 
 }  // namespace fl

@@ -1,56 +1,17 @@
 #pragma once
-// The standard library pieces whose headers the browser build's C++ library lacks. Emscripten 3.1.6 ships a
-// libc++ older than its compiler: coroutines live in <experimental/coroutine>, there is no <stop_token>, and
-// std::to_chars / std::from_chars know only integers. Include this instead of <coroutine>, <stop_token> or
-// (for floating-point conversions) <charconv>; everywhere else it is exactly those standard headers.
-//
-// The stand-ins are only as large as this code base uses them, and only compiled under __EMSCRIPTEN__:
-// - coroutines: the experimental names, made visible under std.
-// - stop_token: there are no threads in the browser build, so nothing can ever ask a stop; a token that
-//   is never stopped keeps the signatures that take one.
-// - to_chars(float|double): the shortest text that reads back as the same value, in fixed or scientific
-//   notation, whichever is shorter (fixed on a tie), as the standard's plain overload writes it.
-// - from_chars(float|double): the general format (no leading spaces, no "+", no hexadecimal), through strtod
-//   in the "C" locale, which the browser build always runs in.
+// The build's configuration: the one header outside platform/web that asks which target it is built for,
+// and only to pick the standard library's headers. Include this instead of <coroutine>, <stop_token> or (for
+// floating-point conversions) <charconv>: natively it is exactly those standard headers; in the browser
+// build, whose C++ library lacks them, the stand-ins of platform/web/StdShims.h. Everything else that
+// differs between the targets goes through platform/core/Platform.h.
 #include <charconv>
 
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include "platform/web/StdShims.h"
+#else
 #include <coroutine>
 #include <stop_token>
-#else
-#include <version>
-
-#if __has_include(<coroutine>)
-#include <coroutine>
-#else
-#include <experimental/coroutine>
-namespace std {
-using std::experimental::coroutine_handle;
-using std::experimental::noop_coroutine;
-using std::experimental::suspend_always;
-using std::experimental::suspend_never;
-}  // namespace std
 #endif
-
-#ifndef __cpp_lib_jthread
-namespace std {
-class stop_token {
-  public:
-    [[nodiscard]] bool stop_requested() const noexcept { return false; }
-    [[nodiscard]] bool stop_possible() const noexcept { return false; }
-};
-}  // namespace std
-#endif
-
-#ifndef __cpp_lib_to_chars
-namespace std {
-to_chars_result to_chars(char* first, char* last, float value);
-to_chars_result to_chars(char* first, char* last, double value);
-from_chars_result from_chars(const char* first, const char* last, float& value);
-from_chars_result from_chars(const char* first, const char* last, double& value);
-}  // namespace std
-#endif
-#endif  // __EMSCRIPTEN__
 
 namespace fl::compat {
 

@@ -3,9 +3,6 @@
 #include <sqlite3.h>
 
 #include "platform/core/Log.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/web/SaveSync.h"
-#endif
 
 namespace fl {
 
@@ -24,34 +21,31 @@ std::unique_ptr<WalSyncer> WalSyncer::Start(const std::string& path, std::string
 }
 
 WalSyncer::WalSyncer(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {
-#ifndef __EMSCRIPTEN__
-    thread_ = std::thread([this] { Run(); });
-#endif
+    worker_ = platform::WorkerThread::Start([this](std::stop_token) { Run(); });
 }
 
 WalSyncer::~WalSyncer() {
-#ifndef __EMSCRIPTEN__
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+    if (worker_) {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        worker_.reset();  // joins
     }
-    wake_.notify_one();
-    thread_.join();
-#endif
     sqlite3_close(db_);
 }
 
 void WalSyncer::Request() {
-#ifdef __EMSCRIPTEN__
-    SyncOnce();
-    web::RequestSaveSync();
-#else
+    if (!worker_) {
+        SyncOnce();
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         requested_ = true;
     }
     wake_.notify_one();
-#endif
 }
 
 void WalSyncer::Run() {
@@ -69,6 +63,13 @@ void WalSyncer::Run() {
 }
 
 void WalSyncer::SyncOnce() {
+    Checkpoint();
+    // Checkpointed or not, the files now hold every commit: where they live only as long as the process, the
+    // target copies them to where they last.
+    platform::MirrorSaveFolder();
+}
+
+void WalSyncer::Checkpoint() {
     int logFrames = 0, copied = 0;
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
     // Busy: another checkpoint is running; the next request catches up.

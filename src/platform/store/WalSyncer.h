@@ -8,14 +8,16 @@
 // syncer writes first itself: a one-page mark (the schema version, rewritten unchanged). The frame only waits
 // if it saves within that one fsync, and then only for it.
 //
-// The browser build has no threads and no fsync (its files live in memory): there Request checkpoints at
-// once, on the calling thread, and asks the page to copy the save folder to IndexedDB (platform/web).
+// After each checkpoint the target mirrors the save folder where it keeps one (platform/core/Platform.h):
+// the browser build, whose files live in memory, copies them to IndexedDB. It has no threads either: there
+// Request checkpoints at once, on the calling thread.
 #include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
+
+#include "platform/core/Platform.h"
 
 struct sqlite3;
 
@@ -40,6 +42,7 @@ class WalSyncer {
     WalSyncer(sqlite3* db, std::string path);
     void Run();
     void SyncOnce();
+    void Checkpoint();
 
     sqlite3* db_;
     std::string path_;
@@ -48,8 +51,8 @@ class WalSyncer {
     bool requested_ = false;
     bool stopping_ = false;
     std::atomic<bool> syncing_ = false;
-    bool failureLogged_ = false;  // worker thread only
-    std::thread thread_;
+    bool failureLogged_ = false;                      // the syncing thread only
+    std::unique_ptr<platform::WorkerThread> worker_;  // none without threads: then Request syncs at once
 };
 
 }  // namespace fl

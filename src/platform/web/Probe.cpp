@@ -1,4 +1,4 @@
-// Browser build only: what the page's test driver may read of the running game, the same readings a
+// What the page's test driver may read of the running game, the same readings a
 // playtest script's expect-field and click use, so that a test can drive the page with real touch events
 // (which a script would replace with its own pointer) and still check what they did:
 //
@@ -9,7 +9,6 @@
 //
 // Screen points are the canvas's pixels from its bottom-left corner. Read only: nothing here changes the
 // game.
-#ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
 #include <string>
@@ -61,4 +60,3 @@ EMSCRIPTEN_KEEPALIVE const char* flingdom_screen_point(const char* path) {
 }
 
 }  // extern "C"
-#endif

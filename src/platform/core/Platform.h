@@ -1,0 +1,51 @@
+#pragma once
+// What a target must supply: the few things the native build and the browser build do differently, each
+// behind a function here. One folder implements the whole list for each target (platform/native,
+// platform/web) and the build compiles exactly one of them, so no other file asks which target it is for.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/StdCompat.h"  // <stop_token>
+
+namespace fl::platform {
+
+// A thread of its own for work the frame must not wait on. Where the target has no threads (the browser
+// build) Start gives nullptr, and the caller does the work on its own thread instead: at once, or spread
+// over frames when it is long.
+class WorkerThread {
+  public:
+    // `work` starts at once on the new thread; once its token says stop, it should return soon.
+    static std::unique_ptr<WorkerThread> Start(std::function<void(std::stop_token)> work);
+    // Asks the work to stop and waits until it has returned.
+    ~WorkerThread();
+    WorkerThread(const WorkerThread&) = delete;
+    WorkerThread& operator=(const WorkerThread&) = delete;
+
+  private:
+    struct Impl;
+    explicit WorkerThread(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// Called after the stored settings' files changed and were checkpointed: where those files do not outlast
+// the process (a browser keeps them in memory), copies the save folder to where they do (IndexedDB,
+// asynchronously). Natively the files are on the disk already, and this does nothing. Any thread.
+void MirrorSaveFolder();
+
+// Whether the host calls the window's frames, one at a time, after the runner's start has returned to it
+// (a browser's page: once per animation frame), instead of the runner looping over them itself, paced by
+// the display's vsync.
+bool HostCallsFrames();
+// Where the host calls the frames: has it call `frame` until that returns false, then `finished` once.
+// Returns at once.
+void StartHostFrames(std::function<bool()> frame, std::function<void()> finished);
+// Ends the process with `code`, from inside the host's frames or before they start.
+void ExitFromHost(int code);
+// The first frame was shown: the host notes when on its own clock (a browser's start-up bench reads it).
+void FirstFrameShown();
+// A screenshot was written to `path`, which a host keeping its files in memory must be told of (a page's
+// test driver copies it out on this word). Natively the file is on the disk, and this does nothing.
+void ScreenshotWritten(const std::string& path);
+
+}  // namespace fl::platform
