@@ -11,8 +11,8 @@
 #include "hud/Popup.h"
 #include "hud/PowerUpMarks.h"
 #include "hud/ThrowGuide.h"
-#include "hud/TimeLeftBar.h"
 #include "hud/TierChain.h"
+#include "hud/TimeLeftBar.h"
 #include "hud/WinResultsPanel.h"
 #include "platform/core/TypeRegistry.h"
 
