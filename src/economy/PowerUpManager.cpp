@@ -37,6 +37,7 @@ void PowerUpManager::Describe(TypeBuilder<PowerUpManager>& t) {
     t.Field("hammerScreenOffset", &PowerUpManager::hammerScreenOffset);
     t.Field("strikeDuration", &PowerUpManager::strikeDuration);
     t.Field("strikePopHeight", &PowerUpManager::strikePopHeight);
+    t.Field("hammerHeadOffset", &PowerUpManager::hammerHeadOffset);
     t.Field("fixedSmashStartPosition", &PowerUpManager::fixedSmashStartPosition);
     t.Field("insufficientFundsText", &PowerUpManager::insufficientFundsText);
     t.Field("smashCoinText", &PowerUpManager::smashCoinText);
