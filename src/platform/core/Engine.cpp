@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 
 #include "platform/core/Log.h"
 
@@ -48,6 +49,11 @@ void Engine::SetScreenSize(int width, int height) {
     settings_.screenHeight = height;
 }
 
+void Engine::SetScreenInsets(const ScreenInsets& insets) {
+    screenInsets_ = {std::max(insets.top, 0.0f), std::max(insets.bottom, 0.0f), std::max(insets.left, 0.0f),
+                     std::max(insets.right, 0.0f)};
+}
+
 // ---------------------------------------------------------------- the frame
 // Services are visited by index: one may be added lazily from inside another's callback (the tween manager on
 // the first tween a click handler starts), which would invalidate iterators.
@@ -68,6 +74,9 @@ void Engine::Frame(float unscaledDelta) {
     if (inputRouter_) inputRouter_->Route(input_);
     for (size_t i = 0; i < services_.size(); ++i)
         services_[i]->OnInput();
+
+    // 2. to 6.: the phases that call components
+    std::optional<DispatchScope> calling(std::in_place, *this);
 
     // 2. fixed steps
     if (t.timeScale > 0) {
@@ -108,6 +117,7 @@ void Engine::Frame(float unscaledDelta) {
     for (size_t i = 0; i < services_.size(); ++i)
         services_[i]->OnLateFrame();
     RunDispatchPoint();
+    calling.reset();
     for (size_t i = 0; i < services_.size(); ++i)
         services_[i]->OnRender();
 
@@ -122,6 +132,7 @@ void Engine::Frame(float unscaledDelta) {
 }
 
 void Engine::RunDispatchPoint() {
+    DispatchScope delivering(*this);
     for (size_t i = 0; i < services_.size(); ++i)
         services_[i]->OnDispatchPoint();
 }
@@ -273,8 +284,11 @@ Status Engine::BuildAndSwitch(int buildIndex) {
 }
 
 void Engine::UnloadScene(Scene& scene) {
-    for (size_t i = 0; i < services_.size(); ++i)
-        services_[i]->OnSceneUnloading(scene);
+    {
+        DispatchScope unloading(*this);
+        for (size_t i = 0; i < services_.size(); ++i)
+            services_[i]->OnSceneUnloading(scene);
+    }
     DestroyTrees(scene.GetRootGameObjects());
     CompactLive();
 }

@@ -32,6 +32,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
+#include "platform/core/ScreenInsets.h"
 #include "platform/core/Status.h"
 #include "platform/core/TimeState.h"
 
@@ -132,10 +133,16 @@ class Engine {
 
     void Destroy(GameObject* object, float delaySeconds = 0.0f);
     void Destroy(Component* component);
-    // Destroys at once (scene unload, shutdown); never call from inside a component loop. Runs a dispatch
-    // point once the tree is switched off and before anything is freed, so what its leaving queued (trigger
-    // exits) reaches the objects that stay while the leaving ones can still be named.
+    // Destroys at once (scene unload, shutdown, a loader undoing a failed build). Runs a dispatch point once
+    // the tree is switched off and before anything is freed, so what its leaving queued (trigger exits)
+    // reaches the objects that stay while the leaving ones can still be named. Refused, with an error logged
+    // (and an assertion in debug builds), while the engine is calling components (see dispatching()): the
+    // exits would run inside the caller, and the object may be the one whose callback is running. Destroy
+    // is the form for game code.
     void DestroyImmediate(GameObject* object);
+    // The engine is inside a phase that calls components (a component loop, routines, tweens, the UI, the
+    // physics step with its contact and trigger callbacks, a dispatch point, a scene's unloading).
+    bool dispatching() const { return dispatchDepth_ > 0; }
 
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
@@ -162,6 +169,9 @@ class Engine {
     int screenWidth() const { return settings_.screenWidth; }
     int screenHeight() const { return settings_.screenHeight; }
     void SetScreenSize(int width, int height);
+    const ScreenInsets& screenInsets() const { return screenInsets_; }
+    // Negative values count as none.
+    void SetScreenInsets(const ScreenInsets& insets);
 
     // Tells every live component that the app went to the background or lost focus, or came back.
     void NotifyApplicationPause(bool paused);
@@ -197,7 +207,20 @@ class Engine {
     void ProcessDestroys();
     void DestroyComponentNow(Component& c);
 
+    // Marks a phase that calls components (dispatching()).
+    class DispatchScope {
+      public:
+        explicit DispatchScope(Engine& engine) : engine_(engine) { ++engine_.dispatchDepth_; }
+        ~DispatchScope() { --engine_.dispatchDepth_; }
+        DispatchScope(const DispatchScope&) = delete;
+        DispatchScope& operator=(const DispatchScope&) = delete;
+
+      private:
+        Engine& engine_;
+    };
+
     EngineSettings settings_;
+    int dispatchDepth_ = 0;
     Engine* previousCurrent_ = nullptr;
     std::vector<std::unique_ptr<EngineService>> services_;
     std::unordered_map<std::type_index, EngineService*> serviceIndex_;
@@ -215,6 +238,7 @@ class Engine {
     InputSource* inputSource_ = nullptr;
     InputRouter* inputRouter_ = nullptr;
     std::mt19937 random_;
+    ScreenInsets screenInsets_;
     bool quitRequested_ = false;
 
     std::vector<Component*> live_;
