@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 
@@ -20,6 +21,7 @@ void Age::Describe(TypeBuilder<Age>& t) {
     t.Method("SetText", &Age::SetText);
     t.Field("age", &Age::age);
     t.Field("ageText", &Age::ageText);
+    t.Field("confirmButton", &Age::confirmButton);
 }
 
 void Age::StartAds() {
@@ -46,10 +48,17 @@ void Age::Start() {
     if (age) {
         Ref<Age> self(this);
         age->onValueChanged().AddListener([self](float) {
-            if (self) self->SetText();
+            if (!self) return;
+            self->SetText();
+            self->UpdateConfirm();
         });
     }
     SetText();
+    UpdateConfirm();
+}
+
+void Age::UpdateConfirm() {
+    if (confirmButton && age) confirmButton->SetInteractable(age->value() > 0.0f);
 }
 
 void Age::SetText() {

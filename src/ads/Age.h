@@ -11,6 +11,7 @@
 
 namespace fl {
 
+class Button;
 class Slider;
 class Label;
 
@@ -22,6 +23,9 @@ class Age : public Component {
 
     Ref<Slider> age;
     Ref<Label> ageText;
+    // Optional: the confirm control, kept unusable (and drawn so) while the slider gives no age, so that a
+    // press at 0 is not a press that silently does nothing.
+    Ref<Button> confirmButton;
 
     void Awake() override;
     void Start() override;
@@ -31,6 +35,7 @@ class Age : public Component {
 
   private:
     static void StartAds();
+    void UpdateConfirm();
 };
 
 }  // namespace fl

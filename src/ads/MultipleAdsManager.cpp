@@ -64,6 +64,12 @@ bool MultipleAdsManager::ChildRuleAllows() const {
     return Prefs::GetInt(Age::AgeKey, 0) > childAge;
 }
 
+bool MultipleAdsManager::CanShowRewarded() {
+    if (!ChildRuleAllows()) return false;
+    if (AppodealInUse() && appodealManager->IsRewardedVideoAvailable()) return true;
+    return AdmobInUse() && adsManager->AdmobIsRewardedVideoAvailble();
+}
+
 void MultipleAdsManager::AdsInitialization() {
     if (!ChildRuleAllows()) return;
     if (AdmobInUse()) adsManager->InitializeGoogleMobileAds();

@@ -46,6 +46,9 @@ class MultipleAdsManager : public Component {
 
     // The child rule: false when ads are kept from this player.
     bool ChildRuleAllows() const;
+    // Whether RewardedAds would show a video now: the child rule allows it and a channel in use has one
+    // ready. A question about an ad is worth asking only then.
+    bool CanShowRewarded();
 
   private:
     // A switch is in use only with its channel present; a missing one is reported once.

@@ -37,6 +37,7 @@ void PowerUpManager::Describe(TypeBuilder<PowerUpManager>& t) {
     t.Field("hammerScreenOffset", &PowerUpManager::hammerScreenOffset);
     t.Field("strikeDuration", &PowerUpManager::strikeDuration);
     t.Field("strikePopHeight", &PowerUpManager::strikePopHeight);
+    t.Field("hammerHeadOffset", &PowerUpManager::hammerHeadOffset);
     t.Field("fixedSmashStartPosition", &PowerUpManager::fixedSmashStartPosition);
     t.Field("insufficientFundsText", &PowerUpManager::insufficientFundsText);
     t.Field("smashCoinText", &PowerUpManager::smashCoinText);
@@ -91,7 +92,8 @@ void PowerUpManager::RequestRewarded(void (PowerUpManager::*grant)(), const char
                 if (self) self->AdNotAvailable();
             });
     };
-    if (adConsentPrompt)
+    // No question when no video can come: the request then answers with the no-ad message at once.
+    if (adConsentPrompt && MultipleAdsManager::Instance->CanShowRewarded())
         adConsentPrompt->Ask(powerUp, request);
     else
         request();

@@ -49,6 +49,8 @@ class PowerUpManager : public Component {
     glm::vec3 hammerScreenOffset{0.0f};
     float strikeDuration = 0.1f;   // up and down, half each
     float strikePopHeight = 0.5f;  // above the hit point
+    // The hammer head's centre in the hammer's own space, where its blow is aimed on screen.
+    glm::vec3 hammerHeadOffset{0.0f, 0.25f, 0.0f};
     glm::vec3 fixedSmashStartPosition{0.37f, 7.48f, -4.18f};
     Ref<Label> insufficientFundsText;
     Ref<GameObject> smashCoinText;
@@ -111,6 +113,10 @@ class PowerUpManager : public Component {
     // Any piece besides the queue's two, smashable now or later (a merged piece still growing in).
     bool BoardHasPieces() const;
     void FinishStrike(Ref<GameObject> piece, glm::vec3 targetPosition);
+    // The local position of the hammer's look that puts its head, with the hammer at `end`, over `piece` on
+    // screen.
+    glm::vec3 BlowOffset(const Transform& hammer, const Transform& look, const glm::vec3& end,
+                         const glm::vec3& piece) const;
 
     bool striking_ = false;  // a strike sequence is playing
     Tween messageFade_;

@@ -126,17 +126,38 @@ void PowerUpManager::HandleSmashInput() {
     Ref<PowerUpManager> self(this);
     Sequence strike = Sequence::Create();
     strike.Append(MoveTo(hammer, {p.x, p.y + strikePopHeight, z}, half).SetEase(Ease::OutSine))
-        .Append(MoveTo(hammer, {p.x, p.y, z}, half).SetEase(Ease::InSine))
-        .SetLink(*activeHammerVisual)
-        .SetTarget(hammer)
-        .OnComplete([self, piece, targetPosition] {
-            if (self) self->FinishStrike(piece, targetPosition);
-        });
+        .Append(MoveTo(hammer, {p.x, p.y, z}, half).SetEase(Ease::InSine));
+    // The hammer keeps its depth near the camera, so from the slanted camera its end point is not where the
+    // piece is on screen; its look is carried over during the strike so that the head comes down on the piece
+    // as the player sees it. Only the drawn hammer moves: the strike's path and timing are the hammer's own.
+    if (Transform* look = hammer.Find("Look"))
+        strike.Insert(
+            0.0f, LocalMoveTo(*look, BlowOffset(hammer, *look, {p.x, p.y, z}, targetPosition), strikeDuration)
+                      .SetEase(Ease::InSine));
+    strike.SetLink(*activeHammerVisual).SetTarget(hammer).OnComplete([self, piece, targetPosition] {
+        if (self) self->FinishStrike(piece, targetPosition);
+    });
+}
+
+glm::vec3 PowerUpManager::BlowOffset(const Transform& hammer, const Transform& look, const glm::vec3& end,
+                                     const glm::vec3& piece) const {
+    if (!cam) return look.localPosition();
+    // The head at the end of the strike, as it would be drawn without the offset.
+    glm::vec3 head = end + (hammer.TransformPoint(hammerHeadOffset) - hammer.position());
+    glm::vec3 onScreen = cam->WorldToScreenPoint(piece);
+    float depth = cam->WorldToScreenPoint(head).z;
+    glm::vec3 wanted = cam->ScreenToWorldPoint({onScreen.x, onScreen.y, depth});
+    return hammer.InverseTransformDirection(wanted - head) / hammer.lossyScale();
 }
 
 void PowerUpManager::FinishStrike(Ref<GameObject> piece, glm::vec3 targetPosition) {
     striking_ = false;
-    if (!piece) return;
+    if (!piece) {
+        // The hammer hovers on: its look back in its place.
+        if (activeHammerVisual)
+            if (Transform* look = activeHammerVisual->transform().Find("Look")) look->SetLocalPosition({});
+        return;
+    }
     ExecuteSmashEffect(targetPosition);
     Destroy(piece.get());
     DeactivateSmashMode();

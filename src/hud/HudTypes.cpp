@@ -9,8 +9,10 @@
 #include "hud/MergeFeedback.h"
 #include "hud/PanelPopIn.h"
 #include "hud/Popup.h"
+#include "hud/PowerUpMarks.h"
 #include "hud/ThrowGuide.h"
 #include "hud/TierChain.h"
+#include "hud/TimeLeftBar.h"
 #include "hud/WinResultsPanel.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -29,6 +31,8 @@ void RegisterHudTypes(TypeRegistry& registry) {
     registry.Register<LossPanel>("LossPanel");
     registry.Register<ThrowGuide>("ThrowGuide");
     registry.Register<DangerHint>("DangerHint");
+    registry.Register<PowerUpMarks>("PowerUpMarks");
+    registry.Register<TimeLeftBar>("TimeLeftBar");
 }
 
 }  // namespace fl

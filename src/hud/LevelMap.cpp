@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Shadow.h"
+#include "platform/ui/TextMetrics.h"
 
 namespace fl {
 namespace {
@@ -110,6 +111,20 @@ void LevelMap::Build() {
     }
 }
 
+namespace {
+
+// The title's font size, down from 38, so that the whole name sits on one line in its tile. The window's
+// bold face runs up to a tenth wider than the layout estimate, so the estimate is given that margin.
+void FitTitle(Label& title, const std::string& text) {
+    constexpr float kLargest = 38.0f, kBoldMargin = 1.12f;
+    float width = EstimatedTextMetrics().Advance(text, kLargest, true) * kBoldMargin;
+    float room = title.rectTransform() ? title.rectTransform()->rect().width() : width;
+    title.SetFontSize(width > room && width > 0.0f ? kLargest * room / width : kLargest);
+    title.SetText(text);
+}
+
+}  // namespace
+
 void LevelMap::Refresh() {
     const int openUpTo = OpenUpTo();
     for (int level = 1; level <= static_cast<int>(tiles_.size()); ++level) {
@@ -121,7 +136,7 @@ void LevelMap::Refresh() {
         std::string name = i < levelNames.size() ? levelNames[i] : "";
         if (auto* back = tile->GetComponent<Image>()) back->SetColor(open ? openColor : lockedColor);
         if (auto* button = tile->GetComponent<Button>()) button->SetInteractable(open);
-        if (Label* title = Child<Label>(*tile, "Title")) title->SetText(ToText(level) + ". " + name);
+        if (Label* title = Child<Label>(*tile, "Title")) FitTitle(*title, ToText(level) + ". " + name);
         for (int s = 1; s <= 3; ++s)
             if (Image* star = Child<Image>(*tile, "Stars/Star" + ToText(s)))
                 star->SetColor(open && s <= record.stars ? starColor : emptyStarColor);

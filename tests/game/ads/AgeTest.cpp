@@ -2,6 +2,8 @@
 
 #include "AdsWorld.h"
 #include "ads/Age.h"
+#include "game/support/GameWorld.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -60,6 +62,26 @@ TEST(AgeGate, ConfirmIgnoresZeroAndStoresWholeYears) {
     EXPECT_FALSE(w.panel->activeSelf());
     w.Frames(1);
     EXPECT_FALSE(w.gate) << "and the panel is gone";
+}
+
+// The shipped menu on a first run: Confirm stays unusable while the slider gives no age, so a press at 0 is
+// visibly refused rather than silently ignored, and comes back as soon as there is an age.
+TEST(AgeGate, TheMenusConfirmIsUsableExactlyWhileTheSliderGivesAnAge) {
+    GameWorld world;
+    ASSERT_TRUE(world.LoadScene(1));
+    auto* confirm = world.Get<Button>("Canvas/AgePanel/Box/Confirm");
+    auto* slider = world.Get<Slider>("Canvas/AgePanel/Box/Slider");
+    ASSERT_TRUE(confirm && slider);
+    EXPECT_FALSE(confirm->IsInteractable());
+    ASSERT_TRUE(world.Click("Canvas/AgePanel/Box/Confirm"));
+    EXPECT_FALSE(Prefs::HasKey(Age::AgeKey));
+    slider->SetValue(12.0f);
+    EXPECT_TRUE(confirm->IsInteractable());
+    slider->SetValue(0.0f);
+    EXPECT_FALSE(confirm->IsInteractable());
+    slider->SetValue(30.0f);
+    ASSERT_TRUE(world.Click("Canvas/AgePanel/Box/Confirm"));
+    EXPECT_EQ(Prefs::GetInt(Age::AgeKey, -1), 30);
 }
 
 TEST(AgeGate, StoredAgeStartsAdsAndRemovesThePanelUnseen) {

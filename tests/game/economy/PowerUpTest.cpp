@@ -130,21 +130,25 @@ Ref<Transform> Prepare(PowerUpLevel& level, Ads ads, int coins = 4) {
     return level.queue().GetCurrentBallTransform();
 }
 
-TEST(PowerUps, WithoutCoinsARouterThatRefusesShowsTheMessageAndNothingHappens) {
-    for (const Offer& offer : Offers()) {
-        SCOPED_TRACE(offer.button);
-        PowerUpLevel level;
-        Ref<Transform> before = Prepare(level, Ads::Refuses);
-        level.Press(offer.button);
-        level.Watch();
-        EXPECT_EQ(level.Message(), kNoAd);
-        if (*offer.log) {
-            EXPECT_TRUE(level.world.Logged(offer.log));
+// No video can come (no channel in use, or the child rule keeps ads from the player): nothing is asked, the
+// no-ad message shows at once.
+TEST(PowerUps, WithoutCoinsARouterThatCannotShowAnAdShowsTheMessageAtOnceAndNothingHappens) {
+    for (Ads ads : {Ads::Refuses, Ads::Child})
+        for (const Offer& offer : Offers()) {
+            SCOPED_TRACE(std::string(offer.button) + (ads == Ads::Child ? " (child)" : ""));
+            PowerUpLevel level;
+            Ref<Transform> before = Prepare(level, ads);
+            level.Press(offer.button);
+            EXPECT_EQ(level.Question(), "");
+            EXPECT_FALSE(GameManager::IsPaused);
+            EXPECT_EQ(level.Message(), kNoAd);
+            if (*offer.log) {
+                EXPECT_TRUE(level.world.Logged(offer.log));
+            }
+            level.world.FinishSceneLoad();
+            EXPECT_FALSE(offer.happened(level, before));
+            EXPECT_EQ(level.coins(), 4);
         }
-        level.world.FinishSceneLoad();
-        EXPECT_FALSE(offer.happened(level, before));
-        EXPECT_EQ(level.coins(), 4);
-    }
 }
 
 TEST(PowerUps, WithoutCoinsARouterThatGrantsGivesThePowerUpWhenTheAdIsOver) {

@@ -1,7 +1,8 @@
 #pragma once
 // The shipped Level 1, headless, opened for play with a chosen balance and a chosen stand-in ad router:
-// none at all, one with no channel in use (it refuses every rewarded ad at once), or one with the AdMob test
-// channel whose rewarded ad is loaded (it grants when the ad closes, seconds later). Pieces can be dropped on
+// none at all, one with no channel in use (it refuses every rewarded ad at once), one with the AdMob test
+// channel whose rewarded ad is loaded (it grants when the ad closes, seconds later), or that channel kept
+// from a 10-year-old by the child rule (it never starts, so it refuses too). Pieces can be dropped on
 // the board from the game's own templates.
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@
 
 namespace fl::test::powerups {
 
-enum class Ads { None, Refuses, Grants };
+enum class Ads { None, Refuses, Grants, Child };
 
 inline constexpr const char* kButtons = "Canvas/HUD/PowerUps/";
 inline constexpr const char* kMessage = "Canvas/HUD/MessageText";
@@ -39,7 +40,7 @@ class PowerUpLevel {
         Prefs::SetInt(std::string(ScoreManager::CoinsKey), coins);
         ASSERT_TRUE(world.LoadScene(scene));
         ASSERT_TRUE(world.Click("Canvas/ObjectivePanel/Box/CloseButton"));
-        if (ads != Ads::None) MakeRouter(ads == Ads::Grants);
+        if (ads != Ads::None) MakeRouter(ads != Ads::Refuses, ads == Ads::Child);
     }
 
     PowerUpManager& power() { return *world.FindComponent<PowerUpManager>(); }
@@ -70,12 +71,14 @@ class PowerUpLevel {
     // The message label's text while it is shown, "" while hidden.
     std::string Message() { return world.Shown(kMessage) ? world.Text(kMessage) : ""; }
 
-    // A stand-in ad router: with the AdMob test channel (its rewarded ad loaded) or with no channel in use.
-    void MakeRouter(bool withAdMob) {
-        Prefs::SetInt("UserAge", 30);
+    // A stand-in ad router: with the AdMob test channel (its rewarded ad loaded unless `child`) or with no
+    // channel in use.
+    void MakeRouter(bool withAdMob, bool child = false) {
+        Prefs::SetInt("UserAge", child ? 10 : 30);
         GameObject* root = world.engine.CreateObject("Ads");
         root->SetActive(false);
         auto* router = root->AddComponent<MultipleAdsManager>();
+        router->disableAdsOnChild = child;
         AdsManager* channel = nullptr;
         if (withAdMob) {
             GameObject* object = world.engine.CreateObject("AdMob", &root->transform());
@@ -87,7 +90,7 @@ class PowerUpLevel {
         }
         root->SetActive(true);
         router->AdsInitialization();
-        if (channel) {
+        if (channel && !child) {
             ASSERT_TRUE(world.RunUntil([&] { return channel->AdmobIsRewardedVideoAvailble(); }, 5.0f));
         }
     }

@@ -141,6 +141,42 @@ TEST_F(SmashTest, TheHammerTrailsThePointerAndStandsStillWhilePaused) {
     EXPECT_EQ(hammer.position(), held);
 }
 
+// Where the player sees the blow land: the head's centre, on screen, at the strike's last frame before the
+// piece turns to dust, within 20 px of where the piece was seen, at a small phone, a tall one and a wide
+// window. The strike is slowed so that its last frame is its end.
+TEST(Smash, TheBlowLandsOnTheClickedPieceOnScreenAtEverySize) {
+    for (glm::ivec2 screen : {glm::ivec2(360, 640), glm::ivec2(540, 960), glm::ivec2(1280, 720)}) {
+        for (glm::vec3 at : {glm::vec3(0, 0.4f, 1), glm::vec3(-2.5f, 0.4f, 4), glm::vec3(2.5f, 0.4f, -2)}) {
+            SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y) + " at x " +
+                         std::to_string(at.x) + ", z " + std::to_string(at.z));
+            PowerUpLevel level;
+            level.world.engine.SetScreenSize(screen.x, screen.y);
+            level.Open(0);
+            Ref<GameObject> stone = level.Piece("pieces/stone", at);
+            ASSERT_TRUE(stone);
+            level.Press("Smash");
+            PowerUpManager& smash = level.power();
+            Camera* cam = Camera::main();
+            ASSERT_TRUE(cam && smash.activeHammerVisual);
+            glm::vec3 seen = cam->WorldToScreenPoint(stone->transform().position());
+            ASSERT_TRUE(level.world.PressWorld(stone->transform().position()));
+            level.world.Release();
+            Time::SetTimeScale(0.01f);
+            Ref<GameObject> hammer = smash.activeHammerVisual;
+            glm::vec3 head{0.0f};
+            for (int frame = 0; frame < 2000 && hammer && stone; ++frame) {
+                Transform* look = hammer->transform().Find("Look");
+                ASSERT_TRUE(look);
+                head = cam->WorldToScreenPoint(look->TransformPoint(smash.hammerHeadOffset));
+                level.world.Frame();
+            }
+            EXPECT_FALSE(stone) << "struck";
+            EXPECT_LT(glm::distance(glm::vec2(head), glm::vec2(seen)), 20.0f);
+            Time::SetTimeScale(1.0f);
+        }
+    }
+}
+
 TEST_F(SmashTest, AClickWhilePausedStrikesWhenPlayResumes) {
     level.Open(0);
     Ref<GameObject> stone = level.Piece("pieces/stone", {0, 0.4f, 1});

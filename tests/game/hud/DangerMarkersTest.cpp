@@ -57,6 +57,23 @@ class DangerMarkersTest : public GameWorldTest {
     GameBoundary* zone = nullptr;
 };
 
+// The hatch is drawn on the open floor between the red line and the first row of bricks (the board's look
+// puts that row's front edge 4.98 units behind the centre), so it never reaches the bricks or the HUD below.
+TEST_F(DangerMarkersTest, TheHatchStaysInTheStripBeforeTheBricks) {
+    constexpr float kRedLine = -3.5f, kBricks = -4.98f;
+    auto* hatch = world.FindComponent<DangerHatch>();
+    ASSERT_TRUE(hatch && !hatch->stripes.empty());
+    for (const Ref<LineRenderer>& stripe : hatch->stripes) {
+        ASSERT_TRUE(stripe);
+        float half = 0.5f * std::max(stripe->startWidth, stripe->endWidth);
+        for (int i = 0; i < stripe->positionCount(); ++i) {
+            float z = stripe->GetPosition(i).z;
+            EXPECT_LE(z + half, kRedLine) << stripe->gameObject().name() << " point " << i;
+            EXPECT_GE(z - half, kBricks) << stripe->gameObject().name() << " point " << i;
+        }
+    }
+}
+
 TEST_F(DangerMarkersTest, ExactlyTheCountedPiecesAreMarkedWhileTheCountdownRuns) {
     EXPECT_TRUE(Marked().empty());
     GameObject* first = Drop("stone", {-3.0f, 0.5f, -5.0f});

@@ -12,7 +12,9 @@
 #include "platform/ads/AdLayout.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TextMetrics.h"
 
 namespace fl::test {
 namespace {
@@ -119,6 +121,49 @@ TEST(MenuProgress, TheMapOpensLevelsUpToOnePastTheFurthestAndStartOverLocksThemA
     EXPECT_EQ(LevelMap::OpenUpTo(), 1);
     EXPECT_EQ(world.Text(MapTile(1, "Best")), "Not won yet");
     EXPECT_EQ(world.Text(MapTile(2, "Best")), "Locked");
+}
+
+// The menu's settings card, opened from the gear, lies wholly on screen between a bottom banner's top edge
+// and the gear, at a small phone, a tall phone and a landscape window.
+TEST(MenuProgress, TheSettingsCardFitsAboveTheBannerAtEverySize) {
+    for (glm::ivec2 screen : {glm::ivec2(360, 640), glm::ivec2(540, 960), glm::ivec2(1280, 720)}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        GameWorld world;
+        world.engine.SetScreenSize(screen.x, screen.y);
+        Progress();
+        ASSERT_TRUE(world.LoadScene(kMenuScene));
+        ASSERT_TRUE(world.Click("Canvas/Settings/GearButton"));
+        world.Seconds(0.5f);  // the pop-in
+        auto* box = world.Get<RectTransform>("Canvas/Settings/Panel/Box");
+        auto* gear = world.Get<RectTransform>("Canvas/Settings/GearButton");
+        ASSERT_TRUE(box && gear);
+        const glm::vec2 size(screen);
+        const float bannerTop = 50.0f * AdDensity(size);
+        std::array<glm::vec3, 4> c = box->GetWorldCorners();
+        EXPECT_GE(c[0].y, bannerTop) << "the card's bottom edge under the banner";
+        EXPECT_LE(c[2].y, gear->GetWorldCorners()[0].y + 1.0f) << "the card's top over the gear";
+        EXPECT_GE(c[0].x, 0.0f);
+        EXPECT_LE(c[2].x, size.x);
+    }
+}
+
+// Each title on one line inside its tile, with room for the window's bold face (up to a tenth wider than
+// the layout's estimate).
+TEST(MenuProgress, EveryLevelTitleFitsItsTile) {
+    GameWorld world;
+    Progress();
+    ASSERT_TRUE(world.LoadScene(kMenuScene));
+    ASSERT_TRUE(world.Click("Canvas/LevelsButton"));
+    world.Seconds(0.4f);
+    for (int level = 1; level <= 10; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        auto* title = world.Get<Label>(MapTile(level, "Title"));
+        auto* tile = world.Get<RectTransform>(TilePath(level));
+        ASSERT_TRUE(title && tile);
+        float width = EstimatedTextMetrics().Advance(title->plainText(), title->fontSize(), true) * 1.1f;
+        EXPECT_LE(width, tile->rect().width() - 20.0f) << title->plainText();
+        EXPECT_GE(title->fontSize(), 28.0f) << "still readable";
+    }
 }
 
 TEST(MenuProgress, TheMapNamesAndMeasuresEachLevelAsItsSceneDoes) {
