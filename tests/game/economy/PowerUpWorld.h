@@ -11,6 +11,7 @@
 #include "ads/MultipleAdsManager.h"
 #include "economy/PowerUpManager.h"
 #include "economy/ScoreManager.h"
+#include "game/StoredKeys.h"
 #include "game/support/GameWorld.h"
 #include "launch/BallSpawner.h"
 #include "levels/LevelManager.h"
@@ -72,7 +73,7 @@ class PowerUpLevel {
 
     // A stand-in ad router: with the AdMob test channel (its rewarded ad loaded) or with no channel in use.
     void MakeRouter(bool withAdMob) {
-        Prefs::SetInt("UserAge", 30);
+        Prefs::SetInt(StoredKeys::UserAge, 30);
         GameObject* root = world.engine.CreateObject("Ads");
         root->SetActive(false);
         auto* router = root->AddComponent<MultipleAdsManager>();
