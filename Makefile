@@ -6,12 +6,15 @@ FUZZ_SECONDS ?= 300
 FUZZ_SMOKE_SECONDS ?= 5
 # `make soak`: how many levels the bot plays.
 SOAK_LEVELS ?= 200
+# `make daily`: how many days of daily levels, from DAILY_FIRST (YYYY-MM-DD; empty: today).
+DAILY_DAYS ?= 400
+DAILY_FIRST ?=
 
 # `make web`: where the browser build's cached library list goes, and its address for `make serve-web`.
 WEB_LIBS := build/web-libs.cmake
 WEB_PORT ?= 8080
 
-.PHONY: web-deps web serve-web test-web bench-web deps play test test-debug test-asan test-fuzz fuzz build-fuzz bench soak soak-memory build-release build-debug format clean
+.PHONY: daily web-deps web serve-web test-web bench-web deps play test test-debug test-asan test-fuzz fuzz build-fuzz bench soak soak-memory build-release build-debug format clean
 
 deps:
 	@scripts/install-deps.sh
@@ -48,6 +51,13 @@ test-fuzz: build-fuzz
 
 fuzz: build-fuzz
 	@fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
+
+# The daily levels (data/daily, committed): each day's drawn level is kept only when the bot, at a person's
+# pace, wins it in 6 to 16 of 20 seeds; otherwise the day's next variant is drawn (tools/daily/daily.sh).
+# Days already in data/daily are kept, so a stopped build goes on where it stopped.
+daily: build-release
+	@JOBS=$(JOBS) TRIED_LOG=build/daily-tried.txt tools/daily/daily.sh build/release/flingdom build/release/tools/daily_level data/daily \
+		$(DAILY_DAYS) $(DAILY_FIRST)
 
 bench: build-release
 	@for b in build/release/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -1,6 +1,6 @@
 # The browser build's page: links `target` as <name>.js and <name>.wasm, packs the game's data and fonts into
-# <name>.data (the fonts cut down to the game's characters, cmake/FontSubset.cmake), and copies the page
-# (web/index.html and its loader) beside them, all into FL_WEB_OUTPUT_DIR.
+# <name>.data (the fonts cut down to the game's characters, cmake/FontSubset.cmake), and makes the page
+# beside them (<target>_page, cmake/WebPageFiles.cmake), all into FL_WEB_OUTPUT_DIR.
 set(FL_WEB_OUTPUT_DIR "${CMAKE_BINARY_DIR}/page" CACHE PATH "Where the browser build's page goes")
 # The bench page's program (bench/game, make bench-web): beside the build, not in the page's download.
 set(FL_WEB_BENCH_DIR "${CMAKE_BINARY_DIR}/bench-page")
@@ -18,24 +18,30 @@ function(fl_web_page target)
   set(web ${PROJECT_SOURCE_DIR}/web)
   fl_font_subset()
   file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*)
-  set(page_files ${web}/index.html ${web}/loader.js)
   set(fonts ${FL_FONT_SUBSET_DIR}/DejaVuSans.ttf ${FL_FONT_SUBSET_DIR}/DejaVuSans-Bold.ttf)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${FL_WEB_OUTPUT_DIR}
                                              LINK_DEPENDS "${web}/pre.js;${data_files};${fonts}")
   target_link_options(${target} PRIVATE ${FL_WEB_LINK_OPTIONS}
     -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS,ccall
-    # The test driver's readings (platform/web/Probe.cpp).
-    -sEXPORTED_FUNCTIONS=_main,_flingdom_read,_flingdom_screen_point,_flingdom_frame,_flingdom_quality
+    # The test driver's readings (platform/web/Probe.cpp) and what the page tells the game
+    # (platform/web/PageCalls.cpp).
+    -sEXPORTED_FUNCTIONS=_main,_flingdom_read,_flingdom_screen_point,_flingdom_frame,_flingdom_quality,_flingdom_auto_low,_flingdom_page_pause,_flingdom_set_insets
     "SHELL:--pre-js ${web}/pre.js"
     # Paths as the native build sees them: the data folder beside the working folder, Debian's font folder.
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data@/data"
     "SHELL:--preload-file ${FL_FONT_SUBSET_DIR}/DejaVuSans.ttf@${FL_FONT_DIR}/DejaVuSans.ttf"
     "SHELL:--preload-file ${FL_FONT_SUBSET_DIR}/DejaVuSans-Bold.ttf@${FL_FONT_DIR}/DejaVuSans-Bold.ttf")
-  # Copied at every build, so a change to the page alone (no relink) reaches the output folder too.
-  add_custom_target(${target}_page
-                    COMMAND ${CMAKE_COMMAND} -E make_directory ${FL_WEB_OUTPUT_DIR}
-                    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page_files} ${FL_WEB_OUTPUT_DIR})
-  add_dependencies(${target} ${target}_page fl_fonts)
+  # The page's own files (web/index.html, its loader, manifest, icons and offline worker) are made after the
+  # link, since they carry the game's sizes and a hash of every file; at every build, so a change to the page
+  # alone (no relink) reaches the output folder too.
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_custom_target(${target}_page ALL
+                    COMMAND ${CMAKE_COMMAND} -DWEB=${web} -DCASTLE=${PROJECT_SOURCE_DIR}/data/sprites/tier_castle.png
+                            -DOUT=${FL_WEB_OUTPUT_DIR} -DPYTHON=${Python3_EXECUTABLE}
+                            -P ${PROJECT_SOURCE_DIR}/cmake/WebPageFiles.cmake
+                    VERBATIM)
+  add_dependencies(${target}_page ${target})
+  add_dependencies(${target} fl_fonts)
 endfunction()
 
 # A benchmark run in the bench page (bench/web/bench.html): linked into FL_WEB_BENCH_DIR with the game's

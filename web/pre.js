@@ -1,7 +1,7 @@
 // Runs inside flingdom.js before the game starts: turns the page's address into the runner's flags, mounts
 // the stored settings' folder and fetches a playtest script, holding the start until both are ready.
 //
-//   index.html?scene=N&seed=K&script=URL&autoplay=N&pace=fast&quality=low&stats=1&ad=...&set=...
+//   index.html?scene=N&seed=K&script=URL&autoplay=N&pace=fast&quality=low&stats=1&date=YYYY-MM-DD&ad=...&set=...
 //
 // Stored settings live in /save, an IndexedDB-backed folder. Writes reach its in-memory copy at once and
 // IndexedDB only through FS.syncfs, which the game asks for after each save (Module.flingdomSyncSave) and the
@@ -28,6 +28,10 @@
   if (params.has('pace')) flag('--pace', params.get('pace'));
   if (params.has('quality')) flag('--quality', params.get('quality'));
   if (params.get('stats') === '1') args.push('--stats');
+  if (params.has('date')) {
+    if (/^[0-9]{4}-[0-9]{2}-[0-9]{2}$/.test(params.get('date'))) flag('--date', params.get('date'));
+    else console.error('Flingdom: ?date= takes a day as YYYY-MM-DD');
+  }
   // Handed on as they are, one value a flag: the runner checks them as it checks its command line.
   params.getAll('ad').forEach(function (v) { flag('--ad', v); });
   params.getAll('set').forEach(function (v) { flag('--set', v); });

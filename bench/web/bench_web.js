@@ -76,7 +76,9 @@ async function withProfile(body) {
 
 (async () => {
   let total = 0;
-  for (const name of ['index.html', 'loader.js', 'flingdom.js', 'flingdom.wasm', 'flingdom.data']) {
+  for (const name of ['index.html', 'loader.js', 'flingdom.js', 'flingdom.wasm', 'flingdom.data', 'sw.js',
+                      'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png',
+                      'apple-touch-icon.png']) {
     const bytes = zlib.gzipSync(fs.readFileSync(path.join(pageDir, name)), {level: 9}).length;
     total += bytes;
     console.log(`  ${name}: ${(fs.statSync(path.join(pageDir, name)).size / 1e6).toFixed(2)} MB, ` +
@@ -118,8 +120,10 @@ async function withProfile(body) {
       const shown = await frameIntervals(page, 120);
       const tier = await quality(page);
       const auto = page.lines.map((l) => /frames took a median ([0-9.]+) ms/.exec(l)).find((m) => m);
+      const software = page.lines.some((l) => l.includes('a software WebGL renderer'));
       if (choice === 'auto')
-        row('Level 1 at Auto: the tier it draws at', tier + (auto ? ` (High measured at ${auto[1]} ms)` : ''),
+        row('Level 1 at Auto: the tier it draws at',
+            tier + (auto ? ` (High measured at ${auto[1]} ms)` : software ? ' (from the start: a software renderer)' : ''),
             'none set');
       row(`Level 1 at ${choice}, frames as shown`,
           `median ${median(shown).toFixed(1)} ms, p90 ${p90(shown).toFixed(1)} ms (drawn at ${tier})`, 'none set');

@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "autoplay/AutoplayAim.h"
+#include "levels/EndlessScore.h"
 #include "platform/ads/AdLayout.h"
 #include "platform/ads/AdsService.h"
 #include "platform/app/CommandLine.h"
@@ -222,6 +223,7 @@ void AutoplayBot::BeginLevel(const LevelView& level) {
     level_->scene = engine_.activeScene().buildIndex();
     level_->title = level.title;
     level_->winPiecesRequired = level.winPiecesRequired;
+    if (engine_.FindObjectOfType<EndlessScore>()) level_->score = 0;
     levelEnded_ = false;
     levelStart_ = -1.0;
     queuePieces_.clear();
@@ -246,6 +248,11 @@ void AutoplayBot::EndLevel(LevelOutcome outcome) {
     if (!level_ || levelEnded_) return;
     levelEnded_ = true;
     level_->outcome = outcome;
+    if (EndlessScore* endless = engine_.FindObjectOfType<EndlessScore>()) {
+        level_->score = endless->score();
+        level_->best = endless->best();
+        level_->newBest = endless->newBest();
+    }
     if (levelStart_ >= 0) level_->seconds = gameTime() - levelStart_;
     if (outcome == LevelOutcome::Won || outcome == LevelOutcome::Skipped)
         lostInARow_ = 0;
@@ -439,14 +446,24 @@ void AutoplayBot::ActInLevel(const LevelView& level) {
     if (skipRequested_ && now - skipPressed_ < kSkipAnswerSeconds) return;
 
     if (level.current && level.slingshot.holding) noPieceSince_ = now;
-    bool stuck = now - noPieceSince_ > kNoPieceSeconds ||
-                 (levelStart_ >= 0 && now - levelStart_ > settings_.levelGameSecondsCap);
+    // An endless board ends only when it fills, which the bot's aim can put off for good (a crowded board
+    // where each throw finds a pair): past its own cap the run stops there, as when its minutes are up.
+    const bool endless = level_ && level_->score.has_value();
+    if (endless && levelStart_ >= 0 && now - levelStart_ > settings_.endlessGameSecondsCap) {
+        Print("bot: the endless board has not filled in " +
+              std::to_string(static_cast<int>(settings_.endlessGameSecondsCap)) + " s of play; stopping");
+        EndLevel(LevelOutcome::Unfinished);
+        done_ = true;
+        return;
+    }
+    const double cap = settings_.levelGameSecondsCap;
+    bool stuck =
+        now - noPieceSince_ > kNoPieceSeconds || (!endless && levelStart_ >= 0 && now - levelStart_ > cap);
     if (stuck && !recovering_) {
         Error(now - noPieceSince_ > kNoPieceSeconds
                   ? "no piece on the slingshot for " + std::to_string(static_cast<int>(kNoPieceSeconds)) +
                         " s"
-                  : "the level has not ended after " +
-                        std::to_string(static_cast<int>(settings_.levelGameSecondsCap)) + " s of play");
+                  : "the level has not ended after " + std::to_string(static_cast<int>(cap)) + " s of play");
         recovering_ = true;
     }
     if (recovering_) {

@@ -35,14 +35,15 @@ struct RunOptions;
 enum class AutoplayPace { Person, Fast };
 
 struct AutoplaySettings {
-    int levels = 10;                      // finished levels (won, lost or skipped) before the run ends
-    double maxMinutes = 0.0;              // wall-clock cap on the run; 0: none
-    int age = 30;                         // confirmed at the age prompt
-    bool usePowerUps = true;              // Smash, Swap and Free Drop, free uses first, then coins
-    bool takeContinue = false;            // a loss's rewarded Continue, when offered; otherwise Retry
-    int skipAfterLosses = 3;              // Skip a level lost this many times in a row; 0: never
-    double levelGameSecondsCap = 1200.0;  // a level that neither ends nor changes in this long is an error
-    bool verbose = false;                 // a line for every throw: where it was aimed and where it ended
+    int levels = 10;                        // finished levels (won, lost or skipped) before the run ends
+    double maxMinutes = 0.0;                // wall-clock cap on the run; 0: none
+    int age = 30;                           // confirmed at the age prompt
+    bool usePowerUps = true;                // Smash, Swap and Free Drop, free uses first, then coins
+    bool takeContinue = false;              // a loss's rewarded Continue, when offered; otherwise Retry
+    int skipAfterLosses = 3;                // Skip a level lost this many times in a row; 0: never
+    double levelGameSecondsCap = 1200.0;    // a level that neither ends nor changes in this long is an error
+    double endlessGameSecondsCap = 3600.0;  // an endless board not filled in this long stops the run
+    bool verbose = false;                   // a line for every throw: where it was aimed and where it ended
     AutoplayPace pace = AutoplayPace::Person;
     uint32_t seed = 1;  // the person's pauses; the same seed, the same pauses
 };

@@ -37,6 +37,10 @@ std::string FormatLevelLine(const LevelResult& r) {
         line += buf;
     }
     if (r.continues > 0) line += ", continued after a loss";
+    if (r.score) {
+        std::snprintf(buf, sizeof buf, ", score %d (best %d%s)", *r.score, r.best, r.newBest ? ", new" : "");
+        line += buf;
+    }
     return line;
 }
 

@@ -3,6 +3,7 @@
 // "bot: N levels, W won, L lost, E errors". An error is a frame that threw or an error-level log line that
 // is not one of the game's expected messages (the Appodeal channel's informational lines, which it logs at
 // error level, and the ad networks' load and show failures, which the game handles).
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,10 @@ struct LevelResult {
     double seconds = 0.0;  // game time from the first frame of play to the end
     int smashes = 0, swaps = 0, freeDrops = 0;
     int continues = 0;  // losses played on after a rewarded Continue (one an attempt)
+    // On an endless board: the score it ended with, the stored best after it and whether it beat the best.
+    std::optional<int> score;
+    int best = 0;
+    bool newBest = false;
 };
 
 std::string FormatLevelLine(const LevelResult& r);

@@ -287,12 +287,18 @@ void CoinWinEffect::ShowWinPanel() {
 
 void CoinWinEffect::LoadNextLevel() {
     Time::SetTimeScale(1.0f);
+    // A scene outside the ten levels (the daily level) goes back to the menu and leaves the saved level be.
+    int active = SceneManager::activeSceneIndex();
+    if (active > LevelProgressManager::MaxLevelIndex) {
+        Status s = SceneManager::LoadScene("MainMenu");
+        if (!s.ok()) Log::Error(s.message());
+        return;
+    }
     int next;
     if (LevelProgressManager::Instance) {
         next = LevelProgressManager::Instance->CalculateNextLevel();
         LevelProgressManager::Instance->SaveLevelIndex(next);
     } else {
-        int active = SceneManager::activeSceneIndex();
         next = active <= 10 ? active + 1 : 1;
     }
     Log::Info("[CoinWinEffect] Loading next scene index: " + ToText(next));

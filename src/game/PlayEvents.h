@@ -10,6 +10,7 @@
 
 namespace fl {
 
+class EndlessScore;
 class MergeFeedback;
 class ThrowGuide;
 
@@ -26,7 +27,7 @@ struct PiecesMerged {
     std::string tier;
     int tiersAbove = 0;
     int comboStep = 1;
-    using HeardBy = fl::HeardBy<MergeFeedback>;
+    using HeardBy = fl::HeardBy<MergeFeedback, EndlessScore>;
 };
 
 // A win piece was counted at `point`.

@@ -24,6 +24,15 @@ inline std::string LevelBestMoves(int n) {  // the most moves left at a win
 }
 inline constexpr const char* LevelFurthest = "LEVEL_FURTHEST";  // the highest level number won (absent: 0)
 
+// Endless: the highest score (absent: 0; never lowered) and how many games the danger zone ended (absent: 0).
+inline constexpr const char* EndlessBest = "ENDLESS_BEST";
+inline constexpr const char* EndlessPlays = "ENDLESS_PLAYS";
+
+// Daily: the date of the last daily level won, as the number YYYYMMDD (absent: none yet), and the run of
+// consecutive days won up to it (absent: 0).
+inline constexpr const char* DailyLastWon = "DAILY_LAST_WON";
+inline constexpr const char* DailyStreak = "DAILY_STREAK";
+
 // Coins and power-ups: the coin balance (absent: 0).
 inline constexpr const char* CoinsTotal = "GAME_COINS_TOTAL";
 

@@ -2,7 +2,9 @@
 
 #include "ads/MultipleAdsManager.h"
 #include "flow/GameManager.h"
+#include "levels/EndlessScore.h"
 #include "levels/MoveManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/ui/BindClick.h"
 #include "platform/ui/Button.h"
@@ -57,6 +59,9 @@ void LossPanel::Awake() {
 void LossPanel::OnEnable() {
     LossReason reason = GameManager::Instance ? GameManager::Instance->lossReason() : LossReason::None;
     if (reasonText) reasonText->SetText(ReasonText(reason));
+    // On the endless board the danger zone is the only end: the line tells how the game went instead.
+    if (EndlessScore* endless = engine().FindObjectOfType<EndlessScore>(); endless && reasonText)
+        reasonText->SetText(endless->ResultLine());
     bool offered = !continued_ && (reason == LossReason::Time || reason == LossReason::Moves);
     if (continueButton) continueButton->gameObject().SetActive(offered);
     if (box) box->SetSizeDelta({box->sizeDelta().x, offered ? fullHeight_ : fullHeight_ - continueRoom});

@@ -1,5 +1,7 @@
 #include "levels/LevelsTypes.h"
 
+#include "levels/DailyLevel.h"
+#include "levels/EndlessScore.h"
 #include "levels/LevelBallPrefabs.h"
 #include "levels/LevelManager.h"
 #include "levels/MoveManager.h"
@@ -12,6 +14,9 @@ void RegisterLevelsTypes(TypeRegistry& registry) {
     registry.Register<LevelManager>("LevelManager");
     registry.Register<LevelBallPrefabs>("LevelBallPrefabs");
     registry.Register<MoveManager>("MoveManager");
+    registry.Register<EndlessScore>("EndlessScore");
+    registry.Register<DailyLevel>("DailyLevel");
+    registry.Register<DailyLauncher>("DailyLauncher");
     RegisterProgressTypes(registry);
 }
 

@@ -56,7 +56,8 @@ void MainMenu::PlayGame() {
     const int first = LevelProgressManager::FirstLevelIndex;
     int next = progress ? progress->GetNextLevelIndex() : first;
     Log::Info("MainMenu attempting to load saved level index: " + ToText(next));
-    int last = SceneManager::sceneCount() - 1;
+    // The scenes after the ten levels (Endless, Daily) are never the saved level.
+    int last = std::min(SceneManager::sceneCount() - 1, LevelProgressManager::MaxLevelIndex);
     if (next >= first && next <= last) {
         LoadOrLog(next);
         return;

@@ -15,6 +15,7 @@
 #include "audio/SoundManager.h"
 #include "flow/GameManager.h"
 #include "game/PlayEvents.h"
+#include "levels/EndlessScore.h"
 #include "levels/LevelManager.h"
 #include "merge/MergeCombo.h"
 #include "merge/ObjectiveBuildingAnimator.h"
@@ -220,7 +221,11 @@ Routine MergeOnContact::MergeSequence(Ref<MergeOnContact> other, glm::vec3 merge
     glm::vec3 targetScale = spawned->transform().localScale();
     spawned->transform().SetLocalScale(glm::vec3(0.0f));
 
-    if (spawnedMerge && (spawnedMerge->triggersWinWhenCreated || !spawnedMerge->nextPrefab)) {
+    bool winPiece = spawnedMerge && (spawnedMerge->triggersWinWhenCreated || !spawnedMerge->nextPrefab);
+    // On an endless board the top tier stays in play and fills the board like any other piece.
+    Ref<EndlessScore> endless = winPiece ? FindObjectOfType<EndlessScore>() : nullptr;
+    if (endless) endless->KeepInPlay(*spawnedMerge);
+    if (winPiece && !endless) {
         // The win piece is a display, out of play for good: it never merges and is never judged stuck.
         spawnedMerge->hasMerged = true;
         float restingOffset = finalRestingHeightOffset;

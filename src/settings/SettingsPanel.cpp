@@ -4,6 +4,7 @@
 
 #include "audio/SoundManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Haptics.h"
 #include "platform/ui/BindClick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -108,6 +109,17 @@ void SettingsPanel::Show() {
     ShowSwitch(soundButton, soundText, "Sound", AudioSettings::SoundOn(), onColor, offColor);
     ShowSwitch(shakeButton, shakeText, "Screen shake", FeelSettings::ShakeOn(), onColor, offColor);
     ShowSwitch(vibrationButton, vibrationText, "Vibration", FeelSettings::VibrationOn(), onColor, offColor);
+    // The switch keeps its stored value for a device that has a vibrator; this one says it has none, in a
+    // smaller type so that the line fits the row.
+    const Haptics* haptics = Haptics::Current();
+    const bool none = haptics && !haptics->available();
+    if (vibrationText) {
+        if (vibrationFontSize_ <= 0.0f) vibrationFontSize_ = vibrationText->fontSize();
+        vibrationText->SetFontSize(none ? vibrationFontSize_ * 0.6f : vibrationFontSize_);
+        if (none) vibrationText->SetText("Vibration: not available on this device");
+    }
+    if (none && vibrationButton)
+        if (Image* image = vibrationButton->gameObject().GetComponent<Image>()) image->SetColor(offColor);
     if (graphicsText)
         graphicsText->SetText(std::string("Graphics: ") + QualityChoiceName(GraphicsSettings::Quality()));
 }

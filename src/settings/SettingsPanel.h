@@ -52,6 +52,7 @@ class SettingsPanel : public Component {
 
   private:
     void Show();
+    float vibrationFontSize_ = 0.0f;  // the label's own, kept while it shows the longer "not available" line
 };
 
 }  // namespace fl

@@ -46,6 +46,27 @@ TEST(Autoplay, OneSeedPlaysTheSameLevelTheSameWay) {
     EXPECT_EQ(BotLines(first.output), BotLines(second.output));
 }
 
+TEST(Autoplay, PlaysTheEndlessBoardUntilItFillsAndReportsTheScore) {
+    // Pieces count as stuck wherever they rest, so that the board "fills" within seconds.
+    Outcome run = Flingdom(
+        "--headless --autoplay --levels 1 --scene 12 --seed 1 --set MergeOnContact.stuckYThreshold=0", 240);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<std::string> lines = BotLines(run.output);
+    ASSERT_EQ(lines.size(), 2u) << run.output;
+    EXPECT_EQ(lines[0].rfind("bot: ENDLESS (scene 12) lost on the countdown: ", 0), 0u) << lines[0];
+    // The game's first score is its first best.
+    EXPECT_NE(lines[0].find(", new)"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(", score "), std::string::npos) << lines[0];
+}
+
+TEST(Autoplay, PlaysTheDailyLevelOfTheDay) {
+    Outcome run = Flingdom("--headless --autoplay --levels 1 --scene 13 --seed 1 --date 2027-01-03", 240);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<std::string> lines = BotLines(run.output);
+    ASSERT_EQ(lines.size(), 2u) << run.output;
+    EXPECT_EQ(lines[0].rfind("bot: DAILY (scene 13) ", 0), 0u) << lines[0];
+}
+
 TEST(Autoplay, AnUnexpectedErrorLineFailsTheRunAndIsNamed) {
     Outcome run = Flingdom("--headless --autoplay --frames 30 --scene " + std::string(FL_SOURCE_DIR) +
                            "/tests/e2e/data/no_prefabs.json");

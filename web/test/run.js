@@ -2,7 +2,7 @@
 // The browser build's tests: the page in Debian's headless Chromium (software WebGL 2), driven through
 // puppeteer-core. The playtest scripts of tests/game/e2e run in the page exactly as in the native runner and
 // end with "SCRIPT PASS" or "SCRIPT FAIL <line>: <what>" on the console; the rest drive real touch events
-// through the DevTools protocol and read the game through the page's probe (platform/app/WebProbe.cpp).
+// through the DevTools protocol and read the game through the page's probe (platform/web/Probe.cpp).
 //
 //   node web/test/run.js [--page build/web] [--out build/web-test] [TEST...]
 //
@@ -37,7 +37,8 @@ const webScriptsDir = path.join(__dirname, 'scripts');
 // ------------------------------------------------------------------ a static server on 127.0.0.1
 
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-               '.data': 'application/octet-stream', '.txt': 'text/plain', '.json': 'application/json'};
+               '.data': 'application/octet-stream', '.txt': 'text/plain', '.json': 'application/json',
+               '.png': 'image/png', '.webmanifest': 'application/manifest+json'};
 // URL prefix -> folder; nothing outside these folders is ever served.
 const mounts = [['/tests/', scriptsDir], ['/tools/', path.join(scriptsDir, '..', 'tools')],
                 ['/web-tests/', webScriptsDir], ['/', pageDir]];
@@ -278,16 +279,16 @@ const tests = {
     });
   },
 
-  // The graphics tiers in the browser's WebGL. Nothing stored: Auto starts at High and, on SwiftShader,
-  // steps down to Low once it has measured Level 1's frames. The Graphics switch's row in the settings
-  // panel stores its choice, and a stored Low or High is what the page draws at after a reload, from its
-  // first frame to past Auto's measurement. Level 1 looks right in both tiers.
+  // The graphics tiers in the browser's WebGL. Nothing stored: Auto on SwiftShader, a software renderer,
+  // draws at Low from the first frame, without waiting for a measurement. The Graphics switch's row in the
+  // settings panel stores its choice, and a stored Low or High is what the page draws at after a reload,
+  // from its first frame to past Auto's measurement. Level 1 looks right in both tiers.
   async tiers(ctx) {
     await withPage(ctx, async (page) => {
       const auto = await levelOne(ctx, page, 'web-level1-auto.png');
-      if (auto.first !== 'High' || auto.last !== 'Low' || !auto.steppedDown)
+      if (auto.first !== 'Low' || auto.last !== 'Low' || !auto.told('a software WebGL renderer'))
         throw new Error(`Auto: drew at ${auto.first} and then ${auto.last}` +
-                        (auto.steppedDown ? '' : ', with no step down logged'));
+                        (auto.told('a software WebGL renderer') ? '' : ', with no software renderer logged'));
       await checkPicture(page, auto.file, 'Level 1 at Auto', levelChecks);
 
       await runScript(ctx, page, '/tests/graphics.txt');
@@ -367,10 +368,10 @@ const levelChecks = [
   {what: 'the next piece\'s red roof', box: [410, 660, 450, 690], looks: 'red', min: 0.25, max: 0.8},
   {what: 'the pause button', box: [18, 22, 30, 70], looks: 'blue', min: 0.9, max: 1},
   {what: 'the clock\'s dark plate', box: [190, 24, 205, 70], looks: 'dark', min: 0.9, max: 1},
-  {what: 'the Smash button', box: [24, 822, 70, 830], looks: 'red', min: 0.9, max: 1},
-  {what: 'the Free Drop button', box: [152, 822, 260, 830], looks: 'purple', min: 0.9, max: 1},
-  {what: 'the Swap button', box: [282, 822, 390, 830], looks: 'green', min: 0.9, max: 1},
-  {what: 'the Skip button', box: [412, 860, 470, 872], looks: 'orange', min: 0.9, max: 1},
+  {what: 'the Smash button', box: [24, 812, 70, 820], looks: 'red', min: 0.9, max: 1},
+  {what: 'the Free Drop button', box: [152, 812, 260, 820], looks: 'purple', min: 0.9, max: 1},
+  {what: 'the Swap button', box: [282, 812, 390, 820], looks: 'green', min: 0.9, max: 1},
+  {what: 'the Skip button', box: [412, 850, 470, 862], looks: 'orange', min: 0.9, max: 1},
 ];
 
 // Decodes the PNG with the browser's own decoder, in a page of its own beside the game's, and measures each
@@ -424,7 +425,9 @@ async function checkPicture(gamePage, file, what, checks) {
 
 // ------------------------------------------------------------------ main
 
-module.exports = {serve, launch, openPage, pointOf, read, until, frames, fingers, quality, startLevelOne};
+module.exports = {serve, launch, openPage, pointOf, read, until, frames, fingers, quality, startLevelOne, runScript, runBot};
+// The page as a phone app (web/test/phone-app.js).
+Object.assign(tests, require('./phone-app.js'));
 
 if (require.main === module) main();
 
@@ -447,7 +450,7 @@ async function main() {
     const log = fs.createWriteStream(path.join(outDir, name + '.log'));
     const start = Date.now();
     try {
-      await tests[name]({base, profile, log});
+      await tests[name]({base, profile, log, outDir, pageDir});
       console.log(`ok - ${name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
     } catch (e) {
       ++failed;

@@ -46,9 +46,14 @@ OverlayPart HitOverlay(const AdOverlay& overlay, glm::vec2 screen, glm::vec2 p) 
     return OverlayPart::Ad;
 }
 
-std::vector<PlacedBanner> LayoutBanners(const std::vector<AdBanner>& visible, glm::vec2 screen) {
-    float density = AdDensity(screen);
-    float bottom = 0.0f, top = screen.y;  // the free edge of each stack
+std::vector<PlacedBanner> LayoutBanners(const std::vector<AdBanner>& visible, glm::vec2 screen,
+                                        const ScreenInsets& insets) {
+    // Sized as the UI is, by the safe part of the screen.
+    float density = AdDensity(glm::max(
+        screen - glm::vec2(insets.left + insets.right, insets.top + insets.bottom), glm::vec2(1.0f)));
+    // The free edge of each stack.
+    float bottom = std::min(insets.bottom, screen.y);
+    float top = std::max(screen.y - insets.top, 0.0f);
     std::vector<PlacedBanner> out;
     for (const AdBanner& b : visible) {
         glm::vec2 size = glm::min(glm::vec2(b.width, b.height) * density, screen);

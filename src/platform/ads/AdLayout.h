@@ -10,6 +10,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/ads/AdDisplay.h"
+#include "platform/core/ScreenInsets.h"
 
 namespace fl {
 
@@ -40,12 +41,14 @@ enum class OverlayPart { None, Close, Ad };
 // the ad (a click), anywhere on the screen.
 OverlayPart HitOverlay(const AdOverlay& overlay, glm::vec2 screen, glm::vec2 p);
 
-// Banners centred across their edge at their size in dp (narrowed to the screen); a second banner on one
-// edge is stacked inwards of the first, so none hides another.
+// Banners centred across their edge at their size in dp (narrowed to the screen), inside the screen's
+// insets (a phone's home indicator, its status bar); a second banner on one edge is stacked inwards of the
+// first, so none hides another.
 struct PlacedBanner {
     AdBanner banner;
     AdRect rect;
 };
-std::vector<PlacedBanner> LayoutBanners(const std::vector<AdBanner>& visible, glm::vec2 screen);
+std::vector<PlacedBanner> LayoutBanners(const std::vector<AdBanner>& visible, glm::vec2 screen,
+                                        const ScreenInsets& insets = {});
 
 }  // namespace fl

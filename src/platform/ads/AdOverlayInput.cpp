@@ -32,7 +32,8 @@ bool AdOverlayInput::TakesPress(const InputState& state) {
         pressedPart_ = HitOverlay(*top, screen, state.pointerPosition);
         return true;
     }
-    std::vector<PlacedBanner> banners = LayoutBanners(display.visibleBanners(), screen);
+    std::vector<PlacedBanner> banners =
+        LayoutBanners(display.visibleBanners(), screen, engine_.screenInsets());
     onOverlay_ = false;
     return std::any_of(banners.begin(), banners.end(),
                        [&](const PlacedBanner& b) { return b.rect.Contains(state.pointerPosition); });

@@ -299,6 +299,7 @@ std::optional<int> AppRun::Start() {
         }
         if (options_.headless) trace_.FirstFrameShown(std::cerr);
     };
+    hooks_.stopRequested = [] { return interrupted.load(); };
     // Scripts run on the fixed step; so does the bot where the host calls the frames (a browser), where it is
     // how the page is tested.
     if (options.headless || runner_ || (platform::HostCallsFrames() && bot_))
@@ -354,6 +355,11 @@ WindowOptions WindowOptionsFor(const RunOptions& options, AppRun& run) {
     window.frames = FrameLimit(options);
     window.timePasses = options.passTimes;
     window.qualityFixed = options.quality.has_value();
+    // A fixed-step run need not wait for the display; where the host calls the frames (a browser's
+    // animation frames) the host paces them, and stops calling them while the page is hidden.
+    window.pace = !platform::HostCallsFrames() && !run.hooks().frameStep;
+    window.sleepWhileHidden = !platform::HostCallsFrames();
+    window.reportPacing = options.stats;
     window.quality = options.quality.value_or(run.storedQuality());
     if (options.realTime && run.driven()) {
         // Drawing a few times a second keeps a software renderer from holding the frames behind the clock.

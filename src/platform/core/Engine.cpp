@@ -49,6 +49,11 @@ void Engine::SetScreenSize(int width, int height) {
     settings_.screenHeight = height;
 }
 
+void Engine::SetScreenInsets(const ScreenInsets& insets) {
+    screenInsets_ = {std::max(insets.top, 0.0f), std::max(insets.bottom, 0.0f), std::max(insets.left, 0.0f),
+                     std::max(insets.right, 0.0f)};
+}
+
 // ---------------------------------------------------------------- the frame
 // Services are visited by index: one may be added lazily from inside another's callback (the tween manager on
 // the first tween a click handler starts), which would invalidate iterators.

@@ -32,6 +32,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
+#include "platform/core/ScreenInsets.h"
 #include "platform/core/Status.h"
 #include "platform/core/TimeState.h"
 
@@ -168,6 +169,9 @@ class Engine {
     int screenWidth() const { return settings_.screenWidth; }
     int screenHeight() const { return settings_.screenHeight; }
     void SetScreenSize(int width, int height);
+    const ScreenInsets& screenInsets() const { return screenInsets_; }
+    // Negative values count as none.
+    void SetScreenInsets(const ScreenInsets& insets);
 
     // Tells every live component that the app went to the background or lost focus, or came back.
     void NotifyApplicationPause(bool paused);
@@ -234,6 +238,7 @@ class Engine {
     InputSource* inputSource_ = nullptr;
     InputRouter* inputRouter_ = nullptr;
     std::mt19937 random_;
+    ScreenInsets screenInsets_;
     bool quitRequested_ = false;
 
     std::vector<Component*> live_;

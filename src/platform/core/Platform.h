@@ -8,6 +8,10 @@
 
 #include "platform/core/StdCompat.h"  // <stop_token>
 
+namespace fl {
+class HapticsBackend;
+}
+
 namespace fl::platform {
 
 // A thread of its own for work the frame must not wait on. Where the target has no threads (the browser
@@ -40,6 +44,9 @@ bool HostCallsFrames();
 // Where the host calls the frames: has it call `frame` until that returns false, then `finished` once.
 // Returns at once.
 void StartHostFrames(std::function<bool()> frame, std::function<void()> finished);
+// The target's own vibration where SDL reaches no device (a phone's browser has a vibration call of its
+// own); nullptr where SDL's haptics are the way.
+std::unique_ptr<HapticsBackend> OpenTargetHaptics();
 // Ends the process with `code`, from inside the host's frames or before they start.
 void ExitFromHost(int code);
 // The first frame was shown: the host notes when on its own clock (a browser's start-up bench reads it).

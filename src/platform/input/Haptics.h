@@ -14,6 +14,8 @@ class HapticsBackend {
     virtual ~HapticsBackend() = default;
     // `strength` from 0 to 1; false when the device cannot rumble.
     virtual bool Rumble(float strength, int milliseconds) = 0;
+    // Whether the device can vibrate at all (the settings say so when it cannot).
+    virtual bool available() const { return true; }
 };
 
 // Remembers what it was asked; never fails.
@@ -40,6 +42,7 @@ class Haptics : public EngineService {
     void Pulse(float strength, int milliseconds);
     void SetBackend(std::unique_ptr<HapticsBackend> backend);
     HapticsBackend& backend() { return *backend_; }
+    bool available() const { return backend_->available(); }
 
   private:
     std::unique_ptr<HapticsBackend> backend_;

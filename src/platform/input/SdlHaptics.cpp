@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/core/Log.h"
+#include "platform/core/Platform.h"
 
 namespace fl {
 namespace {
@@ -41,6 +42,7 @@ class SdlHaptics : public HapticsBackend {
         }
         return false;
     }
+    bool available() const override { return haptic_ || pad_; }
 
   private:
     SDL_Haptic* haptic_ = nullptr;
@@ -50,6 +52,7 @@ class SdlHaptics : public HapticsBackend {
 }  // namespace
 
 std::unique_ptr<HapticsBackend> OpenSdlHaptics() {
+    if (auto own = platform::OpenTargetHaptics()) return own;
     return std::make_unique<SdlHaptics>();
 }
 

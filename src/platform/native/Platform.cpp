@@ -6,6 +6,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/input/Haptics.h"
+
 namespace fl::platform {
 
 struct WorkerThread::Impl {
@@ -33,6 +35,10 @@ void StartHostFrames(std::function<bool()> frame, std::function<void()> finished
     while (frame()) {
     }
     finished();
+}
+
+std::unique_ptr<HapticsBackend> OpenTargetHaptics() {
+    return nullptr;
 }
 
 void ExitFromHost(int code) {

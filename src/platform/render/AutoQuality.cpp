@@ -31,4 +31,10 @@ bool AutoQuality::AddFrame(double ms) {
     return true;
 }
 
+bool AutoQuality::StepDown() {
+    if (quality_ == RenderQuality::Low) return false;
+    quality_ = RenderQuality::Low;
+    return true;
+}
+
 }  // namespace fl

@@ -2,7 +2,8 @@
 // Auto's rule for the quality tier: it starts at High. After each scene load the first kIgnored drawn frames
 // are not counted (shader compilation, the load frame itself); when the median of the kMeasured frames after
 // them misses kBudgetMs (a 60 Hz display's frame), it steps down one tier. At most one step per scene load,
-// never a step up within a run; nothing is stored, so the next run starts at High again.
+// never a step up within a run; nothing is stored, so the next run starts at High again. Whoever knows
+// before any measurement that the frames will be slow (a browser's software renderer) steps down at once.
 #include <vector>
 
 #include "platform/render/RenderQuality.h"
@@ -19,6 +20,8 @@ class AutoQuality {
     void SceneLoaded();
     // One drawn frame's time; true when it completed a measurement that stepped the tier down.
     bool AddFrame(double ms);
+    // Low for the rest of the run, without a measurement; false when it already was.
+    bool StepDown();
     RenderQuality quality() const { return quality_; }
     // The median of the last finished measurement (0 before the first).
     double lastMedianMs() const { return lastMedianMs_; }

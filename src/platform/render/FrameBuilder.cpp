@@ -235,6 +235,7 @@ void BuildBlobShadows(const std::vector<Candidate>& candidates,
 void BuildScene(Engine& engine, RenderFrame& f) {
     f.screenWidth = engine.screenWidth();
     f.screenHeight = engine.screenHeight();
+    f.screenInsets = engine.screenInsets();
     Camera* cam = Camera::main();
     if (!cam)
         for (Camera* c : LiveList<Camera>::Items())

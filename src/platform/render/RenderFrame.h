@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/core/ScreenInsets.h"
 #include "platform/render/RenderQuality.h"
 
 namespace fl {
@@ -127,6 +128,7 @@ struct RenderStats {
 struct RenderFrame {
     int screenWidth = 0;
     int screenHeight = 0;
+    ScreenInsets screenInsets;  // the engine's, for the banners' places
     ViewData view;
     LightData light;
     std::vector<MeshInstance> instances;

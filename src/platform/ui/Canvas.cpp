@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/common.hpp>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LiveList.h"
@@ -62,15 +64,22 @@ void Canvas::UpdateLayout() {
         rt->UpdateLayout();
         return;
     }
-    glm::vec2 screen(static_cast<float>(engine().screenWidth()), static_cast<float>(engine().screenHeight()));
+    // The safe part of the screen, inside its insets (at least a pixel of it, however large they are).
+    const ScreenInsets& insets = engine().screenInsets();
+    glm::vec2 full(static_cast<float>(engine().screenWidth()), static_cast<float>(engine().screenHeight()));
+    glm::vec2 origin = glm::clamp(glm::vec2(insets.left, insets.bottom), glm::vec2(0.0f),
+                                  glm::max(full - 1.0f, glm::vec2(0.0f)));
+    glm::vec2 safe = full.x > 0 && full.y > 0
+                         ? glm::max(full - origin - glm::vec2(insets.right, insets.top), glm::vec2(1.0f))
+                         : full;
     glm::vec2 ref = referenceResolution_;
     scaleFactor_ = 1.0f;
-    if (screen.x > 0 && screen.y > 0 && ref.x > 0 && ref.y > 0)
-        scaleFactor_ = std::min(screen.x / ref.x, screen.y / ref.y);
+    if (safe.x > 0 && safe.y > 0 && ref.x > 0 && ref.y > 0)
+        scaleFactor_ = std::min(safe.x / ref.x, safe.y / ref.y);
     // The rect's values are driven here; anything the data said about them is replaced.
     rt->anchorMin_ = rt->anchorMax_ = glm::vec2(0.0f);
-    rt->sizeDelta_ = screen / scaleFactor_;
-    rt->anchoredPosition_ = rt->pivot_ * screen;
+    rt->sizeDelta_ = safe / scaleFactor_;
+    rt->anchoredPosition_ = origin + rt->pivot_ * safe;
     rt->placedAt_ = glm::vec2(rt->localPosition());  // a canvas moved from outside is put back, not followed
     glm::vec3 scale(scaleFactor_);
     if (rt->localScale() != scale) rt->SetLocalScale(scale);

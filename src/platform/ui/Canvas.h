@@ -8,7 +8,8 @@
 // (a taller phone gets a taller canvas, never a cropped one). The canvas drives its own RectTransform: its
 // rect is the screen divided by the scale factor, and it is placed and scaled so that world space under it is
 // screen pixels (origin at the bottom-left, as pointer positions are). A top canvas should therefore sit at
-// the root, or under transforms that are not moved.
+// the root, or under transforms that are not moved. Where the system covers the screen's edges (the
+// engine's screen insets: a phone's status bar, its home indicator) the canvas is the part inside them.
 //
 // A canvas below another canvas is a nested one: it is laid out like any RectTransform and sorts with its top
 // canvas.

@@ -13,8 +13,10 @@
 #include "hud/TierChain.h"
 #include "launch/BallSpawner.h"
 #include "merge/MergeOnContact.h"
+#include "platform/ads/AdLayout.h"
 #include "platform/core/Time.h"
 #include "platform/render/SpriteCache.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
@@ -253,6 +255,49 @@ TEST(HudLayout, StaysOnScreenWithoutOverlapsAtEveryWindowShape) {
         apart({"Canvas/HUD/PowerUps/Smash", "Canvas/HUD/PowerUps/FreeDrop", "Canvas/HUD/PowerUps/Swap",
                "Canvas/HUD/PowerUps/Skip"});
         apart({"Canvas/ObjectivePanel/Box/Tiers", "Canvas/ObjectivePanel/Box/CloseButton"});
+    }
+}
+
+// A standard banner at the bottom keeps at least 8 CSS pixels of clear space from every control of a level,
+// at phone sizes from the smallest to the largest (with and without a status bar and home indicator) and in
+// the desktop window: a tap meant for a power-up never lands on the ad. Screens are in CSS pixels; the
+// layout scales with the screen, not the pixel ratio. With insets, the top bar and the banner keep inside.
+TEST(HudLayout, TheBannerKeepsClearOfEveryControl) {
+    struct Case {
+        glm::ivec2 screen;
+        ScreenInsets insets;
+    };
+    const ScreenInsets notch{47, 34, 0, 0};
+    for (const auto& [screen, insets] :
+         {Case{{320, 568}, {}}, Case{{360, 640}, {}}, Case{{375, 667}, {}}, Case{{390, 844}, {}},
+          Case{{390, 844}, notch}, Case{{412, 915}, {}}, Case{{430, 932}, notch}, Case{{540, 960}, {}}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y) + " insets " +
+                     std::to_string(insets.top) + "/" + std::to_string(insets.bottom));
+        GameWorld world;
+        world.engine.SetScreenSize(screen.x, screen.y);
+        world.engine.SetScreenInsets(insets);
+        ASSERT_TRUE(world.LoadScene(2));
+        ASSERT_TRUE(world.Click("Canvas/ObjectivePanel/Box/CloseButton"));
+        world.Seconds(0.5f);
+        std::vector<PlacedBanner> banners = LayoutBanners({AdBanner{}}, glm::vec2(screen), insets);
+        ASSERT_EQ(banners.size(), 1u);
+        EXPECT_GE(banners[0].rect.min.y, insets.bottom) << "the banner under the home indicator";
+        const float bannerTop = banners[0].rect.max.y;
+        for (const char* top : {"Canvas/HUD/TopBar/PauseButton", "Canvas/HUD/TopBar/TimerFrame"}) {
+            GameObject* go = world.Find(top);
+            ASSERT_TRUE(go) << top;
+            EXPECT_LE(static_cast<RectTransform&>(go->transform()).GetWorldCorners()[2].y,
+                      static_cast<float>(screen.y) - insets.top)
+                << top << " under the status bar";
+        }
+        int controls = 0;
+        for (Button* button : world.FindComponents<Button>()) {
+            if (!button->gameObject().activeInHierarchy()) continue;
+            ++controls;
+            float bottom = static_cast<RectTransform&>(button->transform()).GetWorldCorners()[0].y;
+            EXPECT_GE(bottom - bannerTop, 8.0f) << button->gameObject().name();
+        }
+        EXPECT_GE(controls, 5) << "the pause button and the power-ups";
     }
 }
 

@@ -9,8 +9,10 @@
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/NullAudio.h"
+#include "platform/input/Haptics.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "settings/AudioSettings.h"
 #include "settings/SettingsPanel.h"
 
@@ -84,6 +86,34 @@ TEST_F(SettingsPanelTest, MenuTogglesActAtOnceAndAreStoredAndThePausePanelShowsT
     world.Back();
     EXPECT_TRUE(world.Shown(pause + "/GearButton"));
     EXPECT_FALSE(world.Shown(pause + "/Panel"));
+}
+
+// A device that cannot vibrate: the row says so, whatever the stored switch; with a vibrator back, the
+// stored switch shows again.
+TEST_F(SettingsPanelTest, TheVibrationRowSaysWhenTheDeviceCannotVibrate) {
+    struct NoVibrator : HapticsBackend {
+        bool Rumble(float, int) override { return false; }
+        bool available() const override { return false; }
+    };
+    Haptics* haptics = world.engine.GetService<Haptics>();
+    ASSERT_NE(haptics, nullptr);
+    haptics->SetBackend(std::make_unique<NoVibrator>());
+    const std::string menu = kMenu;
+    const Label* label = world.Get<Label>(menu + "/Panel/Box/Vibration/Text");
+    ASSERT_NE(label, nullptr);
+    const float designed = label->fontSize();
+    ASSERT_TRUE(world.Click(menu + "/GearButton"));
+    EXPECT_EQ(world.Text(menu + "/Panel/Box/Vibration/Text"), "Vibration: not available on this device");
+    EXPECT_LT(label->fontSize(), designed) << "the longer line in smaller type, to fit the row";
+    const SettingsPanel* panel = world.Get<SettingsPanel>(menu);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(world.Get<Image>(menu + "/Panel/Box/Vibration")->color(), panel->offColor);
+    ASSERT_TRUE(world.Click(menu + "/Panel/Box/Close"));
+
+    haptics->SetBackend(std::make_unique<NullHaptics>());
+    ASSERT_TRUE(world.Click(menu + "/GearButton"));
+    EXPECT_EQ(world.Text(menu + "/Panel/Box/Vibration/Text"), "Vibration: On");
+    EXPECT_EQ(label->fontSize(), designed);
 }
 
 }  // namespace

@@ -19,13 +19,16 @@ class DataFiles : public ::testing::Test {
     GameWorld world;
 };
 
-TEST_F(DataFiles, TheSceneListIsSplashMenuAndTenLevels) {
+TEST_F(DataFiles, TheSceneListIsSplashMenuAndTenLevelsThenTheModes) {
     const auto& list = world.engine.sceneList();
-    ASSERT_EQ(list.size(), 12u);
+    ASSERT_EQ(list.size(), 14u);
     EXPECT_EQ(list[0].name, "Splash");
     EXPECT_EQ(list[1].name, "MainMenu");
     for (int level = 1; level <= 10; ++level)
         EXPECT_EQ(list[static_cast<size_t>(level + 1)].name, "Level" + std::to_string(level));
+    // After the ten levels, so that no level's number moves.
+    EXPECT_EQ(list[12].name, "Endless");
+    EXPECT_EQ(list[13].name, "Daily");
 }
 
 TEST_F(DataFiles, EverySceneOfTheListLoads) {

@@ -70,6 +70,14 @@ TEST(AdLayout, BannersSitAtTheirEdgeCentredAndStackWithoutHidingEachOther) {
     EXPECT_EQ(placed[2].rect.max, glm::vec2(510, 960));
     EXPECT_EQ(placed[3].rect.min, glm::vec2(0, 750)) << "a leaderboard narrowed to the screen";
     EXPECT_EQ(placed[3].rect.max, glm::vec2(540, 885));
+
+    // Inside the insets (a home indicator, a status bar), sized by the safe part of the screen.
+    placed = LayoutBanners({banner(ScreenEdge::Bottom, 320, 50), banner(ScreenEdge::Top, 320, 50)},
+                           {540, 1020}, {40, 20, 0, 0});
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_EQ(placed[0].rect.min, glm::vec2(30, 20));
+    EXPECT_EQ(placed[0].rect.max, glm::vec2(510, 95));
+    EXPECT_EQ(placed[1].rect.max, glm::vec2(510, 980));
 }
 
 }  // namespace

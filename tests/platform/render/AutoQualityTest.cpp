@@ -97,5 +97,30 @@ TEST(AutoQuality, TheServiceDrawsAtTheChoiceAndAFixedChoiceHoldsForTheRun) {
     EXPECT_EQ(s.Drawn(), RenderQuality::High);
 }
 
+// A step down told before any frame (the browser's software renderer): Low from the first frame drawn and
+// for the rest of the run, only while the choice is Auto.
+TEST(AutoQuality, AStepDownToldBeforeTheFirstFrameHoldsOnlyForAuto) {
+    Service s;
+    s.render.StepAutoDown("a software renderer");
+    EXPECT_EQ(s.Drawn(), RenderQuality::Low);
+    s.engine.Frame(1.0f / 60);
+    for (int i = 0; i < 200; ++i)
+        s.render.FrameShown(2, 1);
+    EXPECT_EQ(s.Drawn(), RenderQuality::Low) << "fast frames never bring High back";
+
+    for (QualityChoice choice : {QualityChoice::High, QualityChoice::Low}) {
+        Service chosen;
+        chosen.render.SetQualityChoice(choice);
+        chosen.render.StepAutoDown("a software renderer");
+        EXPECT_EQ(chosen.Drawn(), choice == QualityChoice::High ? RenderQuality::High : RenderQuality::Low);
+        chosen.render.SetQualityChoice(QualityChoice::Auto);
+        EXPECT_EQ(chosen.Drawn(), RenderQuality::High) << "a stored tier is not Auto's pick";
+    }
+    Service fixed;
+    fixed.render.FixQualityChoice(QualityChoice::High);
+    fixed.render.StepAutoDown("a software renderer");
+    EXPECT_EQ(fixed.Drawn(), RenderQuality::High);
+}
+
 }  // namespace
 }  // namespace fl::test

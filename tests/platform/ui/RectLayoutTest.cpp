@@ -21,11 +21,12 @@ struct Expected {
     glm::vec2 bottomLeft, topRight;  // screen pixels
 };
 
-// One canvas, laid out at a window size; each box's corners in screen pixels.
+// One canvas, laid out at a window size and its insets; each box's corners in screen pixels.
 struct SizeCase {
     int width, height;
     float scale;
     std::vector<Expected> boxes;
+    ScreenInsets insets = {};
 };
 
 const std::vector<Layout> kBoxes = {
@@ -54,6 +55,24 @@ TEST(RectLayout, AnchorsPivotAndPositionGiveCornersAtTwoWindowSizes) {
           {{960, 2330}, {1060, 2380}},
           {{20, 20}, {1060, 2380}},
           {{0, 10}, {1080, 160}}}},
+        // the same phone with a status bar (100) and a home indicator (60): the canvas is what lies between
+        {1080,
+         2400,
+         1.0f,
+         {{{540, 930}, {740, 1030}},
+          {{960, 2230}, {1060, 2280}},
+          {{20, 80}, {1060, 2280}},
+          {{0, 70}, {1080, 220}}},
+         {100, 60, 0, 0}},
+        // insets on every side of the half-reference window: the scale follows the narrower safe width
+        {540,
+         960,
+         0.45f,
+         {{{270, 369}, {360, 414}},
+          {{459, 895.5f}, {504, 918}},
+          {{36, 45}, {504, 918}},
+          {{27, 40.5f}, {513, 108}}},
+         {33, 36, 27, 27}},
     };
     UiWorld w(sizes[0].width, sizes[0].height);
     RectTransform& canvas = w.MakeCanvas();
@@ -68,6 +87,7 @@ TEST(RectLayout, AnchorsPivotAndPositionGiveCornersAtTwoWindowSizes) {
     }
     for (const SizeCase& size : sizes) {
         w.engine.SetScreenSize(size.width, size.height);
+        w.engine.SetScreenInsets(size.insets);
         w.Frame();
         EXPECT_FLOAT_EQ(canvas.gameObject().GetComponent<Canvas>()->scaleFactor(), size.scale);
         for (size_t i = 0; i < boxes.size(); ++i) {
