@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "SaveWorld.h"
+#include "game/StoredKeys.h"
 #include "platform/store/Prefs.h"
 #include "support/FileSizeLimit.h"
 
@@ -38,9 +39,9 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
 // span many pages (so that a cut or an overwritten page lands inside the table).
 void WriteProgress(const TempFolder& folder) {
     PrefsStore store(PrefsSettings{.directory = folder.path().string()});
-    store.SetInt("GAME_COINS_TOTAL", 77);
-    store.SetInt("GAME_LEVEL_INDEX", 6);
-    store.SetInt("UserAge", 30);
+    store.SetInt(StoredKeys::CoinsTotal, 77);
+    store.SetInt(StoredKeys::LevelIndex, 6);
+    store.SetInt(StoredKeys::UserAge, 30);
     for (int i = 0; i < 3000; ++i)
         store.SetInt("level-score-" + std::to_string(i), i);
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "SaveWorld.h"
+#include "game/StoredKeys.h"
 #include "platform/store/PrefsFile.h"
 
 namespace fl::test::reliability {
@@ -37,8 +38,8 @@ std::string ReadBytes(const fs::path& path) {
 
 void WriteStore(const fs::path& folder, int coins) {
     PrefsStore store(PrefsSettings{.directory = folder.string()});
-    store.SetInt("GAME_COINS_TOTAL", coins);
-    store.SetInt("GAME_LEVEL_INDEX", 6);
+    store.SetInt(StoredKeys::CoinsTotal, coins);
+    store.SetInt(StoredKeys::LevelIndex, 6);
 }
 
 std::vector<fs::path> SetAside(const fs::path& folder) {
@@ -174,7 +175,7 @@ void CommitToTheLogOnly(const fs::path& folder, int coins) {
         PrefsFile file;
         PrefsValues values;
         if (file.Open((folder / "prefs.db").string(), values).error != PrefsOpenError::None) _exit(2);
-        if (!file.Commit(false, {{"GAME_COINS_TOTAL", coins}})) _exit(3);
+        if (!file.Commit(false, {{StoredKeys::CoinsTotal, coins}})) _exit(3);
         _exit(0);
     }
     int status = 0;
@@ -249,8 +250,8 @@ TEST(ReadOnlySaveFolderDeathTest, ARunThatCouldNotReadTheFileNeverWritesOverIt) 
     WriteStore(folder.path(), 500);
     EXPECT_EXIT(UnreadableFolderNeverOverwritesTheFile(folder.path()), ::testing::ExitedWithCode(0), "");
     PrefsStore store(PrefsSettings{.directory = folder.path().string()});
-    EXPECT_EQ(store.GetInt("GAME_COINS_TOTAL"), 500);
-    EXPECT_EQ(store.GetInt("GAME_LEVEL_INDEX"), 6);
+    EXPECT_EQ(store.GetInt(StoredKeys::CoinsTotal), 500);
+    EXPECT_EQ(store.GetInt(StoredKeys::LevelIndex), 6);
 }
 
 // ---------------------------------------------------------------- the folder deleted while the game runs
@@ -420,7 +421,7 @@ TEST(LockedStore, AtExitALockLetGoSoonIsWaitedForAndOneHeldOnIsReportedWithWhatW
         EXPECT_EQ(log.Contains(LogLevel::Error, report), !letGo);
         holder.Release();
         PrefsStore store(PrefsSettings{.directory = folder.path().string()});
-        EXPECT_EQ(store.GetInt("GAME_COINS_TOTAL"), letGo ? 77 + credited : 77);
+        EXPECT_EQ(store.GetInt(StoredKeys::CoinsTotal), letGo ? 77 + credited : 77);
     }
 }
 

@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "SaveWorld.h"
+#include "game/StoredKeys.h"
 #include "levels/LevelResults.h"
 
 namespace fl::test::reliability {
@@ -114,8 +115,8 @@ class KilledWhileSaving : public ::testing::TestWithParam<Saver> {};
 
 TEST_P(KilledWhileSaving, EveryReturnedSaveSurvivesAndTheStoreStaysSound) {
     const Saver saver = GetParam();
-    const std::string key = saver == Saver::Coins   ? "GAME_COINS_TOTAL"
-                            : saver == Saver::Level ? "GAME_LEVEL_INDEX"
+    const std::string key = saver == Saver::Coins   ? StoredKeys::CoinsTotal
+                            : saver == Saver::Level ? StoredKeys::LevelIndex
                                                     : LevelResults::BestTimeKey(2);
     TempFolder folder;
     constexpr unsigned kSeed = 20240611;

@@ -8,6 +8,7 @@
 #include "ads/AdsManager.h"
 #include "ads/MultipleAdsManager.h"
 #include "economy/ScoreManager.h"
+#include "game/StoredKeys.h"
 #include "game/support/GameWorld.h"
 #include "platform/data/DataLoader.h"
 #include "platform/store/PrefsStore.h"
@@ -28,7 +29,7 @@ std::string CoinLabel() {
 TEST(OutOfRange, ABalanceBelowZeroIsReadAsZeroAndTheLargestOneNeverWraps) {
     {
         GameWorld world;
-        Store(world).SetInt("GAME_COINS_TOTAL", INT_MIN);
+        Store(world).SetInt(StoredKeys::CoinsTotal, INT_MIN);
         ASSERT_TRUE(world.LoadScene(2));
         EXPECT_EQ(CoinLabel(), "Coin: 0");
         EXPECT_TRUE(world.log.Contains(LogLevel::Warning, "Stored coin balance " + std::to_string(INT_MIN) +
@@ -36,15 +37,15 @@ TEST(OutOfRange, ABalanceBelowZeroIsReadAsZeroAndTheLargestOneNeverWraps) {
         ASSERT_TRUE(ScoreManager::Instance);
         EXPECT_FALSE(ScoreManager::Instance->TryDeductScore(5));
         ScoreManager::Instance->AddScore(3);
-        EXPECT_EQ(Store(world).GetInt("GAME_COINS_TOTAL"), 3);
+        EXPECT_EQ(Store(world).GetInt(StoredKeys::CoinsTotal), 3);
     }
     GameWorld world;
-    Store(world).SetInt("GAME_COINS_TOTAL", INT_MAX);
+    Store(world).SetInt(StoredKeys::CoinsTotal, INT_MAX);
     ASSERT_TRUE(world.LoadScene(2));
     EXPECT_EQ(CoinLabel(), "Coin: " + std::to_string(INT_MAX));
     ASSERT_TRUE(ScoreManager::Instance);
     ScoreManager::Instance->AddScore(10);
-    EXPECT_EQ(Store(world).GetInt("GAME_COINS_TOTAL"), INT_MAX);
+    EXPECT_EQ(Store(world).GetInt(StoredKeys::CoinsTotal), INT_MAX);
     EXPECT_TRUE(ScoreManager::Instance->TryDeductScore(10));
     EXPECT_EQ(CoinLabel(), "Coin: " + std::to_string(INT_MAX - 10));
 }
@@ -53,14 +54,14 @@ TEST(OutOfRange, APlayFromASavedLevelFarOutsideTheListStartsLevelOneAndSavesIt) 
     for (int stored : {INT_MIN, -5, 1000000, INT_MAX}) {
         SCOPED_TRACE(stored);
         GameWorld world;
-        Store(world).SetInt("GAME_LEVEL_INDEX", stored);
-        Store(world).SetInt("UserAge", 30);  // past the age panel, which would lie over the menu
-        ASSERT_TRUE(world.LoadScene(0));     // the splash holds the progress manager
+        Store(world).SetInt(StoredKeys::LevelIndex, stored);
+        Store(world).SetInt(StoredKeys::UserAge, 30);  // past the age panel, which would lie over the menu
+        ASSERT_TRUE(world.LoadScene(0));               // the splash holds the progress manager
         ASSERT_TRUE(world.LoadScene(1));
         ASSERT_TRUE(world.Click("Canvas/PlayButton"));
         world.FinishSceneLoad();
         EXPECT_EQ(world.sceneIndex(), 2);
-        EXPECT_EQ(Store(world).GetInt("GAME_LEVEL_INDEX"), 2);
+        EXPECT_EQ(Store(world).GetInt(StoredKeys::LevelIndex), 2);
         EXPECT_TRUE(
             world.log.Contains(LogLevel::Warning, "Saved scene index " + std::to_string(stored) +
                                                       " is invalid or Max Level reached/loop triggered. "
@@ -84,7 +85,7 @@ TEST(OutOfRange, AnAgeOfMinusFiveStartsNoAdsAndOneOfAThousandStartsThem) {
         MultipleAdsManager& router = *MultipleAdsManager::Instance.get();
         ASSERT_TRUE(router.adsManager);
 
-        Store(world).SetInt("UserAge", age);
+        Store(world).SetInt(StoredKeys::UserAge, age);
         router.AdsInitialization();
         world.Seconds(1.0f);
         const bool adult = age > 13;

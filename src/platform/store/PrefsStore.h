@@ -44,10 +44,7 @@
 
 namespace fl {
 
-class PrefsFile;
 class WalSyncer;
-struct PrefsOpenResult;
-enum class PrefsFailure;
 
 struct PrefsSettings {
     std::string directory;  // the per-user data directory or --save-dir; created when missing

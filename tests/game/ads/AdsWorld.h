@@ -8,6 +8,7 @@
 #include "ads/AdsManager.h"
 #include "ads/AppodealManager.h"
 #include "ads/MultipleAdsManager.h"
+#include "game/StoredKeys.h"
 #include "game/support/GameWorld.h"
 #include "platform/ads/AdMobTestNetwork.h"
 #include "platform/ads/AdsService.h"
@@ -38,7 +39,7 @@ struct AdsWorld : GameWorld {
     AdDisplay& display() { return ads().display(); }
 
     void StoreAge(int age) {
-        Prefs::SetInt("UserAge", age);
+        Prefs::SetInt(StoredKeys::UserAge, age);
         Prefs::Save();
     }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AdsWorld.h"
+#include "game/StoredKeys.h"
 #include "platform/data/DataLoader.h"
 
 namespace fl::test {
@@ -30,7 +31,7 @@ TEST(ShippedRouter, TemplateStartsTheAdMobChannelForAnAdult) {
     EXPECT_TRUE(router.adsManager->gameObject().activeSelf());
     EXPECT_EQ(router.appodealManager->APP_KEY.size(), 48u);
 
-    Prefs::SetInt("UserAge", 30);
+    Prefs::SetInt(StoredKeys::UserAge, 30);
     router.AdsInitialization();
     EXPECT_EQ(router.adsManager->interstitialUnitInUse(), "ca-app-pub-3940256099942544/1033173712");
     w.Frames(60);

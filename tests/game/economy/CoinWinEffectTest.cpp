@@ -9,6 +9,7 @@
 #include "economy/CoinWinEffect.h"
 #include "economy/ScoreManager.h"
 #include "flow/GameManager.h"
+#include "game/StoredKeys.h"
 #include "game/economy/EconomyWorld.h"
 #include "levels/LevelProgressManager.h"
 #include "platform/ads/AdsService.h"
@@ -349,7 +350,7 @@ TEST(CoinWinEffect, TheNextSceneWithAndWithoutTheProgressManager) {
 // The ad router kept across loads, with the AdMob channel in use when `admob` is set (none otherwise),
 // started for an adult player.
 MultipleAdsManager& Router(EconomyWorld& w, bool admob) {
-    Prefs::SetInt("UserAge", 30);
+    Prefs::SetInt(StoredKeys::UserAge, 30);
     GameObject* root = w.engine.CreateObject("Ads");
     root->SetActive(false);
     auto* router = root->AddComponent<MultipleAdsManager>();

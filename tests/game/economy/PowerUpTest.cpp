@@ -7,6 +7,7 @@
 
 #include "economy/ScoreManager.h"
 #include "flow/GameManager.h"
+#include "game/StoredKeys.h"
 #include "game/economy/PowerUpWorld.h"
 #include "levels/LevelProgressManager.h"
 #include "levels/MoveManager.h"
@@ -18,7 +19,7 @@
 namespace fl::test::powerups {
 namespace {
 
-constexpr const char* kLevelIndexKey = "GAME_LEVEL_INDEX";
+constexpr const char* kLevelIndexKey = StoredKeys::LevelIndex;
 
 TEST_F(PowerUpTest, FreeUsesCostNothingAndThePriceTagShowsOnceTheyAreSpent) {
     level.Open(20);

@@ -12,6 +12,7 @@
 #include "ads/MultipleAdsManager.h"
 #include "economy/PowerUpManager.h"
 #include "economy/ScoreManager.h"
+#include "game/StoredKeys.h"
 #include "game/support/GameWorld.h"
 #include "launch/BallSpawner.h"
 #include "levels/LevelManager.h"
@@ -74,7 +75,7 @@ class PowerUpLevel {
     // A stand-in ad router: with the AdMob test channel (its rewarded ad loaded unless `child`) or with no
     // channel in use.
     void MakeRouter(bool withAdMob, bool child = false) {
-        Prefs::SetInt("UserAge", child ? 10 : 30);
+        Prefs::SetInt(StoredKeys::UserAge, child ? 10 : 30);
         GameObject* root = world.engine.CreateObject("Ads");
         root->SetActive(false);
         auto* router = root->AddComponent<MultipleAdsManager>();

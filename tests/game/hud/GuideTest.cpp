@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "flow/GameManager.h"
+#include "game/StoredKeys.h"
 #include "game/support/GameWorld.h"
 #include "hud/ThrowGuide.h"
 #include "launch/BallSpawner.h"
@@ -79,7 +80,7 @@ TEST(DangerHint, TheFirstCountdownEverExplainsTheRedLineAndNoLaterOne) {
     game.StartGameOverCountdown();
     world.Frame();
     EXPECT_TRUE(world.Shown(kDangerLine));
-    EXPECT_EQ(Prefs::GetInt("GUIDE_DANGER_DONE", 0), 1);
+    EXPECT_EQ(Prefs::GetInt(StoredKeys::DangerHintDone, 0), 1);
     world.Seconds(1.0f);
     game.CancelGameOverCountdown();
     world.Frame();

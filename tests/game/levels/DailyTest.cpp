@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/StoredKeys.h"
 #include "game/support/GameWorld.h"
 #include "levels/LevelManager.h"
 #include "platform/core/LocalDate.h"
@@ -98,7 +99,7 @@ TEST(Daily, TheMenuNamesTheDayAndAWinPaysStoresTheDayAndGoesBackToTheMenu) {
     CivilDate day = *LocalDate::Parse(days.front().date);
     FixedToday today(day);
     GameWorld world;
-    Prefs::SetInt("UserAge", 30);  // the age prompt has been answered
+    Prefs::SetInt(StoredKeys::UserAge, 30);  // the age prompt has been answered
     ASSERT_TRUE(world.LoadScene(kMenu));
     EXPECT_EQ(world.Text("Canvas/DailyButton/Text"), "Daily - " + days.front().date);
 
@@ -111,7 +112,7 @@ TEST(Daily, TheMenuNamesTheDayAndAWinPaysStoresTheDayAndGoesBackToTheMenu) {
     EXPECT_GT(reward, 0);
     ASSERT_TRUE(WinTheLevel(world));
     world.Seconds(5.0f);  // every coin lands
-    EXPECT_EQ(Prefs::GetInt("GAME_COINS_TOTAL", 0), reward);
+    EXPECT_EQ(Prefs::GetInt(StoredKeys::CoinsTotal, 0), reward);
     EXPECT_EQ(Prefs::GetInt("DAILY_LAST_WON", 0), LocalDate::ToNumber(day));
     EXPECT_EQ(Prefs::GetInt("DAILY_STREAK", 0), 1);
 
@@ -119,7 +120,7 @@ TEST(Daily, TheMenuNamesTheDayAndAWinPaysStoresTheDayAndGoesBackToTheMenu) {
     world.Seconds(2.0f);
     world.FinishSceneLoad();
     EXPECT_EQ(world.sceneIndex(), kMenu);
-    EXPECT_FALSE(Prefs::HasKey("GAME_LEVEL_INDEX"));
+    EXPECT_FALSE(Prefs::HasKey(StoredKeys::LevelIndex));
     EXPECT_EQ(world.Text("Canvas/DailyButton/Text"), "Daily - " + days.front().date + "\nStreak: 1 day");
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/GameManager.h"
+#include "game/StoredKeys.h"
 #include "game/support/GameWorld.h"
 #include "launch/BallSpawner.h"
 #include "levels/EndlessScore.h"
@@ -69,7 +70,7 @@ TEST(Endless, MergesScoreByTheTableAndOnlyTheDangerZoneEndsIt) {
 
     // A Castle wins nothing: no coins, no win panel; no clock and no move budget end the game.
     world.Seconds(400.0f);
-    EXPECT_EQ(Prefs::GetInt("GAME_COINS_TOTAL", 0), 0);
+    EXPECT_EQ(Prefs::GetInt(StoredKeys::CoinsTotal, 0), 0);
     EXPECT_FALSE(world.Shown("Canvas/WinPanel"));
     EXPECT_FALSE(world.Shown("Canvas/GameOverPanel"));
     EXPECT_FALSE(world.Shown("Canvas/HUD/PowerUps/Skip"));  // Skip would leave for the levels
@@ -81,7 +82,7 @@ TEST(Endless, MergesScoreByTheTableAndOnlyTheDangerZoneEndsIt) {
     EXPECT_TRUE(world.Shown("Canvas/GameOverPanel/Box/Retry"));
     EXPECT_TRUE(world.Shown("Canvas/GameOverPanel/Box/Menu"));
     EXPECT_EQ(Prefs::GetInt("ENDLESS_PLAYS", 0), 1);
-    EXPECT_EQ(Prefs::GetInt("GAME_LEVEL_INDEX", 2), 2);  // the levels' progress is left alone
+    EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelIndex, 2), 2);  // the levels' progress is left alone
 }
 
 TEST(Endless, TheBestIsNeverLoweredAndNewBestOnlyWhenBeaten) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "economy/CoinWinEffect.h"
+#include "game/StoredKeys.h"
 #include "game/support/GameWorld.h"
 #include "hud/WinResultsPanel.h"
 #include "levels/LevelManager.h"
@@ -37,32 +38,32 @@ TEST(LevelResults, AWinIsStoredAsItsCoinsStartToFlyAndAWorseOneLowersNothing) {
     ASSERT_TRUE(level);
     // Stored before a single coin has landed.
     ASSERT_TRUE(level->coinWinEffect && level->coinWinEffect->isCoinEffectRunning());
-    EXPECT_EQ(Prefs::GetInt("LEVEL_BEST_MOVES_2", -1), 35);
-    EXPECT_EQ(Prefs::GetInt("LEVEL_BEST_TIME_2", -1), 40);
-    EXPECT_EQ(Prefs::GetInt("LEVEL_STARS_2", -1), level->StarsFor(40, 35));
-    EXPECT_EQ(Prefs::GetInt("LEVEL_FURTHEST", -1), 2);
+    EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelBestMoves(2), -1), 35);
+    EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelBestTime(2), -1), 40);
+    EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelStars(2), -1), level->StarsFor(40, 35));
+    EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelFurthest, -1), 2);
     EXPECT_FALSE(level->winRecord().newBest) << "a first win has no best to beat";
     EXPECT_TRUE(world.Logged(
         "Level 2 won in 40 s with 35 moves left: " + std::to_string(level->StarsFor(40, 35)) + " stars."));
-    const int bestStars = Prefs::GetInt("LEVEL_STARS_2", -1);
+    const int bestStars = Prefs::GetInt(StoredKeys::LevelStars(2), -1);
 
     // Slower and with fewer moves left: nothing is lowered, and it is no new best.
     Win(world, kLevel2Scene, 90.0f, 40);
     level = LevelManager::Instance.get();
     EXPECT_EQ(level->StarsFor(90, 5), 1);
-    EXPECT_EQ(Prefs::GetInt("LEVEL_STARS_2", -1), bestStars);
-    EXPECT_EQ(Prefs::GetInt("LEVEL_BEST_MOVES_2", -1), 35);
-    EXPECT_EQ(Prefs::GetInt("LEVEL_BEST_TIME_2", -1), 40);
+    EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelStars(2), -1), bestStars);
+    EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelBestMoves(2), -1), 35);
+    EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelBestTime(2), -1), 40);
     EXPECT_FALSE(level->winRecord().newBest);
 
     // Level 1 afterwards keeps the furthest at 2; a better Level 2 is a new best.
     Win(world, kLevel1Scene, 20.0f, 0);
-    EXPECT_EQ(Prefs::GetInt("LEVEL_FURTHEST", -1), 2);
-    EXPECT_FALSE(Prefs::HasKey("LEVEL_BEST_MOVES_1")) << "Level 1 has no move budget";
+    EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelFurthest, -1), 2);
+    EXPECT_FALSE(Prefs::HasKey(StoredKeys::LevelBestMoves(1))) << "Level 1 has no move budget";
     Win(world, kLevel2Scene, 30.0f, 2);
     EXPECT_TRUE(LevelManager::Instance->winRecord().newBest);
-    EXPECT_EQ(Prefs::GetInt("LEVEL_BEST_MOVES_2", -1), 43);
-    EXPECT_EQ(Prefs::GetInt("LEVEL_BEST_TIME_2", -1), 30);
+    EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelBestMoves(2), -1), 43);
+    EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelBestTime(2), -1), 30);
 }
 
 TEST(LevelResults, TheClockCountsPlayedGameTimeOnlyAndStopsAtTheWin) {
@@ -80,7 +81,7 @@ TEST(LevelResults, TheClockCountsPlayedGameTimeOnlyAndStopsAtTheWin) {
     level.OnWinPieceCreated({0, 1, 0});
     world.Seconds(5.0f);
     EXPECT_NEAR(level.playClock, 15.0, 0.1);
-    EXPECT_EQ(Prefs::GetInt("LEVEL_BEST_TIME_2", -1), 15);
+    EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelBestTime(2), -1), 15);
 }
 
 TEST(LevelResults, StarsOnTimeForTimedLevelsAndOnMovesLeftForTheOthers) {
@@ -114,16 +115,16 @@ TEST(LevelResults, StarsOnTimeForTimedLevelsAndOnMovesLeftForTheOthers) {
 
 TEST(LevelResults, ValuesOutOfRangeReadAsAbsent) {
     GameWorld world;
-    Prefs::SetInt("LEVEL_STARS_3", 9);
-    Prefs::SetInt("LEVEL_BEST_TIME_3", -4);
-    Prefs::SetInt("LEVEL_FURTHEST", 77);
+    Prefs::SetInt(StoredKeys::LevelStars(3), 9);
+    Prefs::SetInt(StoredKeys::LevelBestTime(3), -4);
+    Prefs::SetInt(StoredKeys::LevelFurthest, 77);
     LevelRecord r = LevelResults::Read(3);
     EXPECT_EQ(r.stars, 0);
     EXPECT_FALSE(r.bestSeconds);
     EXPECT_EQ(LevelResults::Furthest(), 0);
     LevelResults::Clear();
-    EXPECT_FALSE(Prefs::HasKey("LEVEL_STARS_3"));
-    EXPECT_FALSE(Prefs::HasKey("LEVEL_FURTHEST"));
+    EXPECT_FALSE(Prefs::HasKey(StoredKeys::LevelStars(3)));
+    EXPECT_FALSE(Prefs::HasKey(StoredKeys::LevelFurthest));
 }
 
 // Wins Level 2 (untimed, 45 moves) with 10 throws spent after `seconds`, and runs until its panel is up.
@@ -176,13 +177,13 @@ TEST(WinPanel, ReplayAndMenuSaveTheNextLevelFirst) {
     ASSERT_TRUE(world.Click("Canvas/WinPanel/Box/Replay"));
     world.FinishSceneLoad();
     EXPECT_EQ(world.sceneIndex(), kLevel2Scene) << "the same level again";
-    EXPECT_EQ(Prefs::GetInt("GAME_LEVEL_INDEX", -1), kLevel2Scene + 1);
+    EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelIndex, -1), kLevel2Scene + 1);
 
     WinToPanel(world, 10.0f);
     ASSERT_TRUE(world.Click("Canvas/WinPanel/Box/Menu"));
     world.FinishSceneLoad();
     EXPECT_EQ(world.sceneIndex(), 1);
-    EXPECT_EQ(Prefs::GetInt("GAME_LEVEL_INDEX", -1), kLevel2Scene + 1);
+    EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelIndex, -1), kLevel2Scene + 1);
 }
 
 }  // namespace

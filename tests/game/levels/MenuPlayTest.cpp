@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "game/StoredKeys.h"
 #include "game/economy/EconomyWorld.h"
 #include "levels/LevelProgressManager.h"
 #include "levels/MainMenu.h"
@@ -62,7 +63,7 @@ TEST(MainMenu, PlayOpensTheSavedLevelOrCorrectsABadOne) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
         TempFolder dir;
         EconomyWorld w(dir.path());
-        if (c.stored) w.prefs().SetInt("GAME_LEVEL_INDEX", *c.stored);
+        if (c.stored) w.prefs().SetInt(StoredKeys::LevelIndex, *c.stored);
         Menu(w, true);
         Play(w);
         EXPECT_EQ(w.activeScene(), c.loads);
@@ -71,7 +72,7 @@ TEST(MainMenu, PlayOpensTheSavedLevelOrCorrectsABadOne) {
                                    "MainMenu attempting to load saved level index: " + std::to_string(n)));
         EXPECT_EQ(w.log.Contains(LogLevel::Warning, Invalid(n)), c.loads != n);
         std::optional<int> after;
-        if (w.prefs().HasKey("GAME_LEVEL_INDEX")) after = w.prefs().GetInt("GAME_LEVEL_INDEX");
+        if (w.prefs().HasKey(StoredKeys::LevelIndex)) after = w.prefs().GetInt(StoredKeys::LevelIndex);
         EXPECT_EQ(after, c.storedAfter);
     }
 }
@@ -79,21 +80,21 @@ TEST(MainMenu, PlayOpensTheSavedLevelOrCorrectsABadOne) {
 TEST(MainMenu, WithoutTheProgressManagerPlayStartsLevelOneAndSavesNothing) {
     TempFolder dir;
     EconomyWorld w(dir.path());
-    w.prefs().SetInt("GAME_LEVEL_INDEX", 7);
+    w.prefs().SetInt(StoredKeys::LevelIndex, 7);
     Menu(w, false);
     Play(w);
     EXPECT_EQ(w.activeScene(), 2);
-    EXPECT_EQ(w.prefs().GetInt("GAME_LEVEL_INDEX"), 7);
+    EXPECT_EQ(w.prefs().GetInt(StoredKeys::LevelIndex), 7);
 }
 
 TEST(MainMenu, AStoredLevelBeyondAShortSceneListIsCorrected) {
     TempFolder dir;
     EconomyWorld w(dir.path(), 6);  // levels 1 to 4 only
-    w.prefs().SetInt("GAME_LEVEL_INDEX", 6);
+    w.prefs().SetInt(StoredKeys::LevelIndex, 6);
     Menu(w, true);
     Play(w);
     EXPECT_EQ(w.activeScene(), 2);
-    EXPECT_EQ(w.prefs().GetInt("GAME_LEVEL_INDEX"), 2);
+    EXPECT_EQ(w.prefs().GetInt(StoredKeys::LevelIndex), 2);
 }
 
 TEST(MainMenu, ASceneListWithoutLevelsStaysInTheMenu) {
@@ -104,7 +105,7 @@ TEST(MainMenu, ASceneListWithoutLevelsStaysInTheMenu) {
     EXPECT_EQ(w.activeScene(), 1);
     EXPECT_TRUE(w.log.Contains(LogLevel::Error,
                                "No playable scenes found in Build Settings! Make sure Level 1 is index 2."));
-    EXPECT_FALSE(w.prefs().HasKey("GAME_LEVEL_INDEX"));
+    EXPECT_FALSE(w.prefs().HasKey(StoredKeys::LevelIndex));
 }
 
 TEST(MainMenu, ExitQuits) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "game/StoredKeys.h"
 #include "game/support/GameWorld.h"
 #include "hud/LevelMap.h"
 #include "levels/LevelManager.h"
@@ -25,9 +26,9 @@ constexpr const char* kMap = "Canvas/LevelMapPanel";
 
 // Stored progress: Levels 1 to 3 won, Level 4 due.
 void Progress() {
-    Prefs::SetInt("UserAge", 30);  // no age prompt
-    Prefs::SetInt("GAME_COINS_TOTAL", 45);
-    Prefs::SetInt("GAME_LEVEL_INDEX", 5);
+    Prefs::SetInt(StoredKeys::UserAge, 30);  // no age prompt
+    Prefs::SetInt(StoredKeys::CoinsTotal, 45);
+    Prefs::SetInt(StoredKeys::LevelIndex, 5);
     for (int level = 1; level <= 3; ++level)
         LevelResults::Record(
             {.level = level, .stars = level, .seconds = 100 + level, .movesLeft = std::nullopt}, true);
@@ -45,7 +46,7 @@ TEST(MenuProgress, PlayNamesTheSavedLevel) {
     Progress();
     ASSERT_TRUE(world.LoadScene(kMenuScene));
     EXPECT_EQ(world.Text("Canvas/PlayButton/Text"), "Play - Level 4");
-    Prefs::SetInt("GAME_LEVEL_INDEX", 40);  // out of range: Play opens Level 1
+    Prefs::SetInt(StoredKeys::LevelIndex, 40);  // out of range: Play opens Level 1
     ASSERT_TRUE(world.LoadScene(kMenuScene));
     EXPECT_EQ(world.Text("Canvas/PlayButton/Text"), "Play - Level 1");
 }
@@ -70,10 +71,10 @@ TEST(MenuProgress, StartOverAsksFirstAndSitsWellAboveTheBanner) {
     ASSERT_TRUE(world.Shown(kConfirm));
     EXPECT_EQ(world.Text(std::string(kConfirm) + "/Box/Question"),
               "Start over? Your coins and progress will be lost.");
-    EXPECT_EQ(Prefs::GetInt("GAME_COINS_TOTAL", -1), 45);
+    EXPECT_EQ(Prefs::GetInt(StoredKeys::CoinsTotal, -1), 45);
     ASSERT_TRUE(world.Click(std::string(kConfirm) + "/Box/Cancel"));
     EXPECT_FALSE(world.Shown(kConfirm));
-    EXPECT_EQ(Prefs::GetInt("GAME_COINS_TOTAL", -1), 45);
+    EXPECT_EQ(Prefs::GetInt(StoredKeys::CoinsTotal, -1), 45);
     EXPECT_EQ(world.sceneIndex(), kMenuScene);
 
     // Start over clears the coins, the level, the stars, the bests and the furthest level, then opens
@@ -82,7 +83,7 @@ TEST(MenuProgress, StartOverAsksFirstAndSitsWellAboveTheBanner) {
     ASSERT_TRUE(world.Click(std::string(kConfirm) + "/Box/Confirm"));
     EXPECT_TRUE(world.Logged("Game progress (Coins and Level) has been reset."));
     for (const std::string& key :
-         {std::string("GAME_COINS_TOTAL"), std::string("GAME_LEVEL_INDEX"), LevelResults::StarsKey(2),
+         {std::string(StoredKeys::CoinsTotal), std::string(StoredKeys::LevelIndex), LevelResults::StarsKey(2),
           LevelResults::BestTimeKey(3), std::string(LevelResults::FurthestKey)})
         EXPECT_FALSE(Prefs::HasKey(key)) << key;
     world.Seconds(1.0f);
@@ -109,7 +110,7 @@ TEST(MenuProgress, TheMapOpensLevelsUpToOnePastTheFurthestAndStartOverLocksThemA
     ASSERT_TRUE(world.Click(MapTile(2, "Title")));
     world.FinishSceneLoad();
     EXPECT_EQ(world.sceneIndex(), 3);
-    EXPECT_EQ(Prefs::GetInt("GAME_LEVEL_INDEX", -1), 3);
+    EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelIndex, -1), 3);
     EXPECT_TRUE(world.Logged("MainMenu attempting to load saved level index: 3"));
 
     // After Start over only Level 1 is open, with no stars.

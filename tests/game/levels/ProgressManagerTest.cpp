@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <csignal>
 
+#include "game/StoredKeys.h"
 #include "game/economy/EconomyWorld.h"
 #include "levels/LevelProgressManager.h"
 
@@ -31,7 +32,7 @@ TEST(LevelProgressManager, SaveLevelIndexLoopsPastTheLastLevelOnly) {
         TempFolder dir;
         EconomyWorld w(dir.path());
         ProgressIn(w, 0).SaveLevelIndex(c.given);
-        EXPECT_EQ(w.prefs().GetInt("GAME_LEVEL_INDEX", -1), c.stored);
+        EXPECT_EQ(w.prefs().GetInt(StoredKeys::LevelIndex, -1), c.stored);
         EXPECT_EQ(w.log.Contains(LogLevel::Info, kLoop), c.loops);
         EXPECT_TRUE(w.log.Contains(LogLevel::Info, "Level progress saved: Next level is now scene index " +
                                                        std::to_string(c.stored)));
@@ -46,7 +47,7 @@ TEST(LevelProgressManager, NextLevelFollowsTheActiveSceneAndLoopsAfterTheLast) {
         w.LoadNow(scene);
         EXPECT_EQ(progress.CalculateNextLevel(), next) << "in scene " << scene;
     }
-    EXPECT_FALSE(w.prefs().HasKey("GAME_LEVEL_INDEX"));
+    EXPECT_FALSE(w.prefs().HasKey(StoredKeys::LevelIndex));
 }
 
 TEST(LevelProgressManager, ReadsTheStoredLevelOrTwo) {
@@ -54,7 +55,7 @@ TEST(LevelProgressManager, ReadsTheStoredLevelOrTwo) {
     EconomyWorld w(dir.path());
     LevelProgressManager& progress = ProgressIn(w, 0);
     EXPECT_EQ(progress.GetNextLevelIndex(), 2);
-    w.prefs().SetInt("GAME_LEVEL_INDEX", 0);
+    w.prefs().SetInt(StoredKeys::LevelIndex, 0);
     EXPECT_EQ(progress.GetNextLevelIndex(), 0);  // not checked here; the menu corrects it
 }
 
@@ -72,7 +73,7 @@ TEST(LevelProgressManager, TheFirstSurvivesSceneLoadsAndLaterCopiesRemoveThemsel
     w.LoadNow(2);
     ASSERT_TRUE(kept);
     kept->SaveLevelIndex(kept->CalculateNextLevel());
-    EXPECT_EQ(w.prefs().GetInt("GAME_LEVEL_INDEX"), 3);
+    EXPECT_EQ(w.prefs().GetInt(StoredKeys::LevelIndex), 3);
 }
 
 // In a forked child: the progress is saved and the game killed the moment SaveLevelIndex returns.

@@ -2,6 +2,7 @@
 // UI's pointer dispatch, the world-to-screen pointer, and stored settings kept apart per world.
 #include <gtest/gtest.h>
 
+#include "game/StoredKeys.h"
 #include "game/support/GameWorld.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
@@ -61,13 +62,13 @@ TEST(GameWorld, EachWorldHasItsOwnStoredSettings) {
     {
         GameWorld first;
         ASSERT_TRUE(first.Ready());
-        Prefs::SetInt("GAME_COINS_TOTAL", 42);
+        Prefs::SetInt(StoredKeys::CoinsTotal, 42);
         ASSERT_TRUE(Prefs::Save());
-        EXPECT_EQ(Prefs::GetInt("GAME_COINS_TOTAL", 0), 42);
+        EXPECT_EQ(Prefs::GetInt(StoredKeys::CoinsTotal, 0), 42);
     }
     GameWorld second;
     ASSERT_TRUE(second.Ready());
-    EXPECT_FALSE(Prefs::HasKey("GAME_COINS_TOTAL"));
+    EXPECT_FALSE(Prefs::HasKey(StoredKeys::CoinsTotal));
 }
 
 }  // namespace
