@@ -69,5 +69,7 @@ std::vector<Row> Spikes();
 std::vector<Row> Startup();
 // In a window (WindowBench.cpp); not part of the default run, which needs no display.
 std::vector<Row> WindowFrames(QualityChoice quality, bool boardOnly, bool passTimes);
+// The bot playing on the clock, paced to the display, then the screen at rest (PlayBench.cpp).
+std::vector<Row> WindowPlay(QualityChoice quality);
 
 }  // namespace fl::bench

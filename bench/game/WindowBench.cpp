@@ -43,6 +43,7 @@ std::vector<Row> WindowFrames(QualityChoice quality, bool boardOnly, bool passTi
     options.quality = quality;
     options.qualityFixed = quality != QualityChoice::Auto;
     options.timePasses = passTimes;
+    options.pace = false;  // frames on the fixed step, timed back to back
     FrameHooks hooks;
     hooks.frameStep = [](float) { return kStep; };
     WindowRun window(game.engine, options, hooks);
@@ -68,6 +69,7 @@ std::vector<Row> WindowFrames(QualityChoice quality, bool boardOnly, bool passTi
         PassTable passes;
         for (int i = 0; i < kTimedFrames; ++i) {
             Clock::time_point start = Clock::now();
+            render->RedrawNext();  // each timed frame drawn, though the scene may stand still
             window.Frame();
             frames.Add(std::chrono::duration<double>(Clock::now() - start).count());
             passes.Add(render->lastFrame().stats.passes);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 
 namespace fl {
 
@@ -24,11 +25,12 @@ const char* OutcomeText(LevelOutcome outcome) {
 }
 
 std::string FormatLevelLine(const LevelResult& r) {
+    // The title is the level's data, of any length: only the figures go through the fixed buffer.
     char buf[256];
-    std::snprintf(buf, sizeof buf, "bot: %s (scene %d) %s: %d throws, %d merges, %d/%d win pieces, %.1f s",
-                  r.title.c_str(), r.scene, OutcomeText(r.outcome), r.throws, r.merges, r.winPieces,
-                  r.winPiecesRequired, r.seconds);
-    std::string line = buf;
+    std::snprintf(buf, sizeof buf, ": %d throws, %d merges, %d/%d win pieces, %.1f s", r.throws, r.merges,
+                  r.winPieces, r.winPiecesRequired, r.seconds);
+    std::string line =
+        "bot: " + r.title + " (scene " + std::to_string(r.scene) + ") " + OutcomeText(r.outcome) + buf;
     if (r.smashes + r.swaps + r.freeDrops > 0) {
         std::snprintf(buf, sizeof buf, ", power-ups: %d smash, %d swap, %d free drop", r.smashes, r.swaps,
                       r.freeDrops);

@@ -59,10 +59,11 @@ LevelRecord LevelResults::Record(const LevelWin& win, bool timed) {
     after.newBest = timed ? before.bestSeconds && win.seconds < *before.bestSeconds
                           : before.bestMoves && win.movesLeft && *win.movesLeft > *before.bestMoves;
 
-    Prefs::SetInt(StarsKey(win.level), after.stars);
-    Prefs::SetInt(BestTimeKey(win.level), *after.bestSeconds);
-    if (after.bestMoves) Prefs::SetInt(BestMovesKey(win.level), *after.bestMoves);
-    if (win.level > Furthest()) Prefs::SetInt(FurthestKey, win.level);
+    // Written so that no other copy's better results are ever written over.
+    Prefs::SetIntKeeping(StarsKey(win.level), after.stars, PrefsKeep::Highest);
+    Prefs::SetIntKeeping(BestTimeKey(win.level), *after.bestSeconds, PrefsKeep::Lowest);
+    if (after.bestMoves) Prefs::SetIntKeeping(BestMovesKey(win.level), *after.bestMoves, PrefsKeep::Highest);
+    if (win.level > Furthest()) Prefs::SetIntKeeping(FurthestKey, win.level, PrefsKeep::Highest);
     Prefs::Save();
     return after;
 }

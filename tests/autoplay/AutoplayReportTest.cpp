@@ -49,6 +49,13 @@ TEST(AutoplayReport, TotalsCountFinishedLevelsOnlyAndTheLastLineHasItsFixedForm)
         FormatLevelLine(r),
         "bot: LEVEL 3 (scene 4) lost on time: 40 throws, 30 merges, 1/2 win pieces, 300.0 s, power-ups: 0 "
         "smash, 2 swap, 0 free drop");
+
+    // A level's title is data of any length: the outcome and the figures after it are never cut.
+    r.title = std::string(300, 'L');
+    r.outcome = LevelOutcome::Won;
+    r.swaps = 0;
+    EXPECT_EQ(FormatLevelLine(r),
+              "bot: " + r.title + " (scene 4) won: 40 throws, 30 merges, 1/2 win pieces, 300.0 s");
 }
 
 }  // namespace

@@ -23,17 +23,11 @@ inline std::string Scratch(const std::string& name) {
         .string();
 }
 
-// Stored settings go to a fresh scratch folder unless a test names one, never to the user's own. A hung run
-// fails its test instead of stalling the suite.
-inline Outcome Run(const std::string& binary, std::string args, int timeoutSeconds) {
-    if (args.find("--save-dir") == std::string::npos) {
-        std::string save = Scratch("save");
-        std::filesystem::remove_all(save);
-        args = "--save-dir " + save + " " + args;
-    }
-    std::string command = "timeout " + std::to_string(timeoutSeconds) + " " + binary + " " + args + " 2>&1";
+// A shell command as it stands (its environment, its folder and its save folder all the caller's), with
+// what it printed and how it exited.
+inline Outcome RunCommand(const std::string& command) {
     Outcome run;
-    FILE* pipe = popen(command.c_str(), "r");
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (!pipe) return run;
     std::array<char, 4096> buf;
     size_t n;
@@ -42,6 +36,17 @@ inline Outcome Run(const std::string& binary, std::string args, int timeoutSecon
     int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// Stored settings go to a fresh scratch folder unless a test names one, never to the user's own. A hung run
+// fails its test instead of stalling the suite.
+inline Outcome Run(const std::string& binary, std::string args, int timeoutSeconds) {
+    if (args.find("--save-dir") == std::string::npos) {
+        std::string save = Scratch("save");
+        std::filesystem::remove_all(save);
+        args = "--save-dir " + save + " " + args;
+    }
+    return RunCommand("timeout " + std::to_string(timeoutSeconds) + " " + binary + " " + args);
 }
 
 inline Outcome Flingdom(std::string args, int timeoutSeconds = 60) {

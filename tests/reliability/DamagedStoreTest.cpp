@@ -34,12 +34,15 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// What a player has after a while: some coins, a later level, an age.
+// What a player has after a while: some coins, a later level, an age, and enough other rows for the file to
+// span many pages (so that a cut or an overwritten page lands inside the table).
 void WriteProgress(const TempFolder& folder) {
     PrefsStore store(PrefsSettings{.directory = folder.path().string()});
     store.SetInt("GAME_COINS_TOTAL", 77);
     store.SetInt("GAME_LEVEL_INDEX", 6);
     store.SetInt("UserAge", 30);
+    for (int i = 0; i < 3000; ++i)
+        store.SetInt("level-score-" + std::to_string(i), i);
 }
 
 // Adds to the schema of the store in the folder.
@@ -97,46 +100,57 @@ TEST_P(DamagedStoreFile, TheLevelStartsFromDefaultsTheFileIsKeptAsideAndLaterSav
     EXPECT_EQ(next.progress().GetNextLevelIndex(), 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reliability, DamagedStoreFile,
-                         ::testing::Values(Damage{"Truncated",
-                                                  [](const TempFolder& f) {
-                                                      WriteProgress(f);
-                                                      fs::resize_file(f.file("prefs.db"), 100);
-                                                  }},
-                                           Damage{"CutToHalf",
-                                                  [](const TempFolder& f) {
-                                                      WriteProgress(f);
-                                                      fs::resize_file(f.file("prefs.db"),
-                                                                      fs::file_size(f.file("prefs.db")) / 2);
-                                                  }},
-                                           Damage{"RandomBytes",
-                                                  [](const TempFolder& f) {
-                                                      std::mt19937 rng(11);
-                                                      std::string bytes(4096, '\0');
-                                                      for (char& c : bytes)
-                                                          c = static_cast<char>(rng());
-                                                      WriteBytes(f.file("prefs.db"), bytes);
-                                                  }},
-                                           Damage{"TextFile",
-                                                  [](const TempFolder& f) {
-                                                      WriteBytes(f.file("prefs.db"),
-                                                                 "GAME_COINS_TOTAL=1000000\n");
-                                                  }},
-                                           // A trigger that would zero the balance at the next save.
-                                           Damage{"PlantedTrigger",
-                                                  [](const TempFolder& f) {
-                                                      WriteProgress(f);
-                                                      Plant(f,
-                                                            "CREATE TRIGGER zero AFTER UPDATE ON prefs BEGIN "
-                                                            "UPDATE prefs SET value = 0 WHERE key = "
-                                                            "'GAME_COINS_TOTAL'; END");
-                                                  }},
-                                           Damage{"ExtraTable",
-                                                  [](const TempFolder& f) {
-                                                      WriteProgress(f);
-                                                      Plant(f, "CREATE TABLE extra(x)");
-                                                  }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Reliability, DamagedStoreFile,
+    ::testing::Values(
+        Damage{"RandomBytes",
+               [](const TempFolder& f) {
+                   std::mt19937 rng(11);
+                   std::string bytes(8192, '\0');
+                   for (char& c : bytes)
+                       c = static_cast<char>(rng());
+                   WriteBytes(f.file("prefs.db"), bytes);
+               }},
+        Damage{"TextFile",
+               [](const TempFolder& f) { WriteBytes(f.file("prefs.db"), "GAME_COINS_TOTAL=1000000\n"); }},
+        Damage{"TruncatedInsideTheHeader",
+               [](const TempFolder& f) {
+                   WriteProgress(f);
+                   fs::resize_file(f.file("prefs.db"), 60);
+               }},
+        Damage{"CutToHalf",
+               [](const TempFolder& f) {
+                   WriteProgress(f);
+                   fs::resize_file(f.file("prefs.db"), fs::file_size(f.file("prefs.db")) / 2);
+               }},
+        Damage{"PageOverwrittenWithGarbage",
+               [](const TempFolder& f) {
+                   WriteProgress(f);
+                   std::string bytes = ReadBytes(f.file("prefs.db"));
+                   for (size_t i = 4096 * 2; i < 4096 * 3 && i < bytes.size(); ++i)
+                       bytes[i] = '\x5a';
+                   WriteBytes(f.file("prefs.db"), bytes);
+               }},
+        Damage{"ForeignDatabase",
+               [](const TempFolder& f) { Plant(f, "CREATE TABLE scores(name TEXT, points REAL)"); }},
+        Damage{"WrongColumns",
+               [](const TempFolder& f) {
+                   Plant(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT, extra BLOB)");
+               }},
+        // A trigger that would zero the balance at the next save.
+        Damage{"PlantedTrigger",
+               [](const TempFolder& f) {
+                   WriteProgress(f);
+                   Plant(f,
+                         "CREATE TRIGGER zero AFTER UPDATE ON prefs BEGIN UPDATE prefs SET value = 0 "
+                         "WHERE key = 'GAME_COINS_TOTAL'; END");
+               }},
+        Damage{"ExtraTable",
+               [](const TempFolder& f) {
+                   WriteProgress(f);
+                   Plant(f, "CREATE TABLE extra(x)");
+               }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UnusableStore, ADirectoryInItsPlaceIsSaidOnceAndTheGamePlaysOnInMemory) {
     TempFolder folder;

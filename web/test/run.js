@@ -2,7 +2,7 @@
 // The browser build's tests: the page in Debian's headless Chromium (software WebGL 2), driven through
 // puppeteer-core. The playtest scripts of tests/game/e2e run in the page exactly as in the native runner and
 // end with "SCRIPT PASS" or "SCRIPT FAIL <line>: <what>" on the console; the rest drive real touch events
-// through the DevTools protocol and read the game through the page's probe (platform/app/WebProbe.cpp).
+// through the DevTools protocol and read the game through the page's probe (platform/web/Probe.cpp).
 //
 //   node web/test/run.js [--page build/web] [--out build/web-test] [TEST...]
 //

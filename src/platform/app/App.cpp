@@ -5,14 +5,17 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include "platform/ads/AdMobTestNetwork.h"
@@ -29,6 +32,7 @@
 #include "platform/data/DataLoader.h"
 #include "platform/data/FieldOverrides.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/store/SaveFolderLock.h"
 
 namespace fl {
 namespace {
@@ -40,8 +44,25 @@ void OnInterrupt(int) {
     interrupted = true;
 }
 
+// A message that quotes a script or a command line is printed with its control bytes spelled out (\x1b):
+// raw, they would drive the terminal that shows it.
+std::string Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c != 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
+        }
+    }
+    return out;
+}
+
 int BadData(const AppIdentity& identity, const std::string& message) {
-    std::cerr << identity.program << ": " << message << "\n";
+    std::cerr << identity.program << ": " << Printable(message) << "\n";
     return 2;
 }
 
@@ -157,6 +178,8 @@ class AppRun {
 
     const RunOptions options_;  // copies: in a browser the run outlives the caller's
     const AppHooks given_;
+    // Held until the engine, and with it the store, is gone.
+    SaveFolderLock saveLock_;
     std::string refusal_;
     StartupTrace trace_;
     // Recording starts before anything can log, so a script's expect-log sees the first scene's lines.
@@ -183,6 +206,18 @@ std::optional<int> AppRun::Start() {
 
     if (!options.saveDir.empty())
         if (std::string why = UnusableSaveDir(options.saveDir); !why.empty()) return Refuse(why);
+    // A page (its host calls the frames) has a store per tab; a native copy checks that no other copy
+    // plays on its save folder.
+    if (const std::string folder =
+            options.saveDir.empty() ? PerUserFolder(given_.identity.saveFolder) : options.saveDir;
+        !platform::HostCallsFrames() && !folder.empty() &&
+        saveLock_.Take(folder) == SaveFolderLock::Result::InUse) {
+        const std::string inUse = given_.identity.title + " is already running with this save folder.";
+        if (!options.headless)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, given_.identity.title.c_str(), inUse.c_str(),
+                                     nullptr);
+        return Refuse(inUse);
+    }
 
     engine_ = std::make_unique<Engine>(EngineSettings{options.seed});
     Engine& engine = *engine_;
@@ -264,6 +299,7 @@ std::optional<int> AppRun::Start() {
         }
         if (options_.headless) trace_.FirstFrameShown(std::cerr);
     };
+    hooks_.stopRequested = [] { return interrupted.load(); };
     // Scripts run on the fixed step; so does the bot where the host calls the frames (a browser), where it is
     // how the page is tested.
     if (options.headless || runner_ || (platform::HostCallsFrames() && bot_))
@@ -274,7 +310,7 @@ std::optional<int> AppRun::Start() {
 int AppRun::Finish(int code) {
     if (runner_) {
         if (!runner_->failure().empty()) {
-            std::cerr << runner_->failure() << "\n";
+            std::cerr << Printable(runner_->failure()) << "\n";
             code = runner_->exitCode();
         } else if (!runner_->done()) {
             std::cerr << given_.identity.program << ": the run stopped before the script " << options_.script
@@ -294,12 +330,12 @@ int AppRun::Finish(int code) {
 std::string AppRun::ScriptVerdict(int code) const {
     if (options_.script.empty()) return "";
     if (code == 0 && runner_ && runner_->done() && runner_->failure().empty()) return "SCRIPT PASS";
-    if (!runner_) return "SCRIPT FAIL 0: " + refusal_;
+    if (!runner_) return "SCRIPT FAIL 0: " + Printable(refusal_);
     if (runner_->failure().empty()) return "SCRIPT FAIL 0: the run stopped before the script ended";
     // The runner says "NAME:LINE: what".
     const std::string& failure = runner_->failure();
     const std::string name = std::filesystem::path(options_.script).filename().string() + ":";
-    return "SCRIPT FAIL " + (failure.starts_with(name) ? failure.substr(name.size()) : failure);
+    return "SCRIPT FAIL " + Printable(failure.starts_with(name) ? failure.substr(name.size()) : failure);
 }
 
 // --frames, or --seconds in frames of the fixed step; -1 for no limit.
@@ -319,6 +355,11 @@ WindowOptions WindowOptionsFor(const RunOptions& options, AppRun& run) {
     window.frames = FrameLimit(options);
     window.timePasses = options.passTimes;
     window.qualityFixed = options.quality.has_value();
+    // A fixed-step run need not wait for the display; where the host calls the frames (a browser's
+    // animation frames) the host paces them, and stops calling them while the page is hidden.
+    window.pace = !platform::HostCallsFrames() && !run.hooks().frameStep;
+    window.sleepWhileHidden = !platform::HostCallsFrames();
+    window.reportPacing = options.stats;
     window.quality = options.quality.value_or(run.storedQuality());
     if (options.realTime && run.driven()) {
         // Drawing a few times a second keeps a software renderer from holding the frames behind the clock.

@@ -37,10 +37,6 @@ struct ScriptParse {
 
 // The longest wait, wait-log or wait-until a script may ask for, in seconds of game time: one day.
 constexpr float kMostScriptWaitSeconds = 86400.0f;
-// The most copies of templates a script's spawns may keep alive at once. Copies made at one point all touch
-// one another, and the physics keeps a record for every touching pair: past this the memory grows with the
-// square of the count (about 300 MB at 500 copies, 1 GB at 1,000).
-constexpr size_t kMostLiveSpawns = 500;
 
 ScriptParse ParseScript(std::string_view source, std::string name);
 

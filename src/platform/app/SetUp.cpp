@@ -1,8 +1,11 @@
 #include "platform/app/SetUp.h"
 
-#include <SDL.h>
+#include <pwd.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "platform/ads/AdOverlayInput.h"
 #include "platform/app/StartupTrace.h"
@@ -23,13 +26,32 @@
 
 namespace fl {
 
+// The XDG base directory rules: only an absolute path counts, so an empty or relative variable is passed
+// over; a home folder the environment does not give is the password database's. Empty when none is found:
+// the store then plays in memory and says so, never in a folder relative to where the game was started.
 std::string PerUserFolder(const std::string& name) {
-    // SDL names the folder after a maker and a product; the product is its own maker here.
-    char* path = SDL_GetPrefPath(name.c_str(), name.c_str());
-    if (!path) return "saves";  // no home folder: beside the working folder
-    std::string folder = path;
-    SDL_free(path);
-    return folder;
+    auto absolute = [](const char* path) { return path && path[0] == '/'; };
+    std::string base;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); absolute(data)) {
+        base = data;
+    } else {
+        std::string home;
+        if (const char* env = std::getenv("HOME"); absolute(env)) {
+            home = env;
+        } else {
+            long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+            std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+            passwd entry{};
+            passwd* found = nullptr;
+            if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+                absolute(found->pw_dir))
+                home = found->pw_dir;
+        }
+        if (home.empty()) return "";
+        base = home + "/.local/share";
+    }
+    // The layout SDL's preference path gives for a maker and a product, the product its own maker here.
+    return base + "/" + name + "/" + name + "/";
 }
 
 std::string DefaultDataDir() {

@@ -17,6 +17,7 @@
 #include "platform/ads/AdMobTestNetwork.h"
 #include "platform/ads/AdsService.h"
 #include "platform/ads/AppodealTestNetwork.h"
+#include "platform/app/FramePacer.h"
 #include "platform/app/FrameStats.h"
 #include "platform/app/ScreenLayout.h"
 #include "platform/app/SetUp.h"
@@ -83,6 +84,14 @@ struct SdlWindow {
         // A host that calls the frames paces them itself (a browser: by its animation frames).
         if (!platform::HostCallsFrames()) SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
         return true;
+    }
+
+    // The display mode's refresh rate; 0 when it is not known.
+    double RefreshHz() const {
+        SDL_DisplayMode mode;
+        int display = SDL_GetWindowDisplayIndex(window);
+        if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+        return mode.refresh_rate;
     }
 
     void Sizes(int& w, int& h, int& pw, int& ph) const {
@@ -167,7 +176,10 @@ bool WriteWindowScreenshot(const std::string& path, std::string* error) {
         return false;
     }
     openWindowRenderer->SetDrawing(true);
+    openWindowRenderer->RedrawNext();
     openWindowRenderer->OnRender();
+    // Drawn for the file, not shown: the next frame is drawn and swapped whatever it holds.
+    openWindowRenderer->RedrawNext();
     return Capture(*openWindowRenderer, path, error);
 }
 
@@ -179,8 +191,10 @@ bool WriteWindowLayout(const std::string& path, std::string* error) {
     // Built again with the labels recorded: the same state as a screenshot taken in this frame.
     openWindowRenderer->SetDrawing(true);
     openWindowRenderer->SetRecordingLabels(true);
+    openWindowRenderer->RedrawNext();
     openWindowRenderer->OnRender();
     openWindowRenderer->SetRecordingLabels(false);
+    openWindowRenderer->RedrawNext();
     std::ofstream file(path, std::ios::binary);
     file << ScreenLayoutJson(openWindowRenderer->engine(), openWindowRenderer->lastFrame()) << "\n";
     file.close();
@@ -218,6 +232,12 @@ struct WindowRun::Impl {
     bool running = true;
     bool lastDrawn = false;  // the last frame run was drawn
     bool open = false;
+    std::optional<FramePacer> pacer;
+    bool hidden = false;  // minimised or hidden: no frames run, the loop waits for events
+
+    void HandleEvent(const SDL_Event& e);
+    bool WaitWhileHidden();
+    void Show();
 
     void FitScreen() {
         int w, h, pw, ph;
@@ -292,19 +312,66 @@ bool WindowRun::Open() {
     m.engine.SetInputSource(m.options.input ? m.options.input : &m.input);
     m.lifecycle.emplace(m.engine);
     m.FitScreen();
+    // A picture left unchanged stays on screen; the next change is drawn and swapped.
+    m.render->SetSkippingUnchanged(true);
+    if (m.options.pace) m.pacer.emplace(SteadyPacingClock(), m.sdl.RefreshHz());
     m.last = m.paceStart = std::chrono::steady_clock::now();
     return true;
+}
+
+void WindowRun::Impl::HandleEvent(const SDL_Event& e) {
+    if (e.type == SDL_QUIT) running = false;
+    if (e.type == SDL_WINDOWEVENT) {
+        switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                FitScreen();
+                break;
+            case SDL_WINDOWEVENT_HIDDEN:
+            case SDL_WINDOWEVENT_MINIMIZED:
+                hidden = true;
+                break;
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_EXPOSED:
+                Show();
+                break;
+            default:
+                break;
+        }
+    }
+    input.Handle(e);
+    lifecycle->Handle(e);
+}
+
+// Back on screen, or its picture lost (exposed): the next frame is drawn whatever it holds, and the time
+// spent hidden is not one long frame step.
+void WindowRun::Impl::Show() {
+    render->RedrawNext();
+    if (!std::exchange(hidden, false)) return;
+    last = std::chrono::steady_clock::now();
+    if (pacer) pacer->Restart();
+}
+
+// Nothing is drawn while hidden and the game is paused (Lifecycle): the loop sleeps until an event, waking
+// now and then only to see whether the run was interrupted. True while the window stays hidden.
+bool WindowRun::Impl::WaitWhileHidden() {
+    constexpr int kWakeMs = 250;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, kWakeMs)) {
+        HandleEvent(e);
+        while (SDL_PollEvent(&e))
+            HandleEvent(e);
+    }
+    if (hooks.stopRequested && hooks.stopRequested()) running = false;
+    return hidden;
 }
 
 bool WindowRun::Frame() {
     Impl& m = *impl_;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) m.running = false;
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m.FitScreen();
-        m.input.Handle(e);
-        m.lifecycle->Handle(e);
-    }
+    while (SDL_PollEvent(&e))
+        m.HandleEvent(e);
+    if (m.running && m.hidden && m.options.sleepWhileHidden && m.WaitWhileHidden()) return m.running;
     if (!m.running) return false;
     // A fast-forwarding run draws only the last of the frames it runs before `drawBy`.
     const auto drawBy =
@@ -336,13 +403,16 @@ bool WindowRun::Frame() {
     if (!m.lastDrawn) return false;  // a hook ended the run
     // The last frame is read before the swap: the back buffer holds it only until then.
     if (!m.running && !m.options.screenshotPath.empty()) return false;
-    auto swapStart = std::chrono::steady_clock::now();
-    SDL_GL_SwapWindow(m.sdl.window);
-    auto shown = std::chrono::steady_clock::now();
-    using Ms = std::chrono::duration<double, std::milli>;
-    m.render->FrameShown(Ms(shown - drawnStart).count(), Ms(shown - swapStart).count());
-    if (m.options.timePasses) m.passTable.Add(m.render->lastFrame().stats.passes);
-    m.trace.FirstFrameShown(std::cerr);
+    if (m.render->drewLastFrame()) {
+        auto swapStart = std::chrono::steady_clock::now();
+        SDL_GL_SwapWindow(m.sdl.window);
+        auto shown = std::chrono::steady_clock::now();
+        using Ms = std::chrono::duration<double, std::milli>;
+        m.render->FrameShown(Ms(shown - drawnStart).count(), Ms(shown - swapStart).count());
+        if (m.options.timePasses) m.passTable.Add(m.render->lastFrame().stats.passes);
+        m.trace.FirstFrameShown(std::cerr);
+    }
+    if (m.pacer) m.pacer->FrameDone();
     return m.running;
 }
 
@@ -353,8 +423,12 @@ int WindowRun::Close() {
     m.trace.FirstFrameShown(std::cerr);  // a run that ended before its first swap
     if (!m.options.screenshotPath.empty()) {
         // After the last frame the back buffer still holds it; closed early, the state is drawn once more.
-        bool drawn = m.lastDrawn && !m.running && (m.engine.quitRequested() || m.frames == m.options.frames);
-        if (!drawn) m.render->OnRender();
+        bool drawn = m.lastDrawn && m.render->drewLastFrame() && !m.running &&
+                     (m.engine.quitRequested() || m.frames == m.options.frames);
+        if (!drawn) {
+            m.render->RedrawNext();
+            m.render->OnRender();
+        }
         std::string error;
         if (!Capture(*m.render, m.options.screenshotPath, &error)) {
             Log::Error("Window: screenshot " + m.options.screenshotPath + ": " + error);
@@ -363,6 +437,10 @@ int WindowRun::Close() {
     }
 
     if (m.options.timePasses) std::cout << m.passTable.Summary() << std::endl;
+    if (m.options.reportPacing)
+        std::cout << (m.pacer ? m.pacer->Summary() : std::string("pacing: none (frames on a fixed step)"))
+                  << "; " << m.render->framesDrawn() << " of " << m.frames << " frames drawn" << std::endl;
+    m.render->SetSkippingUnchanged(false);
     openWindowRenderer = nullptr;
     m.engine.SetInputSource(nullptr);
     if (m.audio) m.audio->SetBackend(nullptr);

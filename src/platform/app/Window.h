@@ -35,6 +35,13 @@ struct WindowOptions {
     // Frames no faster than this many seconds apart on the clock (a scripted run on a fixed step played as
     // a player sees and hears it); 0: as fast as they come.
     double paceSeconds = 0;
+    // At most one frame shown per display refresh, however the swap behaves (FramePacer.h); off for a run
+    // on a fixed step, which need not wait for the display. `reportPacing` prints how it went at the end.
+    bool pace = true;
+    bool reportPacing = false;
+    // While minimised or hidden no frames run and the loop sleeps until an event (off in a browser, whose
+    // page stops calling frames itself).
+    bool sleepWhileHidden = true;
 };
 
 struct FrameHooks {
@@ -43,6 +50,8 @@ struct FrameHooks {
     std::function<void(Engine&)> afterFrame;
     // The real-time step to advance by, given the measured one; scripts use a fixed step.
     std::function<float(float measured)> frameStep;
+    // Asked while the window is hidden and no frames run: true ends the run (an interrupt).
+    std::function<bool()> stopRequested;
 };
 
 // One run of the window a frame at a time, for a caller that owns the loop (the browser's main loop calls

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 
 #include "platform/core/Log.h"
 
@@ -74,6 +75,9 @@ void Engine::Frame(float unscaledDelta) {
     for (size_t i = 0; i < services_.size(); ++i)
         services_[i]->OnInput();
 
+    // 2. to 6.: the phases that call components
+    std::optional<DispatchScope> calling(std::in_place, *this);
+
     // 2. fixed steps
     if (t.timeScale > 0) {
         t.fixedAccumulator += scaled;
@@ -113,6 +117,7 @@ void Engine::Frame(float unscaledDelta) {
     for (size_t i = 0; i < services_.size(); ++i)
         services_[i]->OnLateFrame();
     RunDispatchPoint();
+    calling.reset();
     for (size_t i = 0; i < services_.size(); ++i)
         services_[i]->OnRender();
 
@@ -127,6 +132,7 @@ void Engine::Frame(float unscaledDelta) {
 }
 
 void Engine::RunDispatchPoint() {
+    DispatchScope delivering(*this);
     for (size_t i = 0; i < services_.size(); ++i)
         services_[i]->OnDispatchPoint();
 }
@@ -278,8 +284,11 @@ Status Engine::BuildAndSwitch(int buildIndex) {
 }
 
 void Engine::UnloadScene(Scene& scene) {
-    for (size_t i = 0; i < services_.size(); ++i)
-        services_[i]->OnSceneUnloading(scene);
+    {
+        DispatchScope unloading(*this);
+        for (size_t i = 0; i < services_.size(); ++i)
+            services_[i]->OnSceneUnloading(scene);
+    }
     DestroyTrees(scene.GetRootGameObjects());
     CompactLive();
 }

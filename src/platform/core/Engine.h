@@ -133,10 +133,16 @@ class Engine {
 
     void Destroy(GameObject* object, float delaySeconds = 0.0f);
     void Destroy(Component* component);
-    // Destroys at once (scene unload, shutdown); never call from inside a component loop. Runs a dispatch
-    // point once the tree is switched off and before anything is freed, so what its leaving queued (trigger
-    // exits) reaches the objects that stay while the leaving ones can still be named.
+    // Destroys at once (scene unload, shutdown, a loader undoing a failed build). Runs a dispatch point once
+    // the tree is switched off and before anything is freed, so what its leaving queued (trigger exits)
+    // reaches the objects that stay while the leaving ones can still be named. Refused, with an error logged
+    // (and an assertion in debug builds), while the engine is calling components (see dispatching()): the
+    // exits would run inside the caller, and the object may be the one whose callback is running. Destroy
+    // is the form for game code.
     void DestroyImmediate(GameObject* object);
+    // The engine is inside a phase that calls components (a component loop, routines, tweens, the UI, the
+    // physics step with its contact and trigger callbacks, a dispatch point, a scene's unloading).
+    bool dispatching() const { return dispatchDepth_ > 0; }
 
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
@@ -201,7 +207,20 @@ class Engine {
     void ProcessDestroys();
     void DestroyComponentNow(Component& c);
 
+    // Marks a phase that calls components (dispatching()).
+    class DispatchScope {
+      public:
+        explicit DispatchScope(Engine& engine) : engine_(engine) { ++engine_.dispatchDepth_; }
+        ~DispatchScope() { --engine_.dispatchDepth_; }
+        DispatchScope(const DispatchScope&) = delete;
+        DispatchScope& operator=(const DispatchScope&) = delete;
+
+      private:
+        Engine& engine_;
+    };
+
     EngineSettings settings_;
+    int dispatchDepth_ = 0;
     Engine* previousCurrent_ = nullptr;
     std::vector<std::unique_ptr<EngineService>> services_;
     std::unordered_map<std::type_index, EngineService*> serviceIndex_;

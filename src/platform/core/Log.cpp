@@ -5,6 +5,8 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace fl {
 namespace {
@@ -75,6 +77,13 @@ void Log::SetConsoleEnabled(bool enabled) {
 }
 
 bool Log::OpenFile(const std::string& path, std::string* error) {
+    // The sink would make every missing folder on the way, wherever the path points.
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        if (error) *error = "its folder " + folder.string() + " does not exist";
+        return false;
+    }
     try {
         auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, true);
         auto logger = std::make_shared<spdlog::logger>("file", sink);

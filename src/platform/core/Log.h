@@ -27,7 +27,8 @@ class Log {
 
     // Console output can be silenced (tests, benchmarks); captures and the file still receive every line.
     static void SetConsoleEnabled(bool enabled);
-    // Adds a file sink; returns false with a reason when the file cannot be opened.
+    // Adds a file sink; returns false with a reason when the file cannot be opened or its folder is missing
+    // (never made here).
     static bool OpenFile(const std::string& path, std::string* error);
     static void CloseFile();
 };

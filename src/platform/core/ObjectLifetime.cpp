@@ -14,6 +14,7 @@
 //   OnEnable run, parents before children.
 // - DontDestroyOnLoad moves the whole root tree into the scene that is never unloaded.
 #include <algorithm>
+#include <cassert>
 #include <functional>
 #include <memory>
 #include <unordered_set>
@@ -166,7 +167,7 @@ void Engine::ProcessDestroys() {
         std::vector<GameObject*> objs;
         objs.swap(destroyQueue_);
         for (GameObject* o : objs)
-            DestroyImmediate(o);
+            DestroyTrees({o});
     }
 }
 
@@ -190,7 +191,17 @@ void Engine::DestroyComponentNow(Component& c) {
 }
 
 void Engine::DestroyImmediate(GameObject* object) {
-    if (object) DestroyTrees({object});
+    if (!object) return;
+    if (dispatching()) {
+        Log::Error(
+            "DestroyImmediate(\"" + object->name() +
+            "\") refused: it was called while the engine calls components (a frame callback, a routine, "
+            "a tween, the UI or a contact or trigger callback), where it would run trigger exits inside "
+            "its caller; use Destroy, which removes the object at the end of the frame.");
+        assert(!"DestroyImmediate called while the engine calls components");
+        return;
+    }
+    DestroyTrees({object});
 }
 
 // Every object of every tree is torn down before any memory is freed. One pass over the queues for all the

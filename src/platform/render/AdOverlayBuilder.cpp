@@ -177,10 +177,16 @@ void AdOverlayBuilder::Text(std::string_view text, const AdRect& box, const Text
         .box = box.size(), .fontSize = style.size, .alignment = style.alignment, .wrap = true};
     TextLayout layout = LayoutText({TextRun{std::string(text), style.colour, style.bold}}, settings, fonts_);
     int pixelSize = std::max(1, static_cast<int>(std::lround(style.size)));
+    // Placed again when a later line grew the atlas or started it over, which moves the earlier ones.
     std::vector<PlacedGlyph> glyphs;
-    for (const TextLine& line : layout.lines)
-        for (const PlacedRun& run : line.runs)
-            fonts_.Glyphs(run.text, style.size, run.bold, pixelSize, run.position, glyphs);
+    for (int pass = 0; pass < 2; ++pass) {
+        uint64_t epoch = fonts_.atlasEpoch();
+        glyphs.clear();
+        for (const TextLine& line : layout.lines)
+            for (const PlacedRun& run : line.runs)
+                fonts_.Glyphs(run.text, style.size, run.bold, pixelSize, run.position, glyphs);
+        if (epoch == fonts_.atlasEpoch()) break;
+    }
     // Glyphs run from the box's top-left with y downwards; the screen's y runs up.
     auto at = [&](float x, float y) { return glm::vec2(box.min.x + x, box.max.y - y); };
     for (const PlacedGlyph& g : glyphs)

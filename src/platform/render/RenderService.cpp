@@ -1,9 +1,14 @@
 #include "platform/render/RenderService.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Label.h"
 
 namespace fl {
 
@@ -23,9 +28,16 @@ RenderService::RenderService(Engine& engine, std::unique_ptr<RenderBackend> back
 
 void RenderService::SetBackend(std::unique_ptr<RenderBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullBackend>();
+    drawn_.Forget();
+}
+
+void RenderService::SetSkippingUnchanged(bool on) {
+    skipUnchanged_ = on;
+    drawn_.Forget();
 }
 
 void RenderService::OnRender() {
+    drewLast_ = false;
     if (!drawing_) return;
     auto start = std::chrono::steady_clock::now();
     frame_.quality = quality();
@@ -33,11 +45,35 @@ void RenderService::OnRender() {
     if (timeBuild_)
         frame_.stats.passes.build =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    bool forced = std::exchange(redraw_, false);
+    if (skipUnchanged_ && !drawn_.Take(frame_) && !forced) {
+        frame_.stats.drawCalls = lastDrawCalls_;  // what the picture on screen took
+        return;
+    }
     backend_->Draw(frame_);
+    lastDrawCalls_ = frame_.stats.drawCalls;
+    drewLast_ = true;
+    ++framesDrawn_;
 }
 
 void RenderService::OnSceneLoaded(Scene&) {
     auto_.SceneLoaded();
+    PrefillGlyphs();
+}
+
+void RenderService::PrefillGlyphs() {
+    std::vector<PlacedGlyph> scratch;
+    for (Label* label : engine_.FindObjectsOfType<Label>(true)) {
+        Canvas* canvas = FindRootCanvas(label->transform());
+        if (!canvas) continue;
+        int pixelSize = std::max(1, static_cast<int>(std::lround(label->fontSize() * canvas->scaleFactor())));
+        TextLayout layout = label->Layout(fonts_);
+        for (const TextLine& line : layout.lines)
+            for (const PlacedRun& run : line.runs) {
+                scratch.clear();
+                fonts_.Glyphs(run.text, label->fontSize(), run.bold, pixelSize, run.position, scratch);
+            }
+    }
 }
 
 void RenderService::SetQualityChoice(QualityChoice choice) {

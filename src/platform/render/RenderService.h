@@ -9,6 +9,7 @@
 #include "platform/render/AutoQuality.h"
 #include "platform/render/FontCache.h"
 #include "platform/render/FrameBuilder.h"
+#include "platform/render/FrameSignature.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderQuality.h"
 #include "platform/render/SpriteCache.h"
@@ -36,6 +37,15 @@ class RenderService : public EngineService {
     FontCache& fonts() { return fonts_; }
     // Off: frames are neither built nor drawn (a runner running frames ahead of the display).
     void SetDrawing(bool drawing) { drawing_ = drawing; }
+    // On: a frame that would draw the same picture as the last one drawn is built but not drawn (the
+    // window then keeps that picture on screen instead of swapping). Off (the default): every frame drawn.
+    void SetSkippingUnchanged(bool on);
+    // The next frame built is drawn whatever it holds (the window's picture was lost, or is read back).
+    void RedrawNext() { redraw_ = true; }
+    // Whether the last OnRender drew (false when skipped as unchanged or while not drawing), and how many
+    // frames the back end has drawn in all.
+    bool drewLastFrame() const { return drewLast_; }
+    int64_t framesDrawn() const { return framesDrawn_; }
     // Time the frame's building into RenderStats::passes (the back end times its own passes).
     void SetTimingBuild(bool on) { timeBuild_ = on; }
     // Keep where each label was drawn in lastFrame (RenderFrame::drawnLabels) from the next frame built.
@@ -56,6 +66,10 @@ class RenderService : public EngineService {
     void FrameShown(double frameMs, double swapMs);
 
   private:
+    // Rasterises the glyphs of every label of the loaded scenes, shown or not, at the size their canvas
+    // draws them: the text of a panel that opens in play is in the atlas before the first frame.
+    void PrefillGlyphs();
+
     Engine& engine_;
     std::unique_ptr<RenderBackend> backend_;
     FontCache fonts_;
@@ -63,6 +77,12 @@ class RenderService : public EngineService {
     FrameBuilder builder_;
     RenderFrame frame_;
     bool drawing_ = true;
+    bool skipUnchanged_ = false;
+    bool redraw_ = false;
+    bool drewLast_ = false;
+    int64_t framesDrawn_ = 0;
+    int lastDrawCalls_ = 0;
+    FrameSignature drawn_;  // of the last frame drawn, while skipping
     bool timeBuild_ = false;
     QualityChoice choice_ = QualityChoice::Auto;
     bool choiceFixed_ = false;

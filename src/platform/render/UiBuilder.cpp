@@ -77,7 +77,8 @@ void UiBuilder::Build(Engine& engine, RenderFrame& f) {
     laidOut_ = 0;
     TextureIndex(f, &fonts_.atlas());                     // texture 0: the glyph atlas
     UiSystem::TopCanvasesInDrawOrder(engine, canvases_);  // drawn in the order the pointer sees them
-    // A label whose new glyphs grow the atlas or start it over leaves the labels drawn before it pointing
+    // A label whose new glyphs grow the atlas or start it over leaves the labels drawn before it (and its own
+    // earlier lines) pointing
     // at old places in it: the frame's UI is then built once more (nothing new is rasterised the second
     // time).
     size_t vertices = f.uiVertices.size(), indices = f.uiIndices.size(), batches = f.uiBatches.size();
@@ -252,6 +253,9 @@ void UiBuilder::DrawLabel(const Label& label, float groupAlpha, const Shadow* sh
         c.bold != label.bold() || c.wrap != label.wrap() || c.rich != label.richText() ||
         c.pixelSize != pixelSize || c.epoch != fonts_.atlasEpoch() || c.quads.empty()) {
         ++laidOut_;
+        // The epoch the glyphs are placed in: when a later line grows the atlas or starts it over, the lines
+        // placed before it are stale, and the label is laid out again (in this frame's second pass).
+        uint64_t epoch = fonts_.atlasEpoch();
         c.text = label.text();
         c.fontSize = label.fontSize();
         c.box = rect.size;
@@ -279,7 +283,7 @@ void UiBuilder::DrawLabel(const Label& label, float groupAlpha, const Shadow* sh
                     c.quads.push_back({g.min, g.max, g.uvMin, g.uvMax, run.colour});
             }
         }
-        c.epoch = fonts_.atlasEpoch();  // rasterising may have started the atlas over
+        c.epoch = epoch;
     }
     if (c.quads.empty()) return;
     glm::vec2 topLeft(rect.min.x, rect.max().y);

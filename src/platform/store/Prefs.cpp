@@ -46,6 +46,9 @@ int Prefs::GetInt(std::string_view key, int defaultValue) {
 void Prefs::SetInt(std::string_view key, int value) {
     Store().SetInt(key, value);
 }
+void Prefs::SetIntKeeping(std::string_view key, int value, PrefsKeep keep) {
+    Store().SetIntKeeping(key, value, keep);
+}
 void Prefs::DeleteKey(std::string_view key) {
     Store().DeleteKey(key);
 }

@@ -6,6 +6,8 @@
 // expects stores in memory (the test executables' main does).
 #include <string_view>
 
+#include "platform/store/PrefsKeep.h"
+
 namespace fl {
 
 class PrefsStore;
@@ -15,6 +17,8 @@ class Prefs {
     static bool HasKey(std::string_view key);
     static int GetInt(std::string_view key, int defaultValue = 0);
     static void SetInt(std::string_view key, int value);
+    // A value that only ever gets higher (Highest) or lower (Lowest); see PrefsStore::SetIntKeeping.
+    static void SetIntKeeping(std::string_view key, int value, PrefsKeep keep);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     // Writes every change through to the file (see PrefsStore::Save).

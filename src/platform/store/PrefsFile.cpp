@@ -113,7 +113,9 @@ PrefsOpenResult PrefsFile::Open(const std::string& path, PrefsValues& values, in
     if (auto r = ReadRows(values, hasTable); r.error != PrefsOpenError::None) return r;
     if (sqlite3_db_readonly(db_, "main") == 1)
         return {PrefsOpenError::Unavailable, "the file is read-only", PrefsFailure::Access};
-    PrefsOpenResult r = PrepareForWriting(!hasTable);
+    PrefsOpenResult r = PrepareForWriting(!hasTable, busyTimeoutMs);
+    // Another copy may have made the table first, and written to it since.
+    if (!hasTable && r.error == PrefsOpenError::None) r = Load(values);
     // From here on a lock held by another process fails the write at once (see WaitWhile).
     sqlite3_busy_timeout(db_, 0);
     struct stat st {};
@@ -250,6 +252,12 @@ PrefsOpenResult PrefsFile::Load(PrefsValues& values) {
     Statement rows = Prepare("SELECT key, value FROM prefs", rc);
     if (rc != SQLITE_OK) return Fail(rc, "cannot read the settings");
     while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        // A key stored as bytes reads as the same text as ours but is another row, one the game never
+        // writes: read, it would shadow the real value at every start.
+        if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT) {
+            Log::Warning("A stored setting in \"" + path_ + "\" has a key that is not text and was ignored.");
+            continue;
+        }
         std::string key(ColumnText(rows.get(), 0));
         sqlite3_int64 v = sqlite3_column_int64(rows.get(), 1);
         if (sqlite3_column_type(rows.get(), 1) != SQLITE_INTEGER || v < std::numeric_limits<int>::min() ||
@@ -264,11 +272,19 @@ PrefsOpenResult PrefsFile::Load(PrefsValues& values) {
     return {};
 }
 
-PrefsOpenResult PrefsFile::PrepareForWriting(bool createTable) {
+PrefsOpenResult PrefsFile::PrepareForWriting(bool createTable, int busyTimeoutMs) {
     int rc = SQLITE_OK;
     Statement mode = Prepare("PRAGMA journal_mode=WAL", rc);
-    if (rc != SQLITE_OK || (rc = sqlite3_step(mode.get())) != SQLITE_ROW)
-        return Fail(rc, "cannot switch to a write-ahead log");
+    // The switch needs the file to itself, and SQLite reports another connection's lock at once rather
+    // than wait for it (waiting could deadlock): copies started together on a new file meet here.
+    for (int waited = 0; rc == SQLITE_OK; waited += 5) {
+        rc = sqlite3_step(mode.get());
+        if ((rc & 0xff) != SQLITE_BUSY || waited >= busyTimeoutMs) break;
+        sqlite3_reset(mode.get());
+        rc = SQLITE_OK;
+        sqlite3_sleep(5);
+    }
+    if (rc != SQLITE_ROW) return Fail(rc, "cannot switch to a write-ahead log");
     if (ColumnText(mode.get(), 0) != "wal")
         return {
             PrefsOpenError::Unavailable,
@@ -280,17 +296,22 @@ PrefsOpenResult PrefsFile::PrepareForWriting(bool createTable) {
     rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, "cannot set the sync mode");
     if (createTable) {
-        rc = sqlite3_exec(db_,
-                          "BEGIN IMMEDIATE;"
-                          "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER) WITHOUT ROWID;"
-                          "PRAGMA user_version = 1;"
-                          "COMMIT;",
-                          nullptr, nullptr, nullptr);
+        // Copies started together on a new folder all find no table: whichever creates it first, the others
+        // find it made once they hold the write lock, and check it as if they had read it at the start.
+        rc = sqlite3_exec(
+            db_,
+            "BEGIN IMMEDIATE;"
+            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER) WITHOUT ROWID;"
+            "PRAGMA user_version = 1;"
+            "COMMIT;",
+            nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             PrefsOpenResult r = Fail(rc, "cannot create the settings table");
             if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             return r;
         }
+        bool hasTable = false;
+        if (auto r = CheckSchema(hasTable); r.error != PrefsOpenError::None) return r;
     }
     struct {
         Statement& slot;
@@ -302,6 +323,17 @@ PrefsOpenResult PrefsFile::PrepareForWriting(bool createTable) {
         {upsert_,
          "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
          "excluded.value"},
+        // A value that is not a whole number in range was never read, so it has nothing to keep.
+        {upsertHighest_,
+         "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = CASE WHEN "
+         "typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647 THEN max(value, "
+         "excluded.value) "
+         "ELSE excluded.value END"},
+        {upsertLowest_,
+         "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = CASE WHEN "
+         "typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647 THEN min(value, "
+         "excluded.value) "
+         "ELSE excluded.value END"},
         {erase_, "DELETE FROM prefs WHERE key = ?1"},
         {eraseAll_, "DELETE FROM prefs"},
     };
@@ -312,12 +344,16 @@ PrefsOpenResult PrefsFile::PrepareForWriting(bool createTable) {
     return {};
 }
 
-Status PrefsFile::Commit(bool clearAll, const PrefsChanges& changes, bool* busy) {
+Status PrefsFile::Commit(bool clearAll, const PrefsChanges& changes, const PrefsKeeps& keeps, bool* busy) {
     int rc = Run(begin_.get());
     if (rc == SQLITE_OK && clearAll) rc = Run(eraseAll_.get());
     for (auto it = changes.begin(); rc == SQLITE_OK && it != changes.end(); ++it) {
         const auto& [key, value] = *it;
-        sqlite3_stmt* s = value ? upsert_.get() : erase_.get();
+        auto keep = keeps.find(key);
+        sqlite3_stmt* s = !value                               ? erase_.get()
+                          : keep == keeps.end()                ? upsert_.get()
+                          : keep->second == PrefsKeep::Highest ? upsertHighest_.get()
+                                                               : upsertLowest_.get();
         sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (value) sqlite3_bind_int(s, 2, *value);
         rc = Run(s);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/core/Status.h"
+#include "platform/store/PrefsKeep.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -18,6 +19,9 @@ namespace fl {
 
 using PrefsValues = std::map<std::string, int, std::less<>>;
 using PrefsChanges = std::map<std::string, std::optional<int>, std::less<>>;  // nullopt: delete the key
+
+// The keys whose value only ever gets better, and which way.
+using PrefsKeeps = std::map<std::string, PrefsKeep, std::less<>>;
 
 enum class PrefsOpenError {
     None,
@@ -58,9 +62,11 @@ class PrefsFile {
     // its write-ahead log included: the file and its log are read from a private copy. `complete` is false
     // when only the file itself could be read (its log, if it had one, was left out).
     PrefsOpenResult Read(const std::string& path, PrefsValues& values, bool& complete);
-    // One transaction: clears the table first when `clearAll`, then applies `changes`. All or nothing.
-    // Never waits for a lock another process holds (`busy` tells that it was held); see WaitWhile.
-    Status Commit(bool clearAll, const PrefsChanges& changes, bool* busy = nullptr);
+    // One transaction: clears the table first when `clearAll`, then applies `changes`, a key of `keeps`
+    // keeping the better value. All or nothing. Never waits for a lock another process holds (`busy` tells
+    // that it was held); see WaitWhile.
+    Status Commit(bool clearAll, const PrefsChanges& changes, const PrefsKeeps& keeps = {},
+                  bool* busy = nullptr);
     // A lock is waited for (briefly) only while `ours` says our own other connection holds it.
     void WaitWhile(std::function<bool()> ours);
     // The file's path no longer names the file this connection has open (removed, or replaced).
@@ -78,7 +84,7 @@ class PrefsFile {
     PrefsOpenResult CheckHealth();
     PrefsOpenResult CheckSchema(bool& hasTable);
     PrefsOpenResult Load(PrefsValues& values);
-    PrefsOpenResult PrepareForWriting(bool createTable);
+    PrefsOpenResult PrepareForWriting(bool createTable, int busyTimeoutMs);
     Statement Prepare(const char* sql, int& rc) const;
     int Run(sqlite3_stmt* statement) const;
 
@@ -88,7 +94,7 @@ class PrefsFile {
     std::function<bool()> ours_;
     int oursSeenAt_ = 0;  // the busy wait's last attempt that found the lock ours
     sqlite3* db_ = nullptr;
-    Statement begin_, commit_, rollback_, upsert_, erase_, eraseAll_;
+    Statement begin_, commit_, rollback_, upsert_, upsertHighest_, upsertLowest_, erase_, eraseAll_;
 };
 
 }  // namespace fl

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -22,10 +23,6 @@ constexpr int kRetryBusyTimeoutMs = 0;
 // After a failed write the end of a frame tries again this often; at exit, a lock is waited out this long.
 constexpr std::chrono::milliseconds kWriteRetry{250};
 constexpr std::chrono::seconds kExitRetry{3};
-
-unsigned Bit(PrefsFailure failure) {
-    return 1u << static_cast<unsigned>(failure);
-}
 
 PrefsFailure FailureOf(const std::error_code& ec) {
     if (ec == std::errc::no_space_on_device) return PrefsFailure::Full;
@@ -83,10 +80,17 @@ std::string SetAside(const std::string& path, std::error_code& error) {
 
 PrefsStore::PrefsStore(PrefsSettings settings) {
     if (settings.inMemory) return;
+    mode_ = Mode::Writing;
     directory_ = settings.directory;
     path_ = (fs::path(settings.directory) / settings.fileName).string();
     retryInterval_ = settings.retryInterval;
     clock_ = settings.clock ? std::move(settings.clock) : [] { return std::chrono::steady_clock::now(); };
+    // No folder is no file, never one beside wherever the game was started.
+    if (directory_.empty()) {
+        FallBackToMemory(
+            {PrefsOpenError::Unavailable, "no folder was found for it", PrefsFailure::Permanent});
+        return;
+    }
     PrefsOpenResult opened = OpenFile(values_, kStartBusyTimeoutMs);
     if (opened.error != PrefsOpenError::None) {
         // What the failed open read may be partial; the read meant for a file that cannot be written says
@@ -109,19 +113,19 @@ PrefsStore::~PrefsStore() {
     Save();
     // A lock may be let go in a moment; anything else will not pass while the game closes.
     const auto giveUp = std::chrono::steady_clock::now() + kExitRetry;
-    auto left = [&] { return !path_.empty() && HasChanges(); };
-    while (left() && locked_ && std::chrono::steady_clock::now() < giveUp) {
+    auto left = [&] { return mode_ != Mode::Off && HasChanges(); };
+    while (left() && Locked() && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         Write(true);
     }
     // A store that went on in memory for another reason said so when it did.
-    if (left() && (file_ || locked_)) ReportUnwritten();
+    if (left() && (InFile() || Locked())) ReportUnwritten();
     syncer_.reset();
     file_.reset();
 }
 
 bool PrefsStore::unwritten() const {
-    return !path_.empty() && (!file_ || HasChanges());
+    return mode_ != Mode::Off && (!InFile() || HasChanges());
 }
 
 void PrefsStore::ReportUnwritten() const {
@@ -135,9 +139,7 @@ void PrefsStore::ReportUnwritten() const {
 }
 
 void PrefsStore::OnLateFrame() {
-    if (path_.empty()) return;
-    if (file_ ? (writeFailureLogged_ || locked_) && clock_() >= nextWrite_ : retrying_ && HasChanges())
-        Write(false);
+    if ((WriteRetried() && clock_() >= nextWrite_) || (WaitingForFile() && HasChanges())) Write(false);
 }
 
 PrefsOpenResult PrefsStore::OpenFile(PrefsValues& values, int busyTimeoutMs) {
@@ -182,34 +184,59 @@ PrefsOpenResult PrefsStore::OpenFile(PrefsValues& values, int busyTimeoutMs) {
     return {};
 }
 
-void PrefsStore::FallBackToMemory(const PrefsOpenResult& failed) {
-    retrying_ = failed.failure != PrefsFailure::Permanent;
-    locked_ = failed.failure == PrefsFailure::Busy;
-    loggedFailures_ |= Bit(failed.failure);
+void PrefsStore::EnterMemory(PrefsFailure failure) {
+    mode_ = failure == PrefsFailure::Permanent ? Mode::MemoryForRun
+            : failure == PrefsFailure::Busy    ? Mode::WaitingForLock
+                                               : Mode::Waiting;
+    saidFailures_.set(static_cast<size_t>(failure));
     nextRetry_ = clock_() + retryInterval_;
+}
+
+// Unsaid only for a lock met the first time in a row: it is said when it is still there at the retry.
+void PrefsStore::WriteFailed(bool busy, const std::string& why) {
+    const bool said = mode_ == Mode::LockHeld || mode_ == Mode::WriteFailing;
+    const Mode next = !busy ? Mode::WriteFailing : mode_ == Mode::Writing ? Mode::LockMet : Mode::LockHeld;
+    nextWrite_ = clock_() + kWriteRetry;
+    if (!said && next != Mode::LockMet)
+        Log::Error("Stored settings could not be written to \"" + path_ + "\" (" + why +
+                   "); the changes are kept and written at the next save.");
+    mode_ = next;
+}
+
+void PrefsStore::WriteLanded() {
+    if (mode_ == Mode::LockHeld || mode_ == Mode::WriteFailing)
+        Log::Info("Stored settings are written to \"" + path_ + "\" again.");
+    mode_ = Mode::Writing;
+    pending_.clear();
+    clearPending_ = false;
+    syncer_->Request();
+}
+
+void PrefsStore::FallBackToMemory(const PrefsOpenResult& failed) {
+    EnterMemory(failed.failure);
     Log::Error("Stored settings file \"" + path_ + "\" cannot be used (" + failed.reason +
-               "); settings are kept in memory " + (retrying_ ? "until it can be opened." : "for this run."));
+               "); settings are kept in memory " +
+               (WaitingForFile() ? "until it can be opened." : "for this run."));
 }
 
 // On success the file's values are merged under the memory's and every memory value is pending, so the
 // next commit makes the file hold what the game sees.
 bool PrefsStore::Reopen(bool now) {
-    if (!retrying_ || (!now && clock_() < nextRetry_)) return false;
+    if (!WaitingForFile() || (!now && clock_() < nextRetry_)) return false;
     PrefsValues stored;
     PrefsOpenResult opened = OpenFile(stored, kRetryBusyTimeoutMs);
     if (opened.error != PrefsOpenError::None) {
-        retrying_ = opened.failure != PrefsFailure::Permanent;
-        locked_ = opened.failure == PrefsFailure::Busy;
-        nextRetry_ = clock_() + retryInterval_;
-        if (!(loggedFailures_ & Bit(opened.failure)))
+        const bool said = saidFailures_.test(static_cast<size_t>(opened.failure));
+        EnterMemory(opened.failure);
+        if (!said)
             Log::Warning("Stored settings file \"" + path_ + "\" still cannot be used (" + opened.reason +
                          "); settings stay in memory " +
-                         (retrying_ ? "until it can be opened." : "for this run."));
-        loggedFailures_ |= Bit(opened.failure);
+                         (WaitingForFile() ? "until it can be opened." : "for this run."));
         return false;
     }
-    retrying_ = false;
-    reopened_ = true;
+    mode_ = Mode::Writing;
+    Log::Info("Stored settings file \"" + path_ +
+              "\" can be used again; the settings kept in memory are written to it.");
     if (!readWhole_) {
         // This run started from less than the file holds, so its values for the file's keys were never
         // right: the file's stay, and only keys it lacks are written.
@@ -260,6 +287,13 @@ void PrefsStore::SetInt(std::string_view key, int value) {
     if (!kept_.contains(key)) pending_.insert_or_assign(std::string(key), value);
 }
 
+void PrefsStore::SetIntKeeping(std::string_view key, int value, PrefsKeep keep) {
+    keeps_.insert_or_assign(std::string(key), keep);
+    if (auto held = values_.find(key); held != values_.end())
+        value = keep == PrefsKeep::Highest ? std::max(value, held->second) : std::min(value, held->second);
+    SetInt(key, value);
+}
+
 void PrefsStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
@@ -281,39 +315,20 @@ bool PrefsStore::Write(bool now) {
     if (file_ && file_->Lost()) Recreate();
     if (!file_ && !Reopen(now)) {
         // Kept while the file may still open: deletions made meanwhile must reach it too.
-        if (!retrying_) {
+        if (!WaitingForFile()) {
             pending_.clear();
             clearPending_ = false;
         }
         return true;
     }
-    if (pending_.empty() && !clearPending_ && !reopened_) return true;
+    if (!HasChanges()) return true;
     bool busy = false;
-    Status written = file_->Commit(clearPending_, pending_, &busy);
+    Status written = file_->Commit(clearPending_, pending_, keeps_, &busy);
     if (!written) {
-        // A lock is said only when it is still there at the retry: our own syncer's, met at an unlucky
-        // moment, is gone by then.
-        const bool firstLock = busy && !locked_;
-        locked_ = busy;
-        nextWrite_ = clock_() + kWriteRetry;
-        if (firstLock) return false;
-        if (!writeFailureLogged_)
-            Log::Error("Stored settings could not be written to \"" + path_ + "\" (" + written.message() +
-                       "); the changes are kept and written at the next save.");
-        writeFailureLogged_ = true;
+        WriteFailed(busy, written.message());
         return false;
     }
-    if (reopened_)
-        Log::Info("Stored settings file \"" + path_ +
-                  "\" can be used again; the settings kept in memory are written to it.");
-    else if (writeFailureLogged_)
-        Log::Info("Stored settings are written to \"" + path_ + "\" again.");
-    reopened_ = false;
-    writeFailureLogged_ = false;
-    locked_ = false;
-    pending_.clear();
-    clearPending_ = false;
-    syncer_->Request();
+    WriteLanded();
     return true;
 }
 

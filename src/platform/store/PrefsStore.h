@@ -29,6 +29,7 @@
 // lock at most kExitRetry, and then it logs what could not be written.
 //
 // Frame thread only.
+#include <bitset>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -39,12 +40,14 @@
 #include <string_view>
 
 #include "platform/core/Engine.h"
+#include "platform/store/PrefsFile.h"
 
 namespace fl {
 
 class PrefsFile;
 class WalSyncer;
 struct PrefsOpenResult;
+enum class PrefsFailure;
 
 struct PrefsSettings {
     std::string directory;  // the per-user data directory or --save-dir; created when missing
@@ -73,6 +76,10 @@ class PrefsStore : public EngineService {
     bool HasKey(std::string_view key) const;
     int GetInt(std::string_view key, int defaultValue = 0) const;
     void SetInt(std::string_view key, int value);
+    // Sets a value that only ever gets better (a record, a level reached): the better of `value` and what is
+    // held, and in the file the better of that and what the file holds by then, so no other writer's
+    // progress is ever written over. DeleteKey and DeleteAll still remove it.
+    void SetIntKeeping(std::string_view key, int value, PrefsKeep keep);
     void DeleteKey(std::string_view key);
     void DeleteAll();
     // Commits every change since the last Save. False when the file could not be written (the changes stay
@@ -90,31 +97,55 @@ class PrefsStore : public EngineService {
     const std::string& path() const { return path_; }
 
   private:
+    // Where the store stands; every change of mode goes through one of the transitions below.
+    //   Off: in memory by choice, no file.
+    //   Writing: the file is open and took the last write.
+    //   LockMet: the last write met a lock another connection holds; said only if it is still held at the
+    //     retry (our own syncer's, met at an unlucky moment, is gone by then).
+    //   LockHeld: writes keep meeting that lock (said); the end of each frame tries again, the exit waits.
+    //   WriteFailing: writes fail for another reason (said once); the end of each frame tries again.
+    //   Waiting: in memory, the file could not be opened for a reason that may pass; tried each interval.
+    //   WaitingForLock: the same, because another connection holds its lock (the exit waits for it).
+    //   MemoryForRun: in memory for the rest of the run.
+    enum class Mode { Off, Writing, LockMet, LockHeld, WriteFailing, Waiting, WaitingForLock, MemoryForRun };
+
+    bool InFile() const { return mode_ == Mode::Writing || WriteRetried(); }
+    bool WriteRetried() const {
+        return mode_ == Mode::LockMet || mode_ == Mode::LockHeld || mode_ == Mode::WriteFailing;
+    }
+    bool WaitingForFile() const { return mode_ == Mode::Waiting || mode_ == Mode::WaitingForLock; }
+    bool Locked() const {
+        return mode_ == Mode::LockMet || mode_ == Mode::LockHeld || mode_ == Mode::WaitingForLock;
+    }
+
+    // Transitions.
+    void EnterMemory(PrefsFailure failure);  // the file cannot be opened, now or for the run
+    void WriteFailed(bool busy, const std::string& why);
+    void WriteLanded();
+
     PrefsOpenResult OpenFile(std::map<std::string, int, std::less<>>& values, int busyTimeoutMs);
     void FallBackToMemory(const PrefsOpenResult& failed);
     bool Reopen(bool now);
     void Recreate();
     bool Write(bool now);
-    bool HasChanges() const { return !pending_.empty() || clearPending_ || reopened_; }
+    bool HasChanges() const { return !pending_.empty() || clearPending_; }
     void ReportUnwritten() const;
 
+    Mode mode_ = Mode::Off;
     std::string directory_;
     std::string path_;
     std::chrono::milliseconds retryInterval_{};
     std::function<std::chrono::steady_clock::time_point()> clock_;
     std::chrono::steady_clock::time_point nextRetry_{};
-    unsigned loggedFailures_ = 0;  // a bit per PrefsFailure
+    std::bitset<8> saidFailures_;  // the kinds of open failure already logged, by PrefsFailure
     std::chrono::steady_clock::time_point nextWrite_{};
-    bool reopened_ = false;  // the file opened on a retry and is not yet written
     bool readWhole_ = true;  // start-up read all the file held (false: the file's values win on reopen)
-    bool locked_ = false;    // the last failure was a lock that another connection holds
     std::map<std::string, int, std::less<>> values_;
     std::map<std::string, std::optional<int>, std::less<>> pending_;  // nullopt: deleted
     bool clearPending_ = false;                                       // DeleteAll since the last Save
     // Keys whose values in the file this run never read (see Reopen): changed in memory, never written.
     std::set<std::string, std::less<>> kept_;
-    bool writeFailureLogged_ = false;
-    bool retrying_ = false;  // fell back to memory for a reason that may pass
+    PrefsKeeps keeps_;  // the keys set through SetIntKeeping, whatever writes them (a reopen's rewrite too)
     std::unique_ptr<PrefsFile> file_;
     std::unique_ptr<WalSyncer> syncer_;
 };

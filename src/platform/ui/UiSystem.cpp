@@ -51,8 +51,8 @@ UiSystem::~UiSystem() {
 }
 
 bool UiSystem::TakesPress(const InputState& state) {
-    // The chain asks before the services' input step: lay out first, so the press meets what is drawn.
-    UpdateLayout();
+    // The chain asks before the services' input step.
+    LayOutIfStale();
     return Raycast(state.pointerPosition) != nullptr;
 }
 
@@ -62,9 +62,17 @@ bool UiSystem::TookPress(const InputState& in) const {
 }
 
 void UiSystem::UpdateLayout() {
+    ++layoutCount_;
+    laidOutFor_ = {engine_.screenWidth(), engine_.screenHeight()};
     TopCanvasesInDrawOrder(engine_, layoutCanvases_);
     for (Canvas* c : layoutCanvases_)
         c->UpdateLayout();
+}
+
+// Between a late frame and the next input only the end of the frame runs: what it enables lays itself out
+// (Canvas::OnEnable), and a rect's own setters place it at once; only a new screen size is left to catch.
+void UiSystem::LayOutIfStale() {
+    if (laidOutFor_ != glm::ivec2(engine_.screenWidth(), engine_.screenHeight())) UpdateLayout();
 }
 
 Graphic* UiSystem::Raycast(const glm::vec2& screen) const {

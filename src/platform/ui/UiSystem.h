@@ -16,6 +16,8 @@
 // the pointer is still over the same control and it is still interactable, a click. A graphic with no control
 // above it (a panel, a blocker) takes the press and nothing happens, which is how panels keep the pointer
 // from what lies behind them. The controls are called in the late frame, after the world's Update.
+#include <cstdint>
+
 #include <glm/vec2.hpp>
 #include <string_view>
 #include <vector>
@@ -47,15 +49,20 @@ class UiSystem : public EngineService, public PointerChain::Link {
 
     // Lays out every active top canvas for the current screen size.
     void UpdateLayout();
+    // How many times UpdateLayout has run: once a frame, in the late frame.
+    int64_t layoutCount() const { return layoutCount_; }
     // The active top canvases of `engine` in draw order, into `out` (cleared first).
     static void TopCanvasesInDrawOrder(const Engine& engine, std::vector<Canvas*>& out);
 
-    void OnInput() override { UpdateLayout(); }
+    // The pointer is hit-tested against the layout the last late frame made (what was drawn), laid out
+    // again only when there is none yet or the screen changed size since.
+    void OnInput() override { LayOutIfStale(); }
     void OnLateFrame() override;
 
     bool TakesPress(const InputState& state) override;
 
   private:
+    void LayOutIfStale();
     Selectable* ControlAt(const glm::vec2& screen) const;
 
     // Whether this frame's press is the UI's: the chain's word, or without a chain a hit at the press.
@@ -64,6 +71,8 @@ class UiSystem : public EngineService, public PointerChain::Link {
     Engine& engine_;
     PointerChain* chain_ = nullptr;
     Ref<Selectable> pressed_;
+    int64_t layoutCount_ = 0;
+    glm::ivec2 laidOutFor_{-1, -1};  // the screen size of the last layout
     // Scratch lists, kept to spare an allocation each frame.
     std::vector<Canvas*> layoutCanvases_;
     mutable std::vector<Canvas*> raycastCanvases_;

@@ -1,4 +1,9 @@
+#include <algorithm>
+#include <functional>
+
 #include "PhysicsFixture.h"
+#include "platform/core/Log.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 
@@ -145,6 +150,51 @@ TEST_F(TriggerTest, AStaticColliderInsideIsNoVisitor) {
     Box("Post", {0, 0, 0}, {0.2f, 0.2f, 0.2f});
     RunSteps(3);
     EXPECT_TRUE(log.empty());
+}
+
+// A destroy at once from a callback would run the trigger exits it queues inside that callback, on objects
+// the callback may still hold: it is refused and said (a debug build stops there), and the piece lives on.
+class Stepper : public Component {
+  public:
+    std::function<void()> onUpdate;
+    void Update() override {
+        if (onUpdate) onUpdate();
+    }
+};
+
+using DestroyImmediateDeathTest = TriggerTest;
+
+TEST_F(DestroyImmediateDeathTest, IsRefusedInsideAContactATriggerOrAFrameCallback) {
+    enum class Where { TriggerEnter, Contact, Update };
+    for (Where where : {Where::TriggerEnter, Where::Contact, Where::Update}) {
+        SCOPED_TRACE(static_cast<int>(where));
+        LogCapture captured;
+        Rigidbody* rb = Drifter("Ball", -1.5f, 3);
+        Ref<GameObject> ball(&rb->gameObject());
+        auto destroyBall = [&] {
+            if (ball) engine.DestroyImmediate(ball.get());
+        };
+        if (where == Where::TriggerEnter)
+            zone->GetComponent<EventLog>()->onEnter = [&](Collider&) { destroyBall(); };
+        if (where == Where::Contact) {
+            Box("Wall", {-1.1f, 0, 0}, {0.1f, 2, 2});
+            Listen(&rb->gameObject())->onContact = [&](const Collision&) { destroyBall(); };
+        }
+        if (where == Where::Update)
+            engine.CreateObject("Stepper")->AddComponent<Stepper>()->onUpdate = destroyBall;
+        EXPECT_DEBUG_DEATH(RunSeconds(0.5f), "DestroyImmediate called while the engine calls components");
+#ifdef NDEBUG
+        EXPECT_TRUE(ball);
+        const std::vector<std::string> lines = captured.Texts();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.starts_with(
+                "DestroyImmediate(\"Ball\") refused: it was called while the engine calls");
+        }));
+#endif
+        for (auto* o : engine.activeScene().GetRootGameObjects())
+            if (o != zone) engine.DestroyImmediate(o);
+        zone->GetComponent<EventLog>()->onEnter = nullptr;
+    }
 }
 
 }  // namespace

@@ -191,6 +191,38 @@ TEST_F(GlesRender, LowDrawsTheSameSceneFromACachedBackgroundWhileTheCameraRests)
     EXPECT_FALSE(shaken.g > 0.5f && shaken.b > 0.5f && shaken.r < 0.4f) << "the backdrop moved aside";
 }
 
+// A still scene is drawn once and then kept: the picture left on screen is the one a forced redraw gives, at
+// either tier (Low's cached background included).
+TEST_F(GlesRender, AKeptPictureIsTheOneARedrawGives) {
+    for (QualityChoice quality : {QualityChoice::High, QualityChoice::Low}) {
+        SCOPED_TRACE(QualityChoiceName(quality));
+        render_->SetQualityChoice(quality);
+        render_->SetSkippingUnchanged(true);
+        if (!camera_) {
+            CameraAndSun();
+            Mesh("Ground", "box", {0, -0.25f, 0}, {0.8f, 0.8f, 0.75f, 1})
+                ->transform()
+                .SetLocalScale({10, 0.5f, 10});
+            Mesh("Red", "sphere", {-1.5f, 0.75f, 0}, {0.9f, 0.1f, 0.1f, 1});
+            GameObject* canvas = CreateUiObject(engine_, "Canvas");
+            canvas->AddComponent<Canvas>();
+            Label* label = CreateUiObject(engine_, "Title", &canvas->transform())->AddComponent<Label>();
+            static_cast<RectTransform&>(label->transform()).SetSizeDelta({1000, 200});
+            label->SetText("Still");
+            label->SetFontSize(120);
+        }
+        int64_t before = render_->framesDrawn();
+        Draw("gles-kept.png", 30);
+        EXPECT_LE(render_->framesDrawn() - before, 2) << "a still scene is not drawn again";
+        EXPECT_FALSE(render_->drewLastFrame());
+        const std::vector<uint8_t> kept = pixels_;
+        render_->RedrawNext();
+        Draw("gles-redrawn.png", 1);
+        EXPECT_TRUE(render_->drewLastFrame());
+        EXPECT_TRUE(pixels_ == kept) << "the redrawn picture differs from the one kept";
+    }
+}
+
 // Low copies its cached background into each frame by a blit where the window's depth allows it, and else
 // draws it in from the cached colour and depth. Both give one picture: the blobs of the pieces at rest, kept
 // in the cache, in their colour, and the cached depth hiding a moving piece behind the backdrop while one in

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/render/FontCache.h"
@@ -25,7 +26,7 @@ struct UiScene {
     SpriteCache sprites;
     UiBuilder builder{fonts, sprites};
 
-    UiScene() {
+    explicit UiScene(FontSettings fontSettings = {}) : fonts(std::move(fontSettings)) {
         GameObject* go = CreateUiObject(engine, "Canvas");
         go->AddComponent<Canvas>();
         canvas = static_cast<RectTransform*>(&go->transform());
@@ -197,6 +198,46 @@ TEST(UiBuilder, AFrameWhoseTextGrowsTheAtlasDrawsEveryLabelFromTheGrownAtlas) {
     ASSERT_EQ(grown.uiVertices.size(), next.uiVertices.size());
     for (size_t i = 0; i < grown.uiVertices.size(); ++i)
         EXPECT_EQ(grown.uiVertices[i].uv, next.uiVertices[i].uv) << "vertex " << i;
+}
+
+// One label whose later lines grow the atlas: the lines placed before the growth are placed again in the
+// grown atlas, in the same frame. Each glyph then samples the same bitmap as in an atlas that was large
+// from the start.
+TEST(UiBuilder, ALabelWhoseLastLineGrowsTheAtlasDrawsItsFirstLinesFromTheGrownAtlas) {
+    auto build = [](UiScene& s) {
+        s.Build();
+        auto* label = s.Add<Label>("Objective", {1000, 1800});
+        label->SetText("Merge\nWMQ@#%&ABCDEFGHIJKLNOPRSTUVXYZ");
+        label->SetFontSize(200);
+        label->SetWrap(true);
+        return s.Build();
+    };
+    // The texels each glyph quad samples.
+    auto sampled = [](const RenderFrame& f, const TextureImage& a) {
+        std::vector<std::vector<uint8_t>> out;
+        for (size_t q = 0; q + 3 < f.uiVertices.size(); q += 4) {
+            glm::vec2 lo = glm::min(f.uiVertices[q].uv, f.uiVertices[q + 2].uv) * float(a.width);
+            glm::vec2 hi = glm::max(f.uiVertices[q].uv, f.uiVertices[q + 2].uv) * float(a.width);
+            std::vector<uint8_t> texels;
+            for (int y = int(std::lround(lo.y)); y < int(std::lround(hi.y)); ++y)
+                for (int x = int(std::lround(lo.x)); x < int(std::lround(hi.x)); ++x)
+                    texels.push_back(x < a.width && y < a.height ? a.pixels[y * a.width + x] : 0);
+            out.push_back(std::move(texels));
+        }
+        return out;
+    };
+    UiScene growing;
+    int width = growing.fonts.atlas().width;
+    RenderFrame grown = build(growing);
+    ASSERT_GT(growing.fonts.atlas().width, width) << "the last line must grow the atlas for this test";
+    UiScene roomy(FontSettings{.firstAtlasSize = 2048});
+    RenderFrame roomyFrame = build(roomy);
+    ASSERT_EQ(roomy.fonts.atlasEpoch(), 1u) << "the roomy atlas never grew";
+    std::vector<std::vector<uint8_t>> got = sampled(grown, growing.fonts.atlas());
+    std::vector<std::vector<uint8_t>> want = sampled(roomyFrame, roomy.fonts.atlas());
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_TRUE(got[i] == want[i]) << "glyph quad " << i << " samples another part of the atlas";
 }
 
 TEST(UiBuilder, CanvasGroupAlphaMultipliesAndZeroHides) {

@@ -5,9 +5,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <functional>
-#include <ostream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -34,93 +31,6 @@ void RunSql(const fs::path& file, const char* sql) {
     sqlite3_close(db);
 }
 
-// A store with enough rows to span many pages, closed cleanly.
-void WriteGoodStore(const TempFolder& dir) {
-    PrefsStore s(FileIn(dir.path()));
-    for (int i = 0; i < 3000; ++i)
-        s.SetInt("level-score-" + std::to_string(i), i);
-}
-
-struct DamageCase {
-    const char* name;
-    std::function<void(const TempFolder&)> damage;
-};
-
-void PrintTo(const DamageCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class DamagedFile : public ::testing::TestWithParam<DamageCase> {};
-
-TEST_P(DamagedFile, IsSetAsideAndAnEmptyStoreStarts) {
-    TempFolder dir;
-    GetParam().damage(dir);
-    const std::string original = ReadBytes(dir.file("prefs.db"));
-    {
-        LogCapture log;
-        PrefsStore s(FileIn(dir.path()));
-        ASSERT_TRUE(s.persistent());
-        std::vector<LogLine> lines = log.Lines();
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0].level, LogLevel::Error);
-        EXPECT_NE(lines[0].text.find(dir.file("prefs.db").string()), std::string::npos) << lines[0].text;
-        EXPECT_NE(lines[0].text.find("damaged"), std::string::npos) << lines[0].text;
-        EXPECT_FALSE(s.HasKey("level-score-1"));
-        s.SetInt("GAME_COINS_TOTAL", 11);
-        EXPECT_TRUE(s.Save());
-    }
-    std::vector<fs::path> aside = SetAsideFiles(dir);
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(ReadBytes(aside[0]), original);
-
-    LogCapture log;
-    PrefsStore reopened(FileIn(dir.path()));
-    EXPECT_TRUE(log.Lines().empty());
-    EXPECT_EQ(reopened.GetInt("GAME_COINS_TOTAL"), 11);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    PrefsStore, DamagedFile,
-    ::testing::Values(DamageCase{"RandomBytes",
-                                 [](const TempFolder& dir) {
-                                     std::mt19937 rng(7);
-                                     std::string bytes(8192, '\0');
-                                     for (char& c : bytes)
-                                         c = static_cast<char>(rng());
-                                     WriteBytes(dir.file("prefs.db"), bytes);
-                                 }},
-                      DamageCase{"TruncatedMidFile",
-                                 [](const TempFolder& dir) {
-                                     WriteGoodStore(dir);
-                                     fs::resize_file(dir.file("prefs.db"),
-                                                     fs::file_size(dir.file("prefs.db")) / 2);
-                                 }},
-                      DamageCase{"TruncatedInsideTheHeader",
-                                 [](const TempFolder& dir) {
-                                     WriteGoodStore(dir);
-                                     fs::resize_file(dir.file("prefs.db"), 60);
-                                 }},
-                      DamageCase{"PageOverwrittenWithGarbage",
-                                 [](const TempFolder& dir) {
-                                     WriteGoodStore(dir);
-                                     std::string bytes = ReadBytes(dir.file("prefs.db"));
-                                     for (size_t i = 4096 * 2; i < 4096 * 3 && i < bytes.size(); ++i)
-                                         bytes[i] = '\x5a';
-                                     WriteBytes(dir.file("prefs.db"), bytes);
-                                 }},
-                      DamageCase{"ForeignDatabase",
-                                 [](const TempFolder& dir) {
-                                     RunSql(dir.file("prefs.db"),
-                                            "CREATE TABLE scores(name TEXT, points REAL);");
-                                 }},
-                      DamageCase{"WrongColumns",
-                                 [](const TempFolder& dir) {
-                                     RunSql(
-                                         dir.file("prefs.db"),
-                                         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT, extra BLOB);");
-                                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 TEST(PrefsStore, ValuesThatAreNotWholeNumbersAreSkippedWithAWarning) {
     TempFolder dir;
     { PrefsStore s(FileIn(dir.path())); }
@@ -136,6 +46,25 @@ TEST(PrefsStore, ValuesThatAreNotWholeNumbersAreSkippedWithAWarning) {
             log.Contains(LogLevel::Warning, "Stored setting \"" + std::string(bad) + "\" in \"" +
                                                 dir.file("prefs.db").string() +
                                                 "\" is not a whole number in range and was ignored."));
+    }
+}
+
+// A row whose key is bytes spelling a key of ours is another row, which the game never writes: it must not
+// shadow the real value at every start.
+TEST(PrefsStore, AKeyStoredAsBytesIsIgnoredAndNeverShadowsTheRealValue) {
+    TempFolder dir;
+    {
+        PrefsStore s(FileIn(dir.path()));
+        s.SetInt("GAME_COINS_TOTAL", 5);
+    }
+    RunSql(dir.file("prefs.db"), "INSERT INTO prefs VALUES(CAST('GAME_COINS_TOTAL' AS BLOB), 999);");
+    for (int expected : {5, 6}) {
+        LogCapture log;
+        PrefsStore s(FileIn(dir.path()));
+        EXPECT_EQ(s.GetInt("GAME_COINS_TOTAL"), expected);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "A stored setting in \"" + dir.file("prefs.db").string() +
+                                                        "\" has a key that is not text and was ignored."));
+        s.SetInt("GAME_COINS_TOTAL", 6);
     }
 }
 
@@ -158,6 +87,26 @@ TEST(PrefsStore, ADirectoryInTheFilesPlaceLeavesTheStoreInMemory) {
     EXPECT_NE(lines[0].text.find("a directory is in its place"), std::string::npos) << lines[0].text;
     EXPECT_TRUE(fs::is_directory(dir.file("prefs.db")));
     EXPECT_TRUE(SetAsideFiles(dir).empty());
+}
+
+// Without a folder there is no file, and never one beside wherever the game was started.
+TEST(PrefsStore, NoFolderKeepsTheStoreInMemoryAndMakesNothingInTheWorkingFolder) {
+    TempFolder dir;
+    const fs::path started = fs::current_path();
+    fs::current_path(dir.path());
+    {
+        LogCapture log;
+        PrefsStore s(FileIn(""));
+        s.SetInt("GAME_COINS_TOTAL", 3);
+        EXPECT_TRUE(s.Save());
+        EXPECT_FALSE(s.persistent());
+        EXPECT_EQ(s.GetInt("GAME_COINS_TOTAL"), 3);
+        EXPECT_TRUE(log.Contains(LogLevel::Error,
+                                 "Stored settings file \"prefs.db\" cannot be used (no folder was "
+                                 "found for it); settings are kept in memory for this run."));
+    }
+    fs::current_path(started);
+    EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
 TEST(PrefsStore, MissingDirectoriesAreCreated) {

@@ -13,6 +13,11 @@
 namespace fl {
 namespace {
 
+// The most copies of templates a script's spawns may keep alive at once. Copies made at one point all touch
+// one another, and the physics keeps a record for every touching pair: past this the memory grows with the
+// square of the count (about 300 MB at 500 copies, 1 GB at 1,000).
+constexpr size_t kMostLiveSpawns = 500;
+
 // Loads at once and runs one frame, so that what follows sees a scene whose components have started.
 void LoadScene(ScriptRun& run, const ScriptCommand& cmd) {
     Engine& engine = run.engine();
