@@ -20,7 +20,9 @@ here=$(dirname "$0")
 mkdir -p "$out"
 work=$(mktemp -d)
 tried="${TRIED_LOG:-$out/tried.txt}"
-trap 'cat "$work/tried.txt" >> "$tried" 2>/dev/null; rm -rf "$work"' EXIT INT TERM
+trap 'cat "$work/tried.txt" >> "$tried" 2>/dev/null; rm -rf "$work"' EXIT
+# Stopped, it stops: the days' own lines stay for the next run's manifest.
+trap 'exit 130' INT TERM
 
 i=0
 while [ "$i" -lt "$days" ]; do
