@@ -113,8 +113,8 @@ TEST(Daily, TheMenuNamesTheDayAndAWinPaysStoresTheDayAndGoesBackToTheMenu) {
     ASSERT_TRUE(WinTheLevel(world));
     world.Seconds(5.0f);  // every coin lands
     EXPECT_EQ(Prefs::GetInt(StoredKeys::CoinsTotal, 0), reward);
-    EXPECT_EQ(Prefs::GetInt("DAILY_LAST_WON", 0), LocalDate::ToNumber(day));
-    EXPECT_EQ(Prefs::GetInt("DAILY_STREAK", 0), 1);
+    EXPECT_EQ(Prefs::GetInt(StoredKeys::DailyLastWon, 0), LocalDate::ToNumber(day));
+    EXPECT_EQ(Prefs::GetInt(StoredKeys::DailyStreak, 0), 1);
 
     ASSERT_TRUE(world.Click("Canvas/WinPanel/Box/NextButton"));
     world.Seconds(2.0f);
@@ -147,8 +147,8 @@ TEST(Daily, ConsecutiveDaysLengthenTheStreakAndAGapStartsItAgain) {
         world.FinishSceneLoad();
         ASSERT_TRUE(LevelManager::Instance) << "no daily level for " << LocalDate::Format(day);
         ASSERT_TRUE(WinTheLevel(world));
-        EXPECT_EQ(Prefs::GetInt("DAILY_LAST_WON", 0), LocalDate::ToNumber(day));
-        EXPECT_EQ(Prefs::GetInt("DAILY_STREAK", 0), s.streak);
+        EXPECT_EQ(Prefs::GetInt(StoredKeys::DailyLastWon, 0), LocalDate::ToNumber(day));
+        EXPECT_EQ(Prefs::GetInt(StoredKeys::DailyStreak, 0), s.streak);
     }
     // The menu shows the streak while it can still go on: on the day after the last win, not the one after.
     for (const Step s : {Step{6, 2}, Step{7, 0}}) {

@@ -56,7 +56,7 @@ TEST(Endless, MergesScoreByTheTableAndOnlyTheDangerZoneEndsIt) {
     MergePair(world, "keep", 2.0f);
     EXPECT_EQ(score->score(), 34);
     EXPECT_EQ(world.Text(kScore), "Score: 34   Best: 34");
-    EXPECT_EQ(Prefs::GetInt("ENDLESS_BEST", -1), 34);  // stored as soon as it is passed
+    EXPECT_EQ(Prefs::GetInt(StoredKeys::EndlessBest, -1), 34);  // stored as soon as it is passed
     // The Castles stay in play, side by side, taking room on the board: none fades out or merges.
     world.Seconds(10.0f);
     std::vector<MergeOnContact*> castles;
@@ -74,14 +74,14 @@ TEST(Endless, MergesScoreByTheTableAndOnlyTheDangerZoneEndsIt) {
     EXPECT_FALSE(world.Shown("Canvas/WinPanel"));
     EXPECT_FALSE(world.Shown("Canvas/GameOverPanel"));
     EXPECT_FALSE(world.Shown("Canvas/HUD/PowerUps/Skip"));  // Skip would leave for the levels
-    EXPECT_FALSE(Prefs::HasKey("ENDLESS_PLAYS"));
+    EXPECT_FALSE(Prefs::HasKey(StoredKeys::EndlessPlays));
 
     FillDangerZone(world);
     ASSERT_TRUE(world.Shown("Canvas/GameOverPanel"));
     EXPECT_EQ(world.Text(kReason), "Score: 34   Best: 34   New best!");
     EXPECT_TRUE(world.Shown("Canvas/GameOverPanel/Box/Retry"));
     EXPECT_TRUE(world.Shown("Canvas/GameOverPanel/Box/Menu"));
-    EXPECT_EQ(Prefs::GetInt("ENDLESS_PLAYS", 0), 1);
+    EXPECT_EQ(Prefs::GetInt(StoredKeys::EndlessPlays, 0), 1);
     EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelIndex, 2), 2);  // the levels' progress is left alone
 }
 
@@ -109,8 +109,8 @@ TEST(Endless, TheBestIsNeverLoweredAndNewBestOnlyWhenBeaten) {
         }
         FillDangerZone(world);
         ASSERT_TRUE(world.Shown("Canvas/GameOverPanel"));
-        EXPECT_EQ(Prefs::GetInt("ENDLESS_BEST", -1), g.best);
-        EXPECT_EQ(Prefs::GetInt("ENDLESS_PLAYS", -1), ++played);
+        EXPECT_EQ(Prefs::GetInt(StoredKeys::EndlessBest, -1), g.best);
+        EXPECT_EQ(Prefs::GetInt(StoredKeys::EndlessPlays, -1), ++played);
         EXPECT_EQ(world.Text(kReason).find("New best!") != std::string::npos, g.newBest)
             << world.Text(kReason);
 
