@@ -62,18 +62,23 @@ daily: build-release
 bench: build-release
 	@for b in build/release/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 
-# The bot plays SOAK_LEVELS levels from the splash on under AddressSanitizer, UndefinedBehaviorSanitizer and
-# the leak check; a sanitizer report, an error the bot sees, a frame that throws or a crash fails it.
 # The browser build's download, start, frame work and memory against the native build (bench/web).
 bench-web: web build-release
 	@. scripts/web-env.sh && cmake --build --preset web -j $(JOBS) --target bench_game_web
 	@node bench/web/bench_web.js
 
+# The bot plays SOAK_LEVELS levels from the splash on under AddressSanitizer, UndefinedBehaviorSanitizer and
+# the leak check, then one endless game to its end and the day's daily level; a sanitizer report, an error
+# the bot sees, a frame that throws or a crash fails it.
 soak: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS) --target flingdom
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		sh tests/e2e/run_autoplay.sh build/asan/flingdom build/asan/soak-save $(SOAK_LEVELS)
+	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ONE_GAME=1 \
+		sh tests/e2e/run_autoplay.sh build/asan/flingdom build/asan/soak-save 1 --scene 12
+	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ONE_GAME=1 \
+		sh tests/e2e/run_autoplay.sh build/asan/flingdom build/asan/soak-save 1 --scene 13
 
 # The bot plays SOAK_LEVELS levels at its fast pace in the release build; resident memory after the last level
 # may be at most 1 MB above what it was after the first.
