@@ -1,62 +1,43 @@
 #pragma once
-// SaveWorld: the game's save path as the player's machine runs it. An engine set up as the flingdom binary
-// sets it up (SetUpEngine, so the stored settings are the SQLite file store in the given folder), the game's
-// types, and a level scene (scene 2 of a twelve-scene list) holding the coin wallet with its HUD label and
-// the progress manager. Frames run on the fixed 1/60 s step, and the store times its retries on them.
+// SaveWorld: the game's save path as the player's machine runs it, on the shared headless game (so the stored
+// settings are the SQLite file store in the given folder, timing its retries on the frames) with a scene list
+// of twelve scenes built in code, of which the level (scene 2) holds the coin wallet with its HUD label and
+// the progress manager.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "GameHooks.h"
 #include "economy/ScoreManager.h"
+#include "game/support/GameWorld.h"
 #include "levels/LevelProgressManager.h"
-#include "platform/app/SetUp.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
-#include "support/TempFolder.h"
 
 namespace fl::test::reliability {
 
-constexpr float kStep = 1.0f / 60.0f;
+constexpr float kStep = GameWorld::kStep;
 constexpr int kLevelScene = 2;
 
-class SaveWorld {
+class SaveWorld : public GameWorld {
   public:
-    explicit SaveWorld(const std::filesystem::path& saves) {
-        Log::SetConsoleEnabled(false);
-        AppSettings settings;
-        settings.saveDir = saves.string();
-        settings.dataDir = std::string(FL_SOURCE_DIR) + "/data";
-        settings.storeClock = [this] { return gameTime_; };
-        setUp_ = SetUpEngine(engine, settings, GameHooks());
+    explicit SaveWorld(const std::filesystem::path& saves) : GameWorld(SavesIn(saves)) {
         ScoreManager::Instance = nullptr;
         LevelProgressManager::Instance = nullptr;
-        std::vector<SceneEntry> list;
+        std::vector<std::string> names;
         for (int i = 0; i < 12; ++i)
-            list.push_back({i == 1 ? "MainMenu" : "Scene" + std::to_string(i), ""});
-        engine.SetSceneList(std::move(list), [](Engine&, const SceneEntry&, Scene& into) {
-            if (into.buildIndex() == kLevelScene) BuildLevel(into);
-            return Status::Ok();
-        });
+            names.push_back(i == 1 ? "MainMenu" : "Scene" + std::to_string(i));
+        UseCodeScenes(std::move(names));
+        SetContent(kLevelScene, BuildLevel);
     }
-    SaveWorld(const SaveWorld&) = delete;
-    SaveWorld& operator=(const SaveWorld&) = delete;
 
     // Opens the level and runs its first frame, so the wallet has loaded the balance.
     ::testing::AssertionResult Start() {
-        if (!setUp_.ok()) return ::testing::AssertionFailure() << "set-up: " << setUp_.message();
-        if (Status s = engine.LoadSceneNow(kLevelScene); !s.ok())
-            return ::testing::AssertionFailure() << "level: " << s.message();
-        Frame();
+        if (auto loaded = LoadScene(kLevelScene); !loaded) return loaded;
         if (!ScoreManager::Instance || !LevelProgressManager::Instance)
             return ::testing::AssertionFailure() << "the level has no wallet or progress manager";
         return ::testing::AssertionSuccess();
@@ -66,30 +47,17 @@ class SaveWorld {
     LevelProgressManager& progress() { return *LevelProgressManager::Instance.get(); }
     PrefsStore& store() { return *engine.GetService<PrefsStore>(); }
     std::string coinLabel() {
-        GameObject* go = engine.Find("Canvas/CoinText");
-        Label* label = go ? go->GetComponent<Label>() : nullptr;
+        Label* label = Get<Label>("Canvas/CoinText");
         return label ? label->text() : "<no coin label>";
     }
 
-    void Frame() {
-        gameTime_ += std::chrono::microseconds(16667);
-        engine.Frame(kStep);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            Frame();
+  private:
+    static GameWorldSettings SavesIn(const std::filesystem::path& saves) {
+        GameWorldSettings settings;
+        settings.saveDir = saves;
+        return settings;
     }
 
-  private:
-    // Before the engine, which reads it until its store has closed.
-    std::chrono::steady_clock::time_point gameTime_{};
-
-  public:
-    // Declared first so that it records from the set-up on and outlives the engine's closing save.
-    LogCapture log;
-    Engine engine;
-
-  private:
     static void BuildLevel(Scene& scene) {
         auto canvasRect = std::make_unique<RectTransform>();
         RectTransform& canvas = *canvasRect;
@@ -101,8 +69,6 @@ class SaveWorld {
         scene.CreateDormant("Progress", std::make_unique<Transform>(), nullptr)
             ->AddComponent<LevelProgressManager>();
     }
-
-    Status setUp_;
 };
 
 // The texts of the error lines about the stored settings.

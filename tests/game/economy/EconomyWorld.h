@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -22,25 +20,18 @@ namespace fl::test::econ {
 
 constexpr float kStep = GameWorld::kStep;
 
-// Builds a scene's objects in code; they are created dormant and woken together, as the loader's are.
-using SceneContent = std::function<void(Scene&)>;
-
 class EconomyWorld : public GameWorld {
   public:
     // `sceneCount` entries in the list; `saves` is where the stored settings live.
     explicit EconomyWorld(const std::filesystem::path& saves, int sceneCount = 12)
         : GameWorld(SavesIn(saves)) {
         EXPECT_TRUE(Ready());
-        std::vector<SceneEntry> list;
+        std::vector<std::string> names;
         for (int i = 0; i < sceneCount; ++i)
-            list.push_back({i == 0 ? "Splash" : i == 1 ? "MainMenu" : "Level" + std::to_string(i - 1), ""});
-        engine.SetSceneList(std::move(list), [this](Engine&, const SceneEntry&, Scene& into) {
-            if (auto it = content_.find(into.buildIndex()); it != content_.end()) it->second(into);
-            return Status::Ok();
-        });
+            names.push_back(i == 0 ? "Splash" : i == 1 ? "MainMenu" : "Level" + std::to_string(i - 1));
+        UseCodeScenes(std::move(names));
     }
 
-    void SetContent(int sceneIndex, SceneContent content) { content_[sceneIndex] = std::move(content); }
     void LoadNow(int sceneIndex) { EXPECT_TRUE(engine.LoadSceneNow(sceneIndex).ok()); }
     int activeScene() { return engine.activeScene().buildIndex(); }
     PrefsStore& prefs() { return *engine.GetService<PrefsStore>(); }
@@ -55,8 +46,6 @@ class EconomyWorld : public GameWorld {
         settings.saveDir = saves;
         return settings;
     }
-
-    std::map<int, SceneContent> content_;
 };
 
 // A dormant UI object under `parent` (or a root when null) with its layout values set.

@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "flow/GameManager.h"
 #include "game/support/GameWorld.h"
@@ -37,14 +36,9 @@ class FlowWorld : public ::testing::Test, public GameWorld {
 
     // Loads the level (and runs its first frame, in which the manager sets itself up).
     void LoadLevel() {
-        std::vector<SceneEntry> list = {
-            {"Splash", ""}, {parts.withMenuScene ? "MainMenu" : "Other", ""}, {"Level", ""}};
-        engine.SetSceneList(list, [this](Engine&, const SceneEntry& e, Scene& into) {
-            if (e.name == "Level") BuildLevel(into);
-            return Status::Ok();
-        });
-        ASSERT_TRUE(engine.LoadSceneNow(kLevelScene).ok());
-        Frame();
+        UseCodeScenes({"Splash", parts.withMenuScene ? "MainMenu" : "Other", "Level"});
+        SetContent(kLevelScene, [this](Scene& into) { BuildLevel(into); });
+        ASSERT_TRUE(LoadScene(kLevelScene));
     }
 
     GameManager& gm() {

@@ -2,8 +2,10 @@
 // GameWorld: the whole game, headless, for tests. One engine set up exactly as the flingdom binary sets it up
 // (SetUpEngine with its physics world, and the game's types), over the repository's data folder or one of the
 // test's own, with stored settings in a fresh folder of its own (or one the test names, to open the same
-// save twice), a scripted pointer and a capture of every log line. Frames run on the fixed 1/60 s step, so
-// what a test asserts is game time, never wall time.
+// save twice), a scripted pointer and a capture of every log line. Frames run on the fixed 1/60 s step, and
+// the stored settings time their retries on them, so what a test asserts is game time, never wall time.
+// Scenes come from the data folder's scene list, or from a list of the test's own whose scenes it builds in
+// code (UseCodeScenes, SetContent).
 //
 //   GameWorld world;                       // or derive a fixture from GameWorldTest
 //   ASSERT_TRUE(world.LoadScene(2));       // Level 1; runs its first frame
@@ -13,16 +15,19 @@
 //
 // Keep one world alive at a time: the game's singletons (GameManager::Instance...) belong to the live one.
 // Header-only, so that every game test executable can include it without a library of its own. The other
-// test worlds under tests/game build on this one and add only the scenes and helpers of their own.
+// test worlds (tests/game, tests/reliability) build on this one, adding only their own scenes and helpers.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
@@ -39,6 +44,9 @@
 #include "support/TempFolder.h"
 
 namespace fl::test {
+
+// Builds a scene's objects in code; they are created dormant and woken together, as the loader's are.
+using SceneContent = std::function<void(Scene&)>;
 
 struct GameWorldSettings {
     std::string dataDir;  // empty: the repository's data folder
@@ -63,6 +71,7 @@ class GameWorld {
         app.seed = settings_.seed;
         app.saveDir = settings_.saveDir.string();
         app.dataDir = settings_.dataDir;
+        app.storeClock = [this] { return gameTime_; };
         setUp_ = SetUpEngine(engine, app, GameHooks());
         engine.SetInputSource(&input);
     }
@@ -99,6 +108,19 @@ class GameWorld {
         return LoadScene(index);
     }
     int sceneIndex() { return engine.activeScene().buildIndex(); }
+
+    // Replaces the scene list with scenes of these names built in code: each loads empty unless SetContent
+    // gave it objects.
+    void UseCodeScenes(std::vector<std::string> names) {
+        std::vector<SceneEntry> list;
+        for (std::string& name : names)
+            list.push_back({std::move(name), ""});
+        engine.SetSceneList(std::move(list), [this](Engine&, const SceneEntry&, Scene& into) {
+            if (auto it = content_.find(into.buildIndex()); it != content_.end()) it->second(into);
+            return Status::Ok();
+        });
+    }
+    void SetContent(int sceneIndex, SceneContent content) { content_[sceneIndex] = std::move(content); }
     // Runs frames while a requested scene load is pending (it happens at the end of a frame).
     void FinishSceneLoad() {
         for (int i = 0; i < 10 && engine.sceneLoadPending(); ++i)
@@ -107,7 +129,10 @@ class GameWorld {
 
     // ---- time, on the fixed frame step ----
 
-    void Frame() { engine.Frame(kStep); }
+    void Frame() {
+        gameTime_ += std::chrono::microseconds(16667);
+        engine.Frame(kStep);
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             Frame();
@@ -256,6 +281,9 @@ class GameWorld {
     QuietConsole console_;
     std::unique_ptr<TempFolder> ownSaves_;  // removed after the engine and its open store are gone
     Status setUp_;
+    std::map<int, SceneContent> content_;
+    // Before the engine, whose store reads it until it has closed.
+    std::chrono::steady_clock::time_point gameTime_{};
 
   public:
     // Declared last: the capture records from the set-up on, and the engine is destroyed first.
