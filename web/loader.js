@@ -125,15 +125,25 @@
     Object.defineProperty(e, 'which', {get: function () { return 27; }});
     window.dispatchEvent(e);
   }
+  var keyUp = 0;  // the frame request that lifts the key of the last gesture, while one is pending
+  function liftKey() {
+    if (!keyUp) return;
+    cancelAnimationFrame(keyUp);
+    keyUp = 0;
+    sendKey('keyup');
+  }
   window.addEventListener('popstate', function () {
     if (!running || !inLevel()) {
       if (running) history.back();
       return;
     }
+    // A gesture that follows the last one within its two frames lifts that one's key first: a key pressed
+    // again while down is only a repeat, which the game rightly ignores, and the gesture would be lost.
+    liftKey();
     sendKey('keydown');
     // Down and up in separate frames, as a key pressed.
-    requestAnimationFrame(function () {
-      requestAnimationFrame(function () { sendKey('keyup'); });
+    keyUp = requestAnimationFrame(function () {
+      keyUp = requestAnimationFrame(liftKey);
     });
     history.pushState({page: ours}, '');
   });
