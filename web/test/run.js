@@ -237,6 +237,11 @@ const tests = {
     await withPage(ctx, (page) => runScript(ctx, page, '/tests/level1_pause.txt'));
   },
 
+  // The menu's Endless and Daily reached in the page, the day taken from ?date=.
+  async endlessAndDaily(ctx) {
+    await withPage(ctx, (page) => runScript(ctx, page, '/web-tests/endless_and_daily.txt', '&date=2027-01-05'));
+  },
+
   // Music and sound switched off stay off after a reload.
   async settings(ctx) {
     await withPage(ctx, async (page) => {
