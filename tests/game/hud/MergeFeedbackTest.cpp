@@ -2,6 +2,8 @@
 // new tier's name floats up and goes, merges close together count as a chain ("Combo x2"...) with the pop
 // a semitone higher each step, the picture shakes within its bounds and comes back exactly to rest without
 // moving the aim, a vibration pulse goes out, and the two switches ("ShakeOn", "VibrationOn") turn those off.
+// The labels leave when they have nothing more to say: the combo soon after its chain can no longer go on
+// and at once when the level ends, away from the pile at the back wall; names shown at once never overlap.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -10,18 +12,22 @@
 #include <glm/geometric.hpp>
 
 #include "audio/GameSounds.h"
+#include "flow/GameManager.h"
 #include "game/support/GameWorld.h"
 #include "hud/MergeFeedback.h"
 #include "launch/BallSpawner.h"
 #include "launch/SlingshotNoRigidbody.h"
 #include "merge/MergeCombo.h"
+#include "merge/MergeOnContact.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/NullAudio.h"
+#include "platform/core/Time.h"
 #include "platform/data/DataLoader.h"
 #include "platform/input/Haptics.h"
 #include "platform/render/Camera.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "settings/FeelSettings.h"
 
 namespace fl::test {
@@ -67,6 +73,45 @@ class MergeFeedbackTest : public GameWorldTest {
         return static_cast<int>(seen.size());
     }
 
+    // Screen rectangles: bottom-left and top-right corners, in pixels.
+    struct Box {
+        glm::vec2 min{1e9f}, max{-1e9f};
+        void Add(glm::vec2 p) { min = glm::min(min, p), max = glm::max(max, p); }
+        bool Overlaps(const Box& o) const {
+            return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+        }
+    };
+    Box BoxOf(std::string_view path) {
+        Box b;
+        if (GameObject* go = world.Find(path))
+            for (const glm::vec3& c : static_cast<RectTransform&>(go->transform()).GetWorldCorners())
+                b.Add(glm::vec2(c));
+        return b;
+    }
+    // Where pieces come to rest against the back wall: the back third of the floor, a piece's height deep.
+    Box BackThirdOnScreen() {
+        Box b;
+        GameObject* floor = world.Find("Board/Floor");
+        GameObject* back = world.Find("Board/BackWall");
+        EXPECT_TRUE(floor && back);
+        if (!floor || !back) return b;
+        glm::vec3 f = floor->transform().position();
+        float zBack = back->transform().position().z;
+        float zThird = zBack + (f.z - zBack) / std::abs(f.z - zBack) * 20.5f / 3.0f;
+        for (float x : {f.x - 5.0f, f.x + 5.0f})
+            for (float y : {f.y + 0.5f, f.y + 2.0f})
+                for (float z : {zBack, zThird})
+                    if (auto at = world.ScreenOf({x, y, z})) b.Add(*at);
+        return b;
+    }
+    bool ComboGone() { return !world.Shown(kCombo) || world.Get<Label>(kCombo)->alpha() <= 0.0f; }
+    // Two merges close together: the combo is up.
+    void Chain() {
+        MergePair("stone", -2, 1);
+        MergePair("stone", 2, 1);
+        ASSERT_TRUE(world.Shown(kCombo));
+    }
+
     MergeFeedback* feedback = nullptr;
     Camera* cam = nullptr;
     std::vector<VoiceId> seen;
@@ -82,6 +127,14 @@ TEST_F(MergeFeedbackTest, TheNewTiersNameFloatsUpAndFadesInAboutASecondOfRealTim
     ASSERT_EQ(shown.size(), 1u);
     Label* label = shown.front();
     EXPECT_EQ(label->text(), "Hut");
+    bool hutMade = false;
+    for (MergeOnContact* piece : world.FindComponents<MergeOnContact>())
+        hutMade = hutMade || piece->gameObject().name().find("Hut") != std::string::npos;
+    EXPECT_TRUE(hutMade) << "the name comes with the new piece";
+    auto mergeAt = world.ScreenOf({0.0f, 0.0f, 2.0f});
+    ASSERT_TRUE(mergeAt);
+    EXPECT_GT(static_cast<RectTransform&>(label->transform()).GetWorldCorners()[0].y, mergeAt->y)
+        << "the name starts above the new piece";
     float startY = label->transform().position().y;
     world.Seconds(0.4f);
     EXPECT_GT(label->transform().position().y, startY) << "it rises";
@@ -162,6 +215,76 @@ TEST_F(MergeFeedbackTest, TheSwitchesTurnTheShakeAndTheVibrationOff) {
     EXPECT_EQ(cam->drawOffset, glm::vec3(0.0f));
     EXPECT_EQ(haptics().pulses, pulses);
     EXPECT_EQ(world.Text("Canvas/HUD/MergeFeedback/TierLabel1"), "Hut") << "the rest of the feedback stays";
+}
+
+TEST_F(MergeFeedbackTest, TheComboStaysWhileTheChainCanGoOnAndFadesOutSoonAfter) {
+    Chain();
+    float lastMerge = Time::time();
+    world.Seconds(1.9f);
+    ASSERT_TRUE(world.Shown(kCombo)) << "the chain can still go on";
+    EXPECT_FLOAT_EQ(world.Get<Label>(kCombo)->alpha(), 1.0f);
+    ASSERT_TRUE(world.RunUntil([&] { return ComboGone(); }, 1.0f));
+    EXPECT_LE(Time::time() - lastMerge, 2.5f);
+    EXPECT_GE(Time::time() - lastMerge, 2.0f);
+    world.Seconds(10.0f);
+    EXPECT_TRUE(ComboGone()) << "and stays gone";
+}
+
+TEST_F(MergeFeedbackTest, TheComboLeavesWhenTheLevelIsLost) {
+    Chain();
+    world.FindComponent<GameManager>()->ShowGameOverPanel(false);
+    world.Frame();
+    ASSERT_TRUE(world.Shown("Canvas/GameOverPanel"));
+    EXPECT_TRUE(ComboGone());
+}
+
+TEST_F(MergeFeedbackTest, TheComboLeavesWhenTheLevelIsWon) {
+    Chain();
+    MergePair("keep", 0, 4);  // the Castle, third step of the chain
+    ASSERT_EQ(feedback->chainStep(), 3);
+    ASSERT_TRUE(world.RunUntil([&] { return world.Shown("Canvas/WinPanel"); }, 20.0f));
+    EXPECT_TRUE(ComboGone());
+}
+
+TEST_F(MergeFeedbackTest, TheComboCoversNoPieceAtTheBackWallAtAnyWindowShape) {
+    for (glm::ivec2 screen : {glm::ivec2(360, 640), glm::ivec2(540, 960), glm::ivec2(1280, 720)}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        world.engine.SetScreenSize(screen.x, screen.y);
+        world.Frame();
+        if (!world.Shown(kCombo)) Chain();
+        Box combo = BoxOf(kCombo), back = BackThirdOnScreen();
+        EXPECT_FALSE(combo.Overlaps(back)) << "combo y " << combo.min.y << ".." << combo.max.y
+                                           << ", back third y " << back.min.y << ".." << back.max.y;
+        EXPECT_GE(combo.min.y, 0.0f);
+        EXPECT_LE(combo.max.y, static_cast<float>(screen.y));
+    }
+}
+
+TEST_F(MergeFeedbackTest, NamesOfMergesAtOnceNeverOverlapAt360x640) {
+    world.engine.SetScreenSize(360, 640);
+    world.Frame();
+    int before = mergesStarted();
+    for (float x : {-2.0f, 0.0f, 2.0f}) {
+        Drop("stone", {x - 0.3f, 1.2f, 2.0f});
+        Drop("stone", {x + 0.3f, 1.2f, 2.0f});
+    }
+    ASSERT_TRUE(world.RunUntil([&] { return mergesStarted() >= before + 3; }, 3.0f));
+    const char* names[] = {"Canvas/HUD/MergeFeedback/TierLabel1", "Canvas/HUD/MergeFeedback/TierLabel2",
+                           "Canvas/HUD/MergeFeedback/TierLabel3"};
+    int together = 0;
+    for (int frame = 0; frame < 60; ++frame, world.Frame()) {
+        std::vector<std::pair<const char*, Box>> shown;
+        for (const char* path : names)
+            if (world.Shown(path) && world.Get<Label>(path)->alpha() > 0.0f)
+                shown.emplace_back(path, BoxOf(path));
+        if (world.Shown(kCombo)) shown.emplace_back(kCombo, BoxOf(kCombo));
+        together = std::max(together, static_cast<int>(shown.size()));
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i].second.Overlaps(shown[j].second))
+                    << shown[i].first << " and " << shown[j].first << " at frame " << frame;
+    }
+    EXPECT_GE(together, 3) << "the three names were up at once";
 }
 
 }  // namespace
