@@ -290,8 +290,7 @@ void CoinWinEffect::LoadNextLevel() {
     // A scene outside the ten levels (the daily level) goes back to the menu and leaves the saved level be.
     int active = SceneManager::activeSceneIndex();
     if (active > LevelProgressManager::MaxLevelIndex) {
-        Status s = SceneManager::LoadScene("MainMenu");
-        if (!s.ok()) Log::Error(s.message());
+        SceneManager::LoadSceneOrLog("MainMenu");
         return;
     }
     int next;
@@ -302,8 +301,7 @@ void CoinWinEffect::LoadNextLevel() {
         next = active <= 10 ? active + 1 : 1;
     }
     Log::Info("[CoinWinEffect] Loading next scene index: " + ToText(next));
-    Status s = SceneManager::LoadScene(next);
-    if (!s.ok()) Log::Error(s.message());
+    SceneManager::LoadSceneOrLog(next);
 }
 
 }  // namespace fl

@@ -169,8 +169,7 @@ void PowerUpManager::SkipLevelInstant() {
     Log::Info("Level skipped using Coins or Ad!");
     int next = GetNextLevelIndex();
     if (LevelProgressManager::Instance) LevelProgressManager::Instance->SaveLevelIndex(next);
-    Status s = SceneManager::LoadScene(next);
-    if (!s.ok()) Log::Error(s.message());
+    SceneManager::LoadSceneOrLog(next);
 }
 
 int PowerUpManager::GetNextLevelIndex() const {
@@ -204,8 +203,7 @@ void PowerUpManager::LoadNextLevel() {
     GameManager::SetPauseState(false);
     int next = GetNextLevelIndex();
     if (LevelProgressManager::Instance) LevelProgressManager::Instance->SaveLevelIndex(next);
-    Status s = SceneManager::LoadScene(next);
-    if (!s.ok()) Log::Error(s.message());
+    SceneManager::LoadSceneOrLog(next);
 }
 
 void PowerUpManager::UpdateCoinTextVisibility(int freeDropUses, int smashUses, int swapUses) {

@@ -72,9 +72,7 @@ bool DailyLevel::OpenToday(Engine& engine) {
         entry->path = file;
         engine.SetSceneList(std::move(list), loader->Builder());
     }
-    Status s = SceneManager::LoadScene(index);
-    if (!s.ok()) Log::Error(s.message());
-    return s.ok();
+    return SceneManager::LoadSceneOrLog(index);
 }
 
 void DailyLevel::LateUpdate() {
@@ -89,8 +87,7 @@ void DailyLevel::LateUpdate() {
 
 void DailyLauncher::Start() {
     if (!DailyLevel::OpenToday(engine())) {
-        Status s = SceneManager::LoadScene("MainMenu");
-        if (!s.ok()) Log::Error(s.message());
+        SceneManager::LoadSceneOrLog("MainMenu");
     }
 }
 

@@ -11,14 +11,6 @@
 #include "platform/ui/Label.h"
 
 namespace fl {
-namespace {
-
-void LoadOrLog(int index) {
-    Status s = SceneManager::LoadScene(index);
-    if (!s.ok()) Log::Error(s.message());
-}
-
-}  // namespace
 
 void MainMenu::Describe(TypeBuilder<MainMenu>& t) {
     // Operations scene data may bind to buttons.
@@ -44,7 +36,7 @@ int MainMenu::PlayLevelNumber() const {
 
 void MainMenu::PlayLevel(int sceneIndex) {
     if (!LevelProgressManager::Instance) {
-        LoadOrLog(sceneIndex);
+        SceneManager::LoadSceneOrLog(sceneIndex);
         return;
     }
     LevelProgressManager::Instance->SaveLevelIndex(sceneIndex);
@@ -59,13 +51,13 @@ void MainMenu::PlayGame() {
     // The scenes after the ten levels (Endless, Daily) are never the saved level.
     int last = std::min(SceneManager::sceneCount() - 1, LevelProgressManager::MaxLevelIndex);
     if (next >= first && next <= last) {
-        LoadOrLog(next);
+        SceneManager::LoadSceneOrLog(next);
         return;
     }
     if (last >= first) {
         Log::Warning("Saved scene index " + ToText(next) +
                      " is invalid or Max Level reached/loop triggered. Loading index 2 (Level 1).");
-        LoadOrLog(first);
+        SceneManager::LoadSceneOrLog(first);
         if (progress) progress->SaveLevelIndex(first);
         return;
     }

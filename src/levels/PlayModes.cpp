@@ -10,14 +10,6 @@
 #include "platform/ui/Label.h"
 
 namespace fl {
-namespace {
-
-void LoadOrLog(const char* name) {
-    Status s = SceneManager::LoadScene(name);
-    if (!s.ok()) Log::Error(s.message());
-}
-
-}  // namespace
 
 void PlayModes::Describe(TypeBuilder<PlayModes>& t) {
     // Operations the menu's buttons bind to in scene data.
@@ -31,7 +23,7 @@ void PlayModes::Start() {
 }
 
 void PlayModes::PlayEndless() {
-    LoadOrLog(EndlessScene);
+    SceneManager::LoadSceneOrLog(EndlessScene);
 }
 
 void PlayModes::PlayDaily() {

@@ -35,8 +35,7 @@ void SplashLoader::LoadScene_Scene(int index) {
 void SplashLoader::FillThen(int sceneIndex, bool logDone) {
     auto done = [sceneIndex, logDone] {
         if (logDone) Log::Info("SPL1");
-        Status s = SceneManager::LoadScene(sceneIndex);
-        if (!s.ok()) Log::Error(s.message());
+        SceneManager::LoadSceneOrLog(sceneIndex);
     };
     if (!fillImage) {
         // No bar to fill: wait the same time, so the splash still shows for as long as designed.
