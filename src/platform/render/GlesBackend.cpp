@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -12,6 +14,7 @@
 #include "platform/render/GlesShaders.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/Primitives.h"
 
 namespace fl {
 namespace {
@@ -104,8 +107,28 @@ class GlesBackend : public RenderBackend {
     bool Init(std::string& error);
     void Draw(RenderFrame& frame) override;
     bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
+    void Prepare(const RenderFrame& like, const std::vector<const Mesh*>& meshes,
+                 const std::vector<RenderQuality>& tiers) override;
+    Made made() const override { return {static_cast<int64_t>(meshes_.size()), drawStates_}; }
 
   private:
+    // Where a draw call is made from, which fixes the pipeline state it is drawn with.
+    enum class Site {
+        ShadowCasters,
+        Opaque,
+        Blobs,
+        Transparent,
+        CacheOpaque,
+        CacheBlobs,
+        DrawnCopy,
+        Blit,
+        Effects,
+        UiAlpha,
+        UiColour,
+        Resolve
+    };
+    // Counts the draw states drawn for the first time (the site, the tier and the target drawn into).
+    void Drawing(Site site, GLuint target);
     const GpuMesh& MeshBuffers(const Mesh& mesh);
     void BindInstances(uint32_t first);
     GLuint Texture(const TextureImage& image);
@@ -154,6 +177,8 @@ class GlesBackend : public RenderBackend {
     bool pictureFailed_ = false;
     bool pictureResolved_ = false;  // once; a driver that cannot resolve it is known after the first try
     std::unordered_map<uint64_t, GpuMesh> meshes_;
+    std::unordered_set<uint64_t> drawStatesSeen_;
+    int64_t drawStates_ = 0;
     std::unordered_map<const TextureImage*, GpuTexture> textures_;
     int width_ = 0, height_ = 0;
     std::chrono::steady_clock::time_point mark_;
@@ -382,6 +407,7 @@ void GlesBackend::ShadowPass(RenderFrame& f) {
     // Drawing back faces only keeps lit surfaces from shadowing themselves.
     glFrontFace(GL_CCW);
     glCullFace(GL_FRONT);
+    Drawing(Site::ShadowCasters, shadowFbo_);
     DrawBatches(f.shadowCasters, f, false);
     glCullFace(GL_BACK);
     glBindFramebuffer(GL_FRAMEBUFFER, drawTarget_);
@@ -421,8 +447,11 @@ void GlesBackend::UseMeshProgram(RenderFrame& f, bool shadows) {
 void GlesBackend::MeshPass(RenderFrame& f, bool backgroundCopied) {
     bool shadows = f.light.shadows && !f.shadowCasters.empty();
     UseMeshProgram(f, shadows);
+    if (!f.opaque.empty() || (!backgroundCopied && !f.background.empty())) Drawing(Site::Opaque, drawTarget_);
     DrawBatches(f.opaque, f, true);
     Mark(f.stats.passes.opaque);
+    if (!f.blobs.empty() || (!backgroundCopied && !f.backgroundBlobs.empty()))
+        Drawing(Site::Blobs, drawTarget_);
     if (!backgroundCopied) {
         // Last of the opaque surfaces: most of it lies behind what was drawn already, and is not shaded.
         glUniform1i(mesh_->shadows, 0);
@@ -440,6 +469,7 @@ void GlesBackend::MeshPass(RenderFrame& f, bool backgroundCopied) {
     glDepthMask(GL_FALSE);
     // Low: glass and other see-through surfaces take no shadow lookups.
     glUniform1i(mesh_->shadows, shadows && tier_ == RenderQuality::High ? 1 : 0);
+    if (!f.transparent.empty()) Drawing(Site::Transparent, drawTarget_);
     DrawBatches(f.transparent, f, true);
     Mark(f.stats.passes.transparent);
 }
@@ -530,8 +560,12 @@ bool GlesBackend::CopyBackground(RenderFrame& f) {
         glClearColor(clear.r, clear.g, clear.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         UseMeshProgram(f, false);
+        Drawing(Site::CacheOpaque, cacheFbo_);
         DrawBatches(f.background, f, true);
-        if (!f.backgroundBlobs.empty()) DrawEffects(f.backgroundBlobs, f);
+        if (!f.backgroundBlobs.empty()) {
+            Drawing(Site::CacheBlobs, cacheFbo_);
+            DrawEffects(f.backgroundBlobs, f);
+        }
         cacheValid_ = true;
         cacheKey_ = key;
     }
@@ -540,6 +574,7 @@ bool GlesBackend::CopyBackground(RenderFrame& f) {
     if (!blitFailed_) {
         // A straight copy where the window's depth format allows it (most drivers); else drawn through.
         if (!blitTried_) glGetError();
+        Drawing(Site::Blit, drawTarget_);
         glBlitFramebuffer(0, 0, cacheWidth_, cacheHeight_, 0, 0, cacheWidth_, cacheHeight_,
                           GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
         if (!blitTried_) {
@@ -553,6 +588,7 @@ bool GlesBackend::CopyBackground(RenderFrame& f) {
     glBindFramebuffer(GL_FRAMEBUFFER, drawTarget_);
     if (blitFailed_) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Drawing(Site::DrawnCopy, drawTarget_);
         glUseProgram(copyProgram_);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, cacheDepth_);
@@ -591,7 +627,9 @@ void GlesBackend::DrawEffects(const std::vector<EffectVertex>& vertices, RenderF
 }
 
 void GlesBackend::EffectPass(RenderFrame& f) {
-    if (!f.effects.empty()) DrawEffects(f.effects, f);
+    if (f.effects.empty()) return;
+    Drawing(Site::Effects, drawTarget_);
+    DrawEffects(f.effects, f);
 }
 
 void GlesBackend::UiPass(RenderFrame& f) {
@@ -618,7 +656,9 @@ void GlesBackend::UiPass(RenderFrame& f) {
                                         ? f.textures[b.texture]
                                         : nullptr;
         glBindTexture(GL_TEXTURE_2D, image ? Texture(*image) : whiteTexture_);
-        glUniform1i(alphaLoc, image && image->kind == TextureKind::Alpha ? 1 : 0);
+        bool alpha = image && image->kind == TextureKind::Alpha;
+        Drawing(alpha ? Site::UiAlpha : Site::UiColour, drawTarget_);
+        glUniform1i(alphaLoc, alpha ? 1 : 0);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                        Offset(b.firstIndex * sizeof(uint32_t)));
         ++f.stats.drawCalls;
@@ -678,6 +718,61 @@ void GlesBackend::Draw(RenderFrame& f) {
     }
 }
 
+void GlesBackend::Drawing(Site site, GLuint target) {
+    uint64_t key = (static_cast<uint64_t>(site) << 40) | (static_cast<uint64_t>(tier_) << 32) | target;
+    if (drawStatesSeen_.insert(key).second) ++drawStates_;
+}
+
+void GlesBackend::Prepare(const RenderFrame& like, const std::vector<const Mesh*>& meshes,
+                          const std::vector<RenderQuality>& tiers) {
+    for (const Mesh* mesh : meshes)
+        if (mesh) MeshBuffers(*mesh);
+    if (tiers.empty() || like.screenWidth <= 0 || like.screenHeight <= 0) return;
+    // One frame holding something of every kind, each drawn as a point-sized triangle: the draw states are
+    // those of a real frame, at almost no fill.
+    static const uint8_t texel[4] = {255, 255, 255, 255};
+    static const TextureImage colourImage{TextureKind::Rgba, 1, 1, texel, 1, 0};
+    static const TextureImage alphaImage{TextureKind::Alpha, 1, 1, texel, 1, 0};
+    static const Material material;
+    static const MeshPtr box = FindMesh("box");
+    const Mesh* mesh = !meshes.empty() && meshes.front() ? meshes.front() : box.get();
+    if (!mesh) return;
+    RenderFrame f;
+    f.screenWidth = like.screenWidth;
+    f.screenHeight = like.screenHeight;
+    f.view = like.view;
+    f.view.hasCamera = true;
+    f.light = like.light;
+    f.light.shadows = true;
+    MeshInstance point;
+    point.model = glm::mat4(0.0f);
+    point.model[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    f.instances.push_back(point);
+    MeshBatch batch{mesh, &material, 0, 1};
+    for (std::vector<MeshBatch>* list : {&f.opaque, &f.background, &f.transparent, &f.shadowCasters})
+        list->push_back(batch);
+    for (std::vector<EffectVertex>* list : {&f.blobs, &f.backgroundBlobs, &f.effects})
+        list->assign(3, EffectVertex{});
+    f.textures = {&alphaImage, &colourImage};
+    f.uiVertices.assign(3, UiVertex{});
+    for (int texture : {0, 1, -1}) {
+        f.uiBatches.push_back({texture, static_cast<uint32_t>(f.uiIndices.size()), 3});
+        f.uiIndices.insert(f.uiIndices.end(), {0, 1, 2});
+    }
+    bool timing = std::exchange(settings_.timePasses, false);
+    for (RenderQuality tier : tiers) {
+        f.quality = tier;
+        // Low's second frame finds the background unchanged, and so keeps it in its picture and copies it.
+        for (int frame = 0; frame < (tier == RenderQuality::Low ? 2 : 1); ++frame)
+            Draw(f);
+    }
+    settings_.timePasses = timing;
+    // The frame to come starts afresh: none of this one's kept picture is the scene's.
+    cacheValid_ = false;
+    lastBackgroundKey_ = 0;
+    glFinish();
+}
+
 // Made on the first frame and again when the window's size changes. A target the driver refuses (too many
 // samples, a format it cannot blit) is reported once and the picture goes straight to the window from then
 // on.
@@ -726,6 +821,7 @@ void GlesBackend::ResolvePicture() {
     if (!pictureResolved_) glGetError();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, drawTarget_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    Drawing(Site::Resolve, 0);
     glBlitFramebuffer(0, 0, pictureWidth_, pictureHeight_, 0, 0, pictureWidth_, pictureHeight_,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -765,6 +861,11 @@ std::unique_ptr<RenderBackend> MakeGlesBackend(const GlesSettings& settings, std
         return nullptr;
     }
     return backend;
+}
+
+std::string GlRendererName() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
 }
 
 }  // namespace fl

@@ -1,6 +1,7 @@
 #pragma once
 // A back end draws a built RenderFrame. The null back end draws nothing but counts the draw calls the frame
 // would take, for headless runs, tests and benchmarks.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,21 @@ class RenderBackend {
     virtual void Draw(RenderFrame& frame) = 0;
     // The last drawn frame as RGBA rows from the top; false when the back end has no pixels.
     virtual bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
+    // A scene was loaded: what its frames would otherwise make at their first use is made now, while the
+    // load holds the screen: the buffers of `meshes`, and every draw state of each tier in `tiers` (a
+    // driver makes a shader's variant for the state it is first drawn with, which a software one compiles
+    // there and then). `like` is the scene's first frame, for its size and view. The picture on screen is
+    // left undefined: the next frame drawn replaces all of it.
+    virtual void Prepare(const RenderFrame& like, const std::vector<const Mesh*>& meshes,
+                         const std::vector<RenderQuality>& tiers) {
+        (void)like, (void)meshes, (void)tiers;
+    }
+    // How many meshes' buffers and how many draw states (a program drawn with one pipeline state into one
+    // target) the back end has made so far: after a Prepare, frames that add to these made a first use.
+    struct Made {
+        int64_t meshes = 0, drawStates = 0;
+    };
+    virtual Made made() const { return {}; }
 };
 
 // The draw calls a frame takes: a shadow pass, the batches, the effects and the UI batches.

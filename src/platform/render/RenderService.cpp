@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 
@@ -46,6 +48,11 @@ void RenderService::OnRender() {
         frame_.stats.passes.build =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     bool forced = std::exchange(redraw_, false);
+    if (std::exchange(prepare_, false)) {
+        std::vector<MeshPtr> holding;
+        backend_->Prepare(frame_, SceneMeshes(holding), TiersToPrepare());
+        forced = true;  // the picture the back end left is not this frame's
+    }
     if (skipUnchanged_ && !drawn_.Take(frame_) && !forced) {
         frame_.stats.drawCalls = lastDrawCalls_;  // what the picture on screen took
         return;
@@ -59,6 +66,28 @@ void RenderService::OnRender() {
 void RenderService::OnSceneLoaded(Scene&) {
     auto_.SceneLoaded();
     PrefillGlyphs();
+    prepare_ = true;
+}
+
+std::vector<const Mesh*> RenderService::SceneMeshes(std::vector<MeshPtr>& holding) const {
+    std::vector<MeshRenderer*> renderers = engine_.FindObjectsOfType<MeshRenderer>(true);
+    engine_.templateScene().CollectObjectsOfType(renderers, true);
+    std::vector<const Mesh*> meshes;
+    for (MeshRenderer* r : renderers) {
+        // By name, leaving the renderer's own lookup (and its report of an unknown name) to its first draw.
+        MeshPtr mesh = r->meshName().empty() ? nullptr : FindMesh(r->meshName());
+        if (!mesh || std::find(meshes.begin(), meshes.end(), mesh.get()) != meshes.end()) continue;
+        meshes.push_back(mesh.get());
+        holding.push_back(std::move(mesh));
+    }
+    return meshes;
+}
+
+std::vector<RenderQuality> RenderService::TiersToPrepare() const {
+    // Auto never steps up, so only a run at Auto's High may yet draw at Low.
+    if (choice_ == QualityChoice::Auto && auto_.quality() == RenderQuality::High)
+        return {RenderQuality::Low, RenderQuality::High};
+    return {quality()};
 }
 
 void RenderService::PrefillGlyphs() {
@@ -80,6 +109,7 @@ void RenderService::SetQualityChoice(QualityChoice choice) {
     if (choiceFixed_ || choice == choice_) return;
     choice_ = choice;
     auto_.SceneLoaded();
+    prepare_ = true;  // a tier not drawn before
     Log::Info(std::string("Renderer: quality ") + QualityChoiceName(choice));
 }
 

@@ -10,6 +10,7 @@
 #include "platform/render/FontCache.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/FrameSignature.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderQuality.h"
 #include "platform/render/SpriteCache.h"
@@ -69,6 +70,10 @@ class RenderService : public EngineService {
     // Rasterises the glyphs of every label of the loaded scenes, shown or not, at the size their canvas
     // draws them: the text of a panel that opens in play is in the atlas before the first frame.
     void PrefillGlyphs();
+    // The meshes the loaded scenes and the templates name, and the tiers this run may still draw at (the
+    // one it draws at last): what the back end prepares before a scene's first frame.
+    std::vector<const Mesh*> SceneMeshes(std::vector<MeshPtr>& holding) const;
+    std::vector<RenderQuality> TiersToPrepare() const;
 
     Engine& engine_;
     std::unique_ptr<RenderBackend> backend_;
@@ -79,6 +84,7 @@ class RenderService : public EngineService {
     bool drawing_ = true;
     bool skipUnchanged_ = false;
     bool redraw_ = false;
+    bool prepare_ = false;  // a scene was loaded since the last frame built
     bool drewLast_ = false;
     int64_t framesDrawn_ = 0;
     int lastDrawCalls_ = 0;

@@ -16,8 +16,10 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderService.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/render/Screenshot.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 
@@ -282,5 +284,77 @@ TEST_F(GlesRender, LowsDrawnBackgroundCopyGivesTheBlitsPicture) {
     EXPECT_EQ(differing, 0) << "pixels differ from the blit's picture, the first at " << first.x << ", "
                             << first.y << " from the top left (gles-low-blit.png, gles-low-drawn.png)";
 }
+// What a frame in play may use first (a tier's draw states, the cached background, glass, effects, UI of
+// each texture kind, a template's mesh) is made when the scene loads: frames in play then make nothing, at
+// High, after Auto's step down to Low, and for any number of copies of a template. A back end that was not
+// prepared makes them in play, which is what the count sees.
+TEST_F(GlesRender, FirstUsesAreMadeAtTheSceneLoadAndNoneInPlay) {
+    RegisterRenderTypes(TypeRegistry::Global());  // for Instantiate
+    CameraAndSun();
+    MeshRenderer* ground = Mesh("Ground", "box", {0, -0.25f, 0}, {0.8f, 0.8f, 0.75f, 1});
+    ground->transform().SetLocalScale({10, 0.5f, 10});
+    ground->castShadows = false;
+    Mesh("Resting", "sphere", {-1.5f, 0.75f, 0}, {0.9f, 0.1f, 0.1f, 1});
+    MeshRenderer* piece = Mesh("Piece", "cone", {1.5f, 0.5f, 0}, {0.1f, 0.8f, 0.2f, 1});
+    piece->gameObject().SetActive(false);  // a template: copied in play, never drawn itself
+    GameObject* canvas = CreateUiObject(engine_, "Canvas");
+    canvas->AddComponent<Canvas>();
+    Label* label = CreateUiObject(engine_, "Title", &canvas->transform())->AddComponent<Label>();
+    static_cast<RectTransform&>(label->transform()).SetSizeDelta({1000, 200});
+    label->SetText("Play");
+    label->SetFontSize(120);
+
+    // Play: the template copied five times, glass and a burst of particles shown, a line drawn, panels of
+    // plain colour opened; Auto finds the frames slow and steps down to Low, whose pieces come to rest.
+    auto play = [&] {
+        std::vector<GameObject*> spawned;
+        for (int i = 0; i < 200; ++i) {
+            if (i % 20 == 0 && spawned.size() < 5) {
+                GameObject* copy = engine_.Instantiate(piece->gameObject());
+                copy->transform().SetPosition({1.5f - static_cast<float>(spawned.size()), 0.5f, 1});
+                copy->SetActive(true);
+                spawned.push_back(copy);
+            }
+            if (i == 40) Mesh("Glass", "box", {0, 1, -3.5f}, {0.2f, 0.4f, 1, 0.4f}, kRenderQueueTransparent);
+            if (i == 60) {
+                auto* pop = Object("Pop", {-2, 2.5f, -1})->AddComponent<ParticleEmitter>();
+                pop->Play();
+                auto* line = Object("Aim", {})->AddComponent<LineRenderer>();
+                line->SetPositions({{-3, 0.1f, -3}, {3, 0.1f, -3}});
+            }
+            if (i == 80) {
+                GameObject* panel = CreateUiObject(engine_, "Panel", &canvas->transform());
+                static_cast<RectTransform&>(panel->transform()).SetSizeDelta({400, 300});
+                panel->AddComponent<Image>()->SetColor({0, 0, 0, 0.5f});
+            }
+            engine_.Frame(1.0f / 60);
+            render_->FrameShown(40, 1);
+        }
+        for (GameObject* copy : spawned)
+            engine_.Destroy(copy);
+        engine_.Frame(1.0f / 60);
+    };
+
+    render_->SetQualityChoice(QualityChoice::Auto);
+    render_->OnSceneLoaded(engine_.activeScene());
+    engine_.Frame(1.0f / 60);
+    const RenderBackend::Made loaded = render_->backend().made();
+    EXPECT_GE(loaded.meshes, 3) << "the box, the sphere and the template's cone";
+    EXPECT_GT(loaded.drawStates, 10);
+    play();
+    ASSERT_EQ(render_->quality(), RenderQuality::Low) << "Auto stepped down in play";
+    EXPECT_EQ(render_->backend().made().meshes, loaded.meshes) << "a mesh was made in play";
+    EXPECT_EQ(render_->backend().made().drawStates, loaded.drawStates)
+        << "a draw state was first used in play";
+
+    std::string error;
+    render_->SetBackend(MakeGlesBackend({}, &error));
+    engine_.Frame(1.0f / 60);
+    const RenderBackend::Made unprepared = render_->backend().made();
+    play();
+    EXPECT_EQ(render_->backend().made().meshes, unprepared.meshes + 1) << "the template's cone, once";
+    EXPECT_GT(render_->backend().made().drawStates, unprepared.drawStates) << "the cached background's";
+}
+
 }  // namespace
 }  // namespace fl::test
