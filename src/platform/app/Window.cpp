@@ -293,6 +293,9 @@ bool WindowRun::Open() {
         m.render->FixQualityChoice(m.options.quality);
     else
         m.render->SetQualityChoice(m.options.quality);
+    // Auto would otherwise spend its measurement's frames at High first, each a long stall in play.
+    if (std::string name = GlRendererName(); IsSoftwareRendererName(name))
+        m.render->StepAutoDown("a software GL renderer (" + name + ")");
     openWindowRenderer = m.render;
     m.open = true;
     m.trace.Mark("render service (fonts, sprites)");

@@ -28,4 +28,7 @@ struct GlesSettings {
 // compile, no depth textures).
 std::unique_ptr<RenderBackend> MakeGlesBackend(const GlesSettings& settings, std::string* error);
 
+// The current context's renderer, as the driver names it (GL_RENDERER).
+std::string GlRendererName();
+
 }  // namespace fl

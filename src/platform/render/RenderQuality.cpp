@@ -1,5 +1,9 @@
 #include "platform/render/RenderQuality.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+
 namespace fl {
 
 std::optional<QualityChoice> ParseQualityChoice(std::string_view text) {
@@ -23,6 +27,15 @@ const char* QualityChoiceName(QualityChoice choice) {
             break;
     }
     return "Low";
+}
+
+bool IsSoftwareRendererName(std::string_view name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (std::string_view word : {"llvmpipe", "softpipe", "swiftshader", "software"})
+        if (lower.find(word) != std::string::npos) return true;
+    return false;
 }
 
 }  // namespace fl

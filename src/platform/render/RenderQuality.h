@@ -20,4 +20,8 @@ std::optional<QualityChoice> ParseQualityChoice(std::string_view text);
 const char* QualityName(RenderQuality quality);
 const char* QualityChoiceName(QualityChoice choice);  // "Auto", "High", "Low"
 
+// Whether a GL renderer's name (GL_RENDERER) is a software rasteriser's (Mesa's llvmpipe and softpipe,
+// SwiftShader): there every frame at High is many times too slow, so Auto need not measure to know it.
+bool IsSoftwareRendererName(std::string_view name);
+
 }  // namespace fl

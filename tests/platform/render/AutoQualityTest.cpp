@@ -122,5 +122,23 @@ TEST(AutoQuality, AStepDownToldBeforeTheFirstFrameHoldsOnlyForAuto) {
     EXPECT_EQ(fixed.Drawn(), RenderQuality::High);
 }
 
+// The window's renderer names that start Auto at Low (as the page's): software rasterisers only.
+TEST(AutoQuality, SoftwareRendererNames) {
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Google SwiftShader", true},
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)",
+         true},
+        {"Microsoft Basic Render Driver (Software Rasterizer)", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"Adreno (TM) 610", false},
+        {"Mali-G52", false},
+        {"", false},
+    };
+    for (const auto& [name, software] : cases)
+        EXPECT_EQ(IsSoftwareRendererName(name), software) << name;
+}
+
 }  // namespace
 }  // namespace fl::test
