@@ -3,7 +3,8 @@
 // are not counted (shader compilation, the load frame itself); when the median of the kMeasured frames after
 // them misses kBudgetMs (a 60 Hz display's frame), it steps down one tier. At most one step per scene load,
 // never a step up within a run; nothing is stored, so the next run starts at High again. Whoever knows
-// before any measurement that the frames will be slow (a browser's software renderer) steps down at once.
+// before any measurement that the frames will be slow (a software renderer, in the window or the page) steps
+// down at once.
 #include <vector>
 
 #include "platform/render/RenderQuality.h"

@@ -35,6 +35,7 @@ struct Candidate {
     bool castShadows;
     bool receiveShadows;
     bool background;
+    bool resting;  // Low: a caster at rest
     bool visible;
     Bounds bounds;  // in the world
 };
@@ -225,8 +226,8 @@ void BuildBlobShadows(const std::vector<Candidate>& candidates,
         float r = radius * 1.2f * (1.0f + 0.1f * height);
         glm::vec4 colour(0.0f, 0.0f, 0.0f, light.shadowStrength * 0.7f * fade);
         glm::vec3 x(r, 0, 0), z(0, 0, r);
-        Quad(c->background ? f.backgroundBlobs : f.blobs, at - x - z, at + x - z, at + x + z, at - x + z,
-             colour, colour, uv);
+        Quad(c->resting ? f.backgroundBlobs : f.blobs, at - x - z, at + x - z, at + x + z, at - x + z, colour,
+             colour, uv);
     }
 }
 
@@ -236,6 +237,7 @@ void BuildScene(Engine& engine, RenderFrame& f) {
     f.screenWidth = engine.screenWidth();
     f.screenHeight = engine.screenHeight();
     f.screenInsets = engine.screenInsets();
+    f.time = engine.time().unscaledTime;
     Camera* cam = Camera::main();
     if (!cam)
         for (Camera* c : LiveList<Camera>::Items())
@@ -290,12 +292,13 @@ void BuildScene(Engine& engine, RenderFrame& f) {
                     r->castShadows && !mat->transparent(),
                     r->receiveShadows && !mat->transparent(),
                     false,
+                    false,
                     true,
                     WorldBounds(mesh->bounds(), model)};
         // Low has no shadow map, so every opaque surface that casts no shadow looks the same from frame to
         // frame, and so does a caster at rest with its blob: both are kept with the background.
-        c.background =
-            !mat->transparent() && (low ? !c.castShadows || resting : !c.castShadows && !c.receiveShadows);
+        c.background = !mat->transparent() && !c.castShadows && (low || !c.receiveShadows);
+        c.resting = low && c.castShadows && resting;
         const Bounds& wb = c.bounds;
         c.visible = Inside(planes, wb);
         if (!c.visible) ++f.stats.culled;
@@ -323,9 +326,11 @@ void BuildScene(Engine& engine, RenderFrame& f) {
         return a.distance > b.distance;
     });
     for (auto it = candidates.begin(); it != split; ++it)
-        if (it->visible && !it->background) AppendBatched(f, f.opaque, *it);
+        if (it->visible && !it->background && !it->resting) AppendBatched(f, f.opaque, *it);
     for (auto it = candidates.begin(); it != split; ++it)
         if (it->visible && it->background) AppendBatched(f, f.background, *it);
+    for (auto it = candidates.begin(); it != split; ++it)
+        if (it->visible && it->resting) AppendBatched(f, f.resting, *it);
     for (auto it = split; it != candidates.end(); ++it)
         if (it->visible) AppendBatched(f, f.transparent, *it);
     if (light && light->shadows && anyCaster && low) {
@@ -360,6 +365,7 @@ void RenderFrame::Clear() {
     instances.clear();
     opaque.clear();
     background.clear();
+    resting.clear();
     blobs.clear();
     backgroundBlobs.clear();
     transparent.clear();

@@ -80,6 +80,7 @@ bool FrameSignature::Take(const RenderFrame& f) {
     }
     w.Batches(f.opaque);
     w.Batches(f.background);
+    w.Batches(f.resting);
     w.Batches(f.transparent);
     w.Batches(f.shadowCasters);
     for (const auto* effects : {&f.blobs, &f.backgroundBlobs, &f.effects}) {

@@ -79,6 +79,20 @@ uint64_t Hash(uint64_t h, const T& value) {
 
 constexpr uint64_t kHashStart = 14695981039346656037ull;
 
+uint64_t HashBatches(uint64_t key, const std::vector<MeshBatch>& batches, const RenderFrame& f) {
+    for (const MeshBatch& b : batches) {
+        key = Hash(key, b.mesh->uid());
+        key = Hash(key, glm::vec2(b.material->lit() ? 1.0f : 0.0f, b.material->smoothness()));
+        for (uint32_t i = b.first; i < b.first + b.count; ++i)
+            key = Hash(key, f.instances[i]);
+    }
+    return key;
+}
+
+// Seconds between two pictures of the casters at rest: each is a whole-screen copy, and pieces come to rest
+// one after another.
+constexpr double kRestingPictureEvery = 1.0;
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
@@ -88,6 +102,15 @@ struct GpuMesh {
 struct MeshProgram {
     GLuint id = 0;
     GLint lit = -1, smoothness = -1, shadows = -1;
+};
+
+// Low: a kept picture of part of the background, colour and depth textures the size of the window, and the
+// key of what it was drawn from.
+struct KeptPicture {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    bool valid = false;
+    uint64_t key = 0;
 };
 
 struct GpuTexture {
@@ -109,7 +132,9 @@ class GlesBackend : public RenderBackend {
     bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
     void Prepare(const RenderFrame& like, const std::vector<const Mesh*>& meshes,
                  const std::vector<RenderQuality>& tiers) override;
-    Made made() const override { return {static_cast<int64_t>(meshes_.size()), drawStates_}; }
+    Made made() const override {
+        return {static_cast<int64_t>(meshes_.size()), drawStates_, sceneryPictures_, restingPictures_};
+    }
 
   private:
     // Where a draw call is made from, which fixes the pipeline state it is drawn with.
@@ -120,6 +145,7 @@ class GlesBackend : public RenderBackend {
         Transparent,
         CacheOpaque,
         CacheBlobs,
+        CacheCopy,
         DrawnCopy,
         Blit,
         Effects,
@@ -127,6 +153,8 @@ class GlesBackend : public RenderBackend {
         UiColour,
         Resolve
     };
+    // How much of the background a frame starts from.
+    enum class Copied { Nothing, Scenery, All };
     // Counts the draw states drawn for the first time (the site, the tier and the target drawn into).
     void Drawing(Site site, GLuint target);
     const GpuMesh& MeshBuffers(const Mesh& mesh);
@@ -137,10 +165,11 @@ class GlesBackend : public RenderBackend {
     void UseTier(RenderQuality tier);
     void ShadowPass(RenderFrame& f);
     void UseMeshProgram(RenderFrame& f, bool shadows);
-    void MeshPass(RenderFrame& f, bool backgroundCopied);
-    uint64_t BackgroundKey(const RenderFrame& f) const;
-    bool CacheTarget(int width, int height);
-    bool CopyBackground(RenderFrame& f);
+    void MeshPass(RenderFrame& f, Copied copied);
+    uint64_t SceneryKey(const RenderFrame& f) const;
+    bool CacheTarget(KeptPicture& picture, int width, int height);
+    void MakeRestingPicture(RenderFrame& f);
+    Copied CopyBackground(RenderFrame& f);
     void DrawEffects(const std::vector<EffectVertex>& vertices, RenderFrame& f);
     void EffectPass(RenderFrame& f);
     void UiPass(RenderFrame& f);
@@ -161,14 +190,16 @@ class GlesBackend : public RenderBackend {
     GLuint whiteTexture_ = 0;
     RenderQuality tier_ = RenderQuality::High;
     int shadowSize_ = 0;
-    // Low: the background's cached picture (colour and depth), made once the camera has rested a frame and
-    // used while nothing it was drawn from changed.
-    GLuint cacheFbo_ = 0, cacheColor_ = 0, cacheDepth_ = 0;
-    int cacheWidth_ = 0, cacheHeight_ = 0;
+    // Low: the background's kept pictures, made once what they are drawn from has held still a frame and
+    // used while it holds: the scenery's (drawn again only when the view, the light or the scenery
+    // changes), and over it the casters' at rest (made from the scenery's, at most once a second).
+    KeptPicture scenery_, resting_;
     bool cacheFailed_ = false;
-    bool cacheValid_ = false;
     bool blitTried_ = false, blitFailed_ = false;  // whether the window's depth can be blitted into
-    uint64_t cacheKey_ = 0, lastBackgroundKey_ = 0;
+    uint64_t lastSceneryKey_ = 0, lastRestingKey_ = 0;
+    double restingMadeAt_ = 0;
+    bool restingMade_ = false;
+    int64_t sceneryPictures_ = 0, restingPictures_ = 0;
     // The multisampled target the passes draw into (pictureFbo_), or the window's framebuffer (0) without
     // one.
     GLuint pictureFbo_ = 0, pictureColor_ = 0, pictureDepth_ = 0;
@@ -196,12 +227,13 @@ GlesBackend::~GlesBackend() {
     glDeleteBuffers(4, buffers);
     GLuint vaos[] = {effectVao_, uiVao_, copyVao_};
     glDeleteVertexArrays(3, vaos);
-    GLuint framebuffers[] = {shadowFbo_, pictureFbo_, cacheFbo_};
-    glDeleteFramebuffers(3, framebuffers);
+    GLuint framebuffers[] = {shadowFbo_, pictureFbo_, scenery_.fbo, resting_.fbo};
+    glDeleteFramebuffers(4, framebuffers);
     GLuint renderbuffers[] = {pictureColor_, pictureDepth_};
     glDeleteRenderbuffers(2, renderbuffers);
-    GLuint tex[] = {shadowMap_, whiteTexture_, cacheColor_, cacheDepth_};
-    glDeleteTextures(4, tex);
+    GLuint tex[] = {shadowMap_,     whiteTexture_,  scenery_.color,
+                    scenery_.depth, resting_.color, resting_.depth};
+    glDeleteTextures(6, tex);
     for (GLuint p : {highMesh_.id, lowMesh_.id, shadowProgram_, effectProgram_, uiProgram_, copyProgram_})
         if (p) glDeleteProgram(p);
 }
@@ -382,7 +414,7 @@ void GlesBackend::SizeShadowMap(int size) {
 void GlesBackend::UseTier(RenderQuality tier) {
     if (tier == tier_) return;
     tier_ = tier;
-    cacheValid_ = false;
+    scenery_.valid = resting_.valid = false;
     if (tier == RenderQuality::High) return;
     // Low draws into the window, without a shadow map.
     SizeShadowMap(1);
@@ -444,18 +476,21 @@ void GlesBackend::UseMeshProgram(RenderFrame& f, bool shadows) {
     glDisable(GL_BLEND);
 }
 
-void GlesBackend::MeshPass(RenderFrame& f, bool backgroundCopied) {
+void GlesBackend::MeshPass(RenderFrame& f, Copied copied) {
     bool shadows = f.light.shadows && !f.shadowCasters.empty();
     UseMeshProgram(f, shadows);
-    if (!f.opaque.empty() || (!backgroundCopied && !f.background.empty())) Drawing(Site::Opaque, drawTarget_);
+    const bool live = copied != Copied::All;  // some of the background is drawn here
+    const bool liveScenery = copied == Copied::Nothing;
+    if (!f.opaque.empty() || (live && !f.resting.empty()) || (liveScenery && !f.background.empty()))
+        Drawing(Site::Opaque, drawTarget_);
     DrawBatches(f.opaque, f, true);
     Mark(f.stats.passes.opaque);
-    if (!f.blobs.empty() || (!backgroundCopied && !f.backgroundBlobs.empty()))
-        Drawing(Site::Blobs, drawTarget_);
-    if (!backgroundCopied) {
+    if (!f.blobs.empty() || (live && !f.backgroundBlobs.empty())) Drawing(Site::Blobs, drawTarget_);
+    if (live) {
         // Last of the opaque surfaces: most of it lies behind what was drawn already, and is not shaded.
         glUniform1i(mesh_->shadows, 0);
-        DrawBatches(f.background, f, true);
+        if (liveScenery) DrawBatches(f.background, f, true);
+        DrawBatches(f.resting, f, true);
         if (!f.backgroundBlobs.empty()) DrawEffects(f.backgroundBlobs, f);
         Mark(f.stats.passes.background);
     }
@@ -474,7 +509,7 @@ void GlesBackend::MeshPass(RenderFrame& f, bool backgroundCopied) {
     Mark(f.stats.passes.transparent);
 }
 
-uint64_t GlesBackend::BackgroundKey(const RenderFrame& f) const {
+uint64_t GlesBackend::SceneryKey(const RenderFrame& f) const {
     uint64_t key = Hash(kHashStart, f.view.viewProjection);
     key = Hash(key, f.view.cameraPosition);
     key = Hash(key, f.view.clearColor);
@@ -483,24 +518,18 @@ uint64_t GlesBackend::BackgroundKey(const RenderFrame& f) const {
     key = Hash(key, f.light.color);
     key = Hash(key, f.light.ambient);
     key = Hash(key, glm::ivec2(f.screenWidth, f.screenHeight));
-    for (const MeshBatch& b : f.background) {
-        key = Hash(key, b.mesh->uid());
-        key = Hash(key, glm::vec2(b.material->lit() ? 1.0f : 0.0f, b.material->smoothness()));
-        for (uint32_t i = b.first; i < b.first + b.count; ++i)
-            key = Hash(key, f.instances[i]);
-    }
-    return Hash(key, f.backgroundBlobs.data(), f.backgroundBlobs.size() * sizeof(EffectVertex));
+    return HashBatches(key, f.background, f);
 }
 
 // The cached picture's target: a colour and a depth texture the size of the window, (re)made as needed. A
 // driver that refuses it is reported once; Low then draws the background every frame.
-bool GlesBackend::CacheTarget(int width, int height) {
+bool GlesBackend::CacheTarget(KeptPicture& picture, int width, int height) {
     if (cacheFailed_) return false;
-    if (cacheFbo_ && width == cacheWidth_ && height == cacheHeight_) return true;
-    if (!cacheFbo_) {
-        glGenFramebuffers(1, &cacheFbo_);
-        glGenTextures(1, &cacheColor_);
-        glGenTextures(1, &cacheDepth_);
+    if (picture.fbo && width == picture.width && height == picture.height) return true;
+    if (!picture.fbo) {
+        glGenFramebuffers(1, &picture.fbo);
+        glGenTextures(1, &picture.color);
+        glGenTextures(1, &picture.depth);
     }
     auto setUp = [](GLuint texture, GLenum internal, GLenum format, GLenum type, int w, int h) {
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -510,7 +539,7 @@ bool GlesBackend::CacheTarget(int width, int height) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     };
-    setUp(cacheColor_, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height);
+    setUp(picture.color, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height);
     // The window's depth format, so that the picture can be blitted into it. The size of an attachment the
     // window lacks is an error to ask for (WebGL logs it), so whether it has one comes first.
     GLint stencilType = GL_NONE, stencilBits = 0;
@@ -522,14 +551,14 @@ bool GlesBackend::CacheTarget(int width, int height) {
                                               GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencilBits);
     GLenum depthAttachment = GL_DEPTH_ATTACHMENT;
     if (stencilBits > 0) {
-        setUp(cacheDepth_, GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, width, height);
+        setUp(picture.depth, GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, width, height);
         depthAttachment = GL_DEPTH_STENCIL_ATTACHMENT;
     } else {
-        setUp(cacheDepth_, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, width, height);
+        setUp(picture.depth, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, width, height);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, cacheFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, cacheColor_, 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, depthAttachment, GL_TEXTURE_2D, cacheDepth_, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, picture.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture.color, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, depthAttachment, GL_TEXTURE_2D, picture.depth, 0);
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, drawTarget_);
     if (!complete) {
@@ -537,45 +566,49 @@ bool GlesBackend::CacheTarget(int width, int height) {
         cacheFailed_ = true;
         return false;
     }
-    cacheWidth_ = width;
-    cacheHeight_ = height;
+    picture.width = width;
+    picture.height = height;
     return true;
 }
 
-// Low, while the camera rests: the background is drawn once into its cached picture, after a frame in which
-// nothing it depends on changed (a moving or shaking camera changes it every frame, and then the cache
+// Low, while the camera rests: the scenery is drawn once into its kept picture, after a frame in which
+// nothing it depends on changed (a moving or shaking camera changes it every frame, and then the picture
 // would only cost more), and from then on each frame starts from a copy of it, colour and depth, instead of
-// a clear. False when the frame draws the background itself.
-bool GlesBackend::CopyBackground(RenderFrame& f) {
-    if (f.background.empty() || tier_ != RenderQuality::Low) return false;
-    uint64_t key = BackgroundKey(f);
-    bool resting = key == lastBackgroundKey_;
-    lastBackgroundKey_ = key;
-    if (!(cacheValid_ && key == cacheKey_)) {
-        cacheValid_ = false;
-        if (!resting || !CacheTarget(f.screenWidth, f.screenHeight)) return false;
-        glBindFramebuffer(GL_FRAMEBUFFER, cacheFbo_);
+// a clear. The casters at rest are drawn over that copy, or, once they have held still a frame, kept with
+// their blobs in a second picture made from the scenery's, and each frame starts from that one. A caster
+// that moves takes that picture out of use: the frames start from the scenery's again, with the casters
+// still at rest drawn over it, until the next picture of them, at most once a second.
+GlesBackend::Copied GlesBackend::CopyBackground(RenderFrame& f) {
+    if ((f.background.empty() && f.resting.empty()) || tier_ != RenderQuality::Low) return Copied::Nothing;
+    uint64_t key = SceneryKey(f);
+    bool still = key == lastSceneryKey_;
+    lastSceneryKey_ = key;
+    if (!(scenery_.valid && key == scenery_.key)) {
+        scenery_.valid = resting_.valid = false;
+        if (!still || !CacheTarget(scenery_, f.screenWidth, f.screenHeight)) return Copied::Nothing;
+        glBindFramebuffer(GL_FRAMEBUFFER, scenery_.fbo);
         glViewport(0, 0, f.screenWidth, f.screenHeight);
         glm::vec4 clear = f.view.clearColor;
         glClearColor(clear.r, clear.g, clear.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        UseMeshProgram(f, false);
-        Drawing(Site::CacheOpaque, cacheFbo_);
-        DrawBatches(f.background, f, true);
-        if (!f.backgroundBlobs.empty()) {
-            Drawing(Site::CacheBlobs, cacheFbo_);
-            DrawEffects(f.backgroundBlobs, f);
+        if (!f.background.empty()) {
+            UseMeshProgram(f, false);
+            Drawing(Site::CacheOpaque, scenery_.fbo);
+            DrawBatches(f.background, f, true);
         }
-        cacheValid_ = true;
-        cacheKey_ = key;
+        scenery_.valid = true;
+        scenery_.key = key;
+        ++sceneryPictures_;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, cacheFbo_);
+    MakeRestingPicture(f);
+    const KeptPicture& from = resting_.valid ? resting_ : scenery_;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawTarget_);
     if (!blitFailed_) {
         // A straight copy where the window's depth format allows it (most drivers); else drawn through.
         if (!blitTried_) glGetError();
         Drawing(Site::Blit, drawTarget_);
-        glBlitFramebuffer(0, 0, cacheWidth_, cacheHeight_, 0, 0, cacheWidth_, cacheHeight_,
+        glBlitFramebuffer(0, 0, from.width, from.height, 0, 0, from.width, from.height,
                           GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
         if (!blitTried_) {
             blitFailed_ = glGetError() != GL_NO_ERROR;
@@ -591,9 +624,9 @@ bool GlesBackend::CopyBackground(RenderFrame& f) {
         Drawing(Site::DrawnCopy, drawTarget_);
         glUseProgram(copyProgram_);
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, cacheDepth_);
+        glBindTexture(GL_TEXTURE_2D, from.depth);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, cacheColor_);
+        glBindTexture(GL_TEXTURE_2D, from.color);
         glDisable(GL_CULL_FACE);
         // A copy, not a blend: the cache's alpha is below 1 where blobs were blended into it, and the last
         // frame's UI pass left blending on.
@@ -606,7 +639,40 @@ bool GlesBackend::CopyBackground(RenderFrame& f) {
         glDepthFunc(GL_LESS);
     }
     ++f.stats.drawCalls;
-    return true;
+    return resting_.valid ? Copied::All : Copied::Scenery;
+}
+
+// The casters at rest over a copy of the scenery's picture: made when they have held still a frame, a
+// second or more after the last one was made.
+void GlesBackend::MakeRestingPicture(RenderFrame& f) {
+    uint64_t key = HashBatches(scenery_.key, f.resting, f);
+    key = Hash(key, f.backgroundBlobs.data(), f.backgroundBlobs.size() * sizeof(EffectVertex));
+    bool still = key == lastRestingKey_;
+    lastRestingKey_ = key;
+    if (resting_.valid && key == resting_.key) return;
+    resting_.valid = false;
+    bool due = !restingMade_ || f.time < restingMadeAt_ || f.time - restingMadeAt_ >= kRestingPictureEvery;
+    if (f.resting.empty() || !still || !due || !CacheTarget(resting_, f.screenWidth, f.screenHeight)) return;
+    // The two pictures share their formats, so the scenery's copies straight across.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scenery_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resting_.fbo);
+    Drawing(Site::CacheCopy, resting_.fbo);
+    glBlitFramebuffer(0, 0, scenery_.width, scenery_.height, 0, 0, resting_.width, resting_.height,
+                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, resting_.fbo);
+    glViewport(0, 0, f.screenWidth, f.screenHeight);
+    UseMeshProgram(f, false);
+    Drawing(Site::CacheOpaque, resting_.fbo);
+    DrawBatches(f.resting, f, true);
+    if (!f.backgroundBlobs.empty()) {
+        Drawing(Site::CacheBlobs, resting_.fbo);
+        DrawEffects(f.backgroundBlobs, f);
+    }
+    resting_.valid = true;
+    resting_.key = key;
+    restingMade_ = true;
+    restingMadeAt_ = f.time;
+    ++restingPictures_;
 }
 
 // Camera-facing or lying triangles, blended and faded towards their edges, over the depth drawn so far.
@@ -697,8 +763,8 @@ void GlesBackend::Draw(RenderFrame& f) {
     glViewport(0, 0, f.screenWidth, f.screenHeight);
     glDepthMask(GL_TRUE);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
-    bool copied = f.view.hasCamera && CopyBackground(f);
-    if (!copied) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Copied copied = f.view.hasCamera ? CopyBackground(f) : Copied::Nothing;
+    if (copied == Copied::Nothing) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Mark(f.stats.passes.background);
     if (f.view.hasCamera) {
         MeshPass(f, copied);
@@ -749,7 +815,8 @@ void GlesBackend::Prepare(const RenderFrame& like, const std::vector<const Mesh*
     point.model[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     f.instances.push_back(point);
     MeshBatch batch{mesh, &material, 0, 1};
-    for (std::vector<MeshBatch>* list : {&f.opaque, &f.background, &f.transparent, &f.shadowCasters})
+    for (std::vector<MeshBatch>* list :
+         {&f.opaque, &f.background, &f.resting, &f.transparent, &f.shadowCasters})
         list->push_back(batch);
     for (std::vector<EffectVertex>* list : {&f.blobs, &f.backgroundBlobs, &f.effects})
         list->assign(3, EffectVertex{});
@@ -762,14 +829,16 @@ void GlesBackend::Prepare(const RenderFrame& like, const std::vector<const Mesh*
     bool timing = std::exchange(settings_.timePasses, false);
     for (RenderQuality tier : tiers) {
         f.quality = tier;
-        // Low's second frame finds the background unchanged, and so keeps it in its picture and copies it.
-        for (int frame = 0; frame < (tier == RenderQuality::Low ? 2 : 1); ++frame)
+        // Low's second frame finds the scenery unchanged and keeps it in its picture; the third keeps the
+        // casters at rest in theirs, and each copies its picture in.
+        for (int frame = 0; frame < (tier == RenderQuality::Low ? 3 : 1); ++frame)
             Draw(f);
     }
     settings_.timePasses = timing;
-    // The frame to come starts afresh: none of this one's kept picture is the scene's.
-    cacheValid_ = false;
-    lastBackgroundKey_ = 0;
+    // The frame to come starts afresh: none of this one's kept pictures is the scene's.
+    scenery_.valid = resting_.valid = false;
+    lastSceneryKey_ = lastRestingKey_ = 0;
+    restingMade_ = false;
     glFinish();
 }
 

@@ -27,8 +27,11 @@ class RenderBackend {
     }
     // How many meshes' buffers and how many draw states (a program drawn with one pipeline state into one
     // target) the back end has made so far: after a Prepare, frames that add to these made a first use.
+    // And Low's kept pictures of the background: the scenery's (a whole-screen draw) and the casters' at
+    // rest over it.
     struct Made {
         int64_t meshes = 0, drawStates = 0;
+        int64_t sceneryPictures = 0, restingPictures = 0;
     };
     virtual Made made() const { return {}; }
 };

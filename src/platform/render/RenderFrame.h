@@ -133,9 +133,12 @@ struct RenderFrame {
     LightData light;
     std::vector<MeshInstance> instances;
     std::vector<MeshBatch> opaque;  // sorted by material and mesh
-    // Opaque scenery that neither casts nor receives shadows (in Low: that casts none, and casters at rest),
-    // drawn after the opaque batches, or, in Low, kept in a cached picture while the camera rests.
+    // Opaque scenery that neither casts nor receives shadows (in Low: that casts none), drawn after the
+    // opaque batches, or, in Low, kept in a cached picture while the camera rests.
     std::vector<MeshBatch> background;
+    // Low: the casters at rest, kept with their blobs (backgroundBlobs) in a second picture over the
+    // scenery's, which is made again at most once a second; until then they are drawn over the scenery's.
+    std::vector<MeshBatch> resting;
     std::vector<MeshBatch> transparent;         // back to front
     std::vector<MeshBatch> shadowCasters;       // High; Low has no shadow map and draws blobs instead
     std::vector<EffectVertex> blobs;            // Low: triangles of soft discs under the casters
@@ -146,6 +149,7 @@ struct RenderFrame {
     std::vector<UiBatch> uiBatches;
     std::vector<const TextureImage*> textures;  // by UiBatch::texture
     RenderStats stats;
+    double time = 0;  // the engine's real-time clock, seconds: when a kept picture was made (not drawn)
     RenderQuality quality = RenderQuality::High;  // set by the render service, kept by Clear
     bool recordLabels = false;                    // likewise; fills the two below
     std::vector<DrawnLabel> drawnLabels;          // in drawing order

@@ -150,15 +150,20 @@ TEST(FrameBuilder, TheBackgroundAndLowsBlobShadows) {
     // disc, the big box) with the background; moved, the piece is drawn live again.
     for (int i = 0; i < 30; ++i)
         low = s.Build(RenderQuality::Low);
-    EXPECT_EQ(low.background.size(), 4u);
+    EXPECT_EQ(low.background.size(), 2u);
+    EXPECT_EQ(low.resting.size(), 2u);
+    EXPECT_TRUE(low.opaque.empty());
     EXPECT_TRUE(low.blobs.empty());
     EXPECT_EQ(low.backgroundBlobs.size(), 6u);
     piece->transform().SetPosition({1.5f, 0, 0});
     low = s.Build(RenderQuality::Low);
-    EXPECT_EQ(low.background.size(), 3u);
+    EXPECT_EQ(low.background.size(), 2u);
+    EXPECT_EQ(low.resting.size(), 1u);
     EXPECT_EQ(low.blobs.size(), 6u);
     EXPECT_TRUE(low.backgroundBlobs.empty());
-    EXPECT_EQ(s.Build().background.size(), 1u) << "High keeps no caster in the background";
+    RenderFrame again = s.Build();
+    EXPECT_EQ(again.background.size(), 1u);
+    EXPECT_TRUE(again.resting.empty()) << "High keeps no caster in the background";
 }
 
 TEST(FrameBuilder, LinesFaceTheCameraAndParticlesBecomeQuads) {

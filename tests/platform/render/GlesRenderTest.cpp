@@ -284,6 +284,61 @@ TEST_F(GlesRender, LowsDrawnBackgroundCopyGivesTheBlitsPicture) {
     EXPECT_EQ(differing, 0) << "pixels differ from the blit's picture, the first at " << first.x << ", "
                             << first.y << " from the top left (gles-low-blit.png, gles-low-drawn.png)";
 }
+// Low's background in play: a piece at rest that is knocked takes the picture of the pieces at rest out of
+// use, and the frames start from the scenery's picture with the pieces still at rest drawn over it; the
+// scenery is not drawn again, the pieces' picture is made again at most once a second, and each way the
+// picture is the one a back end drawing everything gives.
+TEST_F(GlesRender, LowsKnockedPieceLeavesTheSceneryKeptAndGivesTheWholeRedrawsPicture) {
+    render_->SetQualityChoice(QualityChoice::Low);
+    CameraAndSun();
+    MeshRenderer* ground = Mesh("Ground", "box", {0, -0.25f, 0}, {0.8f, 0.8f, 0.75f, 1});
+    ground->transform().SetLocalScale({10, 0.5f, 10});
+    ground->castShadows = false;
+    std::vector<MeshRenderer*> pieces;
+    for (float x : {-2.5f, 0.0f, 2.5f})
+        pieces.push_back(Mesh("Piece", "sphere", {x, 0.6f, 0}, {0.9f, 0.5f, 0.1f, 1}));
+    auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); i += 4)
+            for (size_t c = 0; c < 3; ++c)
+                if (std::abs(a[i + c] - b[i + c]) > 2) {
+                    ++n;
+                    break;
+                }
+        return n;
+    };
+
+    engine_.Frame(1.0f / 60);
+    const RenderBackend::Made first = render_->backend().made();
+    Draw("gles-low-rested.png", 40);
+    const RenderBackend::Made rested = render_->backend().made();
+    ASSERT_EQ(rested.sceneryPictures - first.sceneryPictures, 1);
+    ASSERT_EQ(rested.restingPictures - first.restingPictures, 1)
+        << "the pieces at rest kept over the scenery";
+    // A piece knocked every quarter second for three seconds, each in turn, which comes to rest half a second
+    // later where it was knocked to: the pieces at rest change four times a second.
+    for (int knock = 0; knock < 12; ++knock) {
+        Transform& t = pieces[static_cast<size_t>(knock % 3)]->transform();
+        t.SetPosition(t.position() + glm::vec3(knock % 2 ? 0.05f : -0.05f, 0, 0));
+        Draw("gles-low-knocked.png", 15);
+    }
+    EXPECT_EQ(render_->backend().made().sceneryPictures, rested.sceneryPictures) << "the scenery drawn again";
+    EXPECT_LE(render_->backend().made().restingPictures - rested.restingPictures, 3)
+        << "more than one a second";
+    pieces[0]->transform().SetPosition({-2.4f, 0.6f, 0});
+    Draw("gles-low-knocked.png", 1);
+    const std::vector<uint8_t> knocked = pixels_;
+
+    std::string error;
+    render_->SetBackend(MakeGlesBackend({}, &error));
+    Draw("gles-low-whole.png", 1);  // a back end with nothing kept draws everything
+    const std::vector<uint8_t> whole = pixels_;
+    EXPECT_EQ(differing(knocked, whole), 0) << "gles-low-knocked.png against gles-low-whole.png";
+    Draw("gles-low-kept-again.png", 40);
+    EXPECT_EQ(render_->backend().made().restingPictures, 1);
+    EXPECT_EQ(differing(pixels_, whole), 0) << "gles-low-kept-again.png against gles-low-whole.png";
+}
+
 // What a frame in play may use first (a tier's draw states, the cached background, glass, effects, UI of
 // each texture kind, a template's mesh) is made when the scene loads: frames in play then make nothing, at
 // High, after Auto's step down to Low, and for any number of copies of a template. A back end that was not
