@@ -164,9 +164,11 @@ TEST(MenuProgress, TheButtonsReadPlayLevelsAndEndlessDailyThenExit) {
             EXPECT_TRUE(rect) << name;
             return rect ? rect->GetWorldCorners() : std::array<glm::vec3, 4>{};
         };
-        const std::vector<std::vector<std::string>> rows = {
-            {"PlayButton"}, {"LevelsButton", "EndlessButton"}, {"DailyButton"}, {"ExitButton"},
-            {"StartOverButton"}};
+        const std::vector<std::vector<std::string>> rows = {{"PlayButton"},
+                                                            {"LevelsButton", "EndlessButton"},
+                                                            {"DailyButton"},
+                                                            {"ExitButton"},
+                                                            {"StartOverButton"}};
         float above = static_cast<float>(screen.y);  // the lower edge of the row above
         for (const std::vector<std::string>& row : rows) {
             float lowest = above;
