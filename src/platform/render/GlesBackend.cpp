@@ -809,17 +809,13 @@ void GlesBackend::Prepare(const RenderFrame& like, const std::vector<const Mesh*
     f.view = like.view;
     f.view.hasCamera = true;
     f.light = like.light;
-    f.light.shadows = true;
     MeshInstance point;
     point.model = glm::mat4(0.0f);
     point.model[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     f.instances.push_back(point);
-    MeshBatch batch{mesh, &material, 0, 1};
-    for (std::vector<MeshBatch>* list :
-         {&f.opaque, &f.background, &f.resting, &f.transparent, &f.shadowCasters})
-        list->push_back(batch);
-    for (std::vector<EffectVertex>* list : {&f.blobs, &f.backgroundBlobs, &f.effects})
-        list->assign(3, EffectVertex{});
+    const MeshBatch batch{mesh, &material, 0, 1};
+    f.opaque = f.background = f.transparent = {batch};
+    f.effects.assign(3, EffectVertex{});
     f.textures = {&alphaImage, &colourImage};
     f.uiVertices.assign(3, UiVertex{});
     for (int texture : {0, 1, -1}) {
@@ -829,6 +825,13 @@ void GlesBackend::Prepare(const RenderFrame& like, const std::vector<const Mesh*
     bool timing = std::exchange(settings_.timePasses, false);
     for (RenderQuality tier : tiers) {
         f.quality = tier;
+        // High's shadow map, or Low's blobs and casters at rest.
+        const bool high = tier == RenderQuality::High;
+        f.light.shadows = high;
+        f.shadowCasters.assign(high ? 1 : 0, batch);
+        f.resting.assign(high ? 0 : 1, batch);
+        f.blobs.assign(high ? 0 : 3, EffectVertex{});
+        f.backgroundBlobs = f.blobs;
         // Low's second frame finds the scenery unchanged and keeps it in its picture; the third keeps the
         // casters at rest in theirs, and each copies its picture in.
         for (int frame = 0; frame < (tier == RenderQuality::Low ? 3 : 1); ++frame)
