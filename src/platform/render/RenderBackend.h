@@ -21,10 +21,8 @@ class RenderBackend {
     // driver makes a shader's variant for the state it is first drawn with, which a software one compiles
     // there and then). `like` is the scene's first frame, for its size and view. The picture on screen is
     // left undefined: the next frame drawn replaces all of it.
-    virtual void Prepare(const RenderFrame& like, const std::vector<const Mesh*>& meshes,
-                         const std::vector<RenderQuality>& tiers) {
-        (void)like, (void)meshes, (void)tiers;
-    }
+    virtual void Prepare(const RenderFrame& /*like*/, const std::vector<const Mesh*>& /*meshes*/,
+                         const std::vector<RenderQuality>& /*tiers*/) {}
     // How many meshes' buffers and how many draw states (a program drawn with one pipeline state into one
     // target) the back end has made so far: after a Prepare, frames that add to these made a first use.
     // And Low's kept pictures of the background: the scenery's (a whole-screen draw) and the casters' at

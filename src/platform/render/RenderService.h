@@ -84,7 +84,7 @@ class RenderService : public EngineService {
     bool drawing_ = true;
     bool skipUnchanged_ = false;
     bool redraw_ = false;
-    bool prepare_ = false;  // a scene was loaded since the last frame built
+    bool prepare_ = false;  // a scene was loaded, or a tier chosen, since the last frame built
     bool drewLast_ = false;
     int64_t framesDrawn_ = 0;
     int lastDrawCalls_ = 0;
