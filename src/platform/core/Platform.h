@@ -3,8 +3,11 @@
 // behind a function here. One folder implements the whole list for each target (platform/native,
 // platform/web) and the build compiles exactly one of them, so no other file asks which target it is for.
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/StdCompat.h"  // <stop_token>
 
@@ -32,10 +35,32 @@ class WorkerThread {
     std::unique_ptr<Impl> impl_;
 };
 
-// Called after the stored settings' files changed and were checkpointed: where those files do not outlast
-// the process (a browser keeps them in memory), copies the save folder to where they do (IndexedDB,
-// asynchronously). Natively the files are on the disk already, and this does nothing. Any thread.
-void MirrorSaveFolder();
+// The stored settings' lasting copy where their file lives only as long as the process (a browser keeps
+// its files in memory; the page keeps the settings in IndexedDB, one record a setting). Natively the file on
+// the disk lasts and there is no other copy: ReadLastingSettings gives nothing, KeepSettingChanges does
+// nothing.
+struct LastingSettings {
+    std::map<std::string, int, std::less<>> values;
+    // The save folder holds the file an earlier page kept whole in the lasting store, read back once: its
+    // values are the ones to keep, and go over to the lasting store.
+    bool carryFolder = false;
+};
+// What the lasting copy held when the game started; asked once, when the store opens its file.
+std::optional<LastingSettings> ReadLastingSettings();
+
+// One committed change of a setting: its new value, or none (deleted). `better` is +1 for a value that only
+// ever gets higher, -1 for one that only gets lower, 0 otherwise: the lasting copy then keeps the better of
+// its own and this, so no writer lowers it.
+struct SettingChange {
+    std::string key;
+    std::optional<int> value;
+    int better = 0;
+};
+// After each commit of the store's file, the same changes for the lasting copy: one write of those keys
+// alone (after every setting is deleted when `clearAll`), so a writer never replaces keys it did not change,
+// and a process killed at any moment loses at most the write under way (asynchronously, in a browser).
+// Frame thread.
+void KeepSettingChanges(bool clearAll, const std::vector<SettingChange>& changes);
 
 // Whether the host calls the window's frames, one at a time, after the runner's start has returned to it
 // (a browser's page: once per animation frame), instead of the runner looping over them itself, paced by

@@ -24,7 +24,11 @@ std::unique_ptr<WorkerThread> WorkerThread::Start(std::function<void(std::stop_t
     return std::unique_ptr<WorkerThread>(new WorkerThread(std::move(impl)));
 }
 
-void MirrorSaveFolder() {}
+std::optional<LastingSettings> ReadLastingSettings() {
+    return std::nullopt;
+}
+
+void KeepSettingChanges(bool, const std::vector<SettingChange>&) {}
 
 bool HostCallsFrames() {
     return false;
