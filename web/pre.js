@@ -7,9 +7,9 @@
 // Stored settings live in IndexedDB, one record a setting (the database "flingdom", its store "settings").
 // The game's own store file is in the page's memory (/save): it starts from the records read here
 // (Module.flingdomLasting), and each save it commits comes back as its changes (Module.flingdomKeep), written
-// at once as one transaction of the keys that changed. A browser killed at any moment loses at most the
-// transaction under way, and no tab ever writes a key it did not change; a value that only gets better
-// (stars, bests, the furthest level) is written as the better of the record and the game's.
+// at once as one transaction of the keys that changed. A browser killed at any moment loses only the writes
+// still under way, and no tab ever writes a key it did not change; a value that only gets better (stars,
+// bests, the furthest level) is written as the better of the record and the game's.
 //
 // One tab plays at a time (the Web Locks API): another tab of the site says so and offers to play there,
 // which takes the lock from the first tab; that tab stops writing and says why (loader.js shows both).
@@ -59,8 +59,9 @@
 
   // ---------------------------------------------------------------- one tab plays
 
-  // Granted (true) or taken by another tab (false); `steal` takes it from that tab. Where the browser has
-  // no locks (an old one, a page not served over HTTPS) every tab plays, each writing only what it changes.
+  // Granted (true) or held by another tab (false); `steal` takes it from that tab. Where the browser has no
+  // locks (an old one, a page not served over HTTPS) every tab starts, and the one that started last owns
+  // the store (readAll).
   var lockName = 'flingdom';
   var lost = false;  // another tab took the game over: nothing more is written from here
   function takeLock(steal, answer) {
@@ -153,11 +154,14 @@
   }
 
   // Every record (only whole numbers in range are settings), and whether the profile is marked. The same
-  // transaction names this tab the store's owner: a tab that started earlier finds another owner at its
-  // next write, writes nothing and stops, whether or not the browser has Web Locks. When storage refuses
-  // even that (full), the settings are read alone and the first write that lands claims the store.
+  // transaction makes this tab the store's owner and marks the owner before it as evicted; every write
+  // carries a check that fails, aborting it whole, once its tab is marked (see write), so a tab that
+  // started earlier writes nothing more and stops, whether or not the browser has Web Locks. When storage
+  // refuses even that (full), the settings are read alone.
   var tabId = Date.now().toString(36) + '-' + Math.random().toString(36).slice(2);
-  var owner = false;  // this tab's id is the store's owner record
+  function evictedKey(id) {
+    return 'evicted:' + id;
+  }
   function readAll(done, claim) {
     if (claim === undefined) claim = true;
     var t, keys, values, mark;
@@ -169,9 +173,18 @@
     t.objectStore(settingsStore).getAllKeys().onsuccess = function (e) { keys = e.target.result; };
     t.objectStore(settingsStore).getAll().onsuccess = function (e) { values = e.target.result; };
     t.objectStore(metaStore).get('records').onsuccess = function (e) { mark = e.target.result; };
-    if (claim) t.objectStore(metaStore).put(tabId, 'owner');
+    if (claim) {
+      t.objectStore(metaStore).get('owner').onsuccess = function (e) {
+        var before = e.target.result;
+        try {
+          if (typeof before === 'string' && before !== tabId) t.objectStore(metaStore).put(1, evictedKey(before));
+          t.objectStore(metaStore).put(tabId, 'owner');
+        } catch (refused) {
+          t.abort();  // read again without the claim (below)
+        }
+      };
+    }
     t.oncomplete = function () {
-      owner = claim;
       var lasting = {keys: [], values: [], carryFolder: false};
       keys.forEach(function (key, i) {
         var v = values[i];
@@ -312,37 +325,53 @@
       return failed(e, keys, clear);
     }
     ++inFlight;
-    var store = t.objectStore(settingsStore), meta = t.objectStore(metaStore);
-    // Nothing is written unless this tab still owns the store, checked in the write's own transaction.
-    meta.get('owner').onsuccess = function (e) {
-      if (owner && e.target.result !== tabId) {
+    // A request the browser refuses at once (it may throw for room, too) ends the write as an abort would.
+    var thrown = null;
+    function refuse(e) {
+      thrown = thrown || e;
+      try {
         t.abort();
-        return loseGame('it started after this one');
+      } catch (ignored) {
       }
-      if (!owner) meta.put(tabId, 'owner');
+    }
+    try {
+      var store = t.objectStore(settingsStore), meta = t.objectStore(metaStore);
+      // Fails (and aborts everything here) once a later tab marked this one evicted; else leaves nothing.
+      meta.add(1, evictedKey(tabId));
+      meta.delete(evictedKey(tabId));
       if (clear) {
         store.clear();
         held.forEach(function (c, key) { keys.add(key); });
       }
+      var reads = 0;
       keys.forEach(function (key) {
         var c = held.get(key);
         if (!c) return store.delete(key);
         if (!c.better) return store.put(c.value, key);
         // The better of the record and the game's, read and written in this one transaction.
+        ++reads;
         store.get(key).onsuccess = function (e) {
           var was = e.target.result;
           var keepWas = typeof was === 'number' && Number.isInteger(was) && (c.better > 0 ? was > c.value : was < c.value);
-          store.put(keepWas ? was : c.value, key);
+          try {
+            store.put(keepWas ? was : c.value, key);
+          } catch (e) {
+            return refuse(e);
+          }
+          if (--reads === 0) commitNow(t);
         };
       });
       if (mark) meta.put(1, 'records');
-    };
+      // Committed without waiting for this page's next turn: a busy page (the game's frames) would hold it.
+      if (!reads) commitNow(t);
+    } catch (e) {
+      refuse(e);
+    }
     var done = false;
     t.oncomplete = function () {
       if (done) return;
       done = true;
       --inFlight;
-      owner = true;
       if (mark) {
         unmarked = false;
         if (carried) removeOldDb();
@@ -357,8 +386,17 @@
       if (done) return;
       done = true;
       --inFlight;
-      if (!lost) failed(t.error || new Error('the write was aborted'), keys, clear);
+      if (!thrown && t.error && t.error.name === 'ConstraintError') return loseGame('it started after this one');
+      if (!lost) failed(thrown || t.error || new Error('the write was aborted'), keys, clear);
     };
+  }
+
+  function commitNow(t) {
+    try {
+      if (t.commit) t.commit();
+    } catch (e) {
+      // Already committing, or aborted: its own events say which.
+    }
   }
 
   // The keys go back among the unsaved, to be written with their values of then at the next save, when

@@ -188,6 +188,43 @@ module.exports = {
     }
   },
 
+  // The browser killed (SIGKILL: nothing gets to finish) in the middle of a burst of saves, each its own
+  // change: started again on the profile, the store holds every change made before the burst (which the
+  // page had written by then) and one of the burst's steps at most as far as the game got, nothing torn.
+  async killMidSave(ctx) {
+    let browser = await launch(ctx.profile);
+    let before = 0, atKill = 0;
+    try {
+      const page = await openPage(browser, ctx.log);
+      await page.goto(`${ctx.base}/index.html?seed=1&script=${encodeURIComponent('/web-tests/save_stream.txt')}`);
+      await page.waitForFunction(() => window.Module && Module.calledRun, {timeout: 120000, polling: 100});
+      // The first twenty, written: the page has nothing under way.
+      await page.waitForFunction(() => Module.ccall('flingdom_stored', 'string', ['string'], ['Step']) === '20' &&
+                                       !Module.flingdomSyncing(), {timeout: 120000, polling: 5});
+      before = 20;
+      // Killed as soon as the second burst is seen, its writes under way.
+      await page.waitForFunction(() => Number(Module.ccall('flingdom_stored', 'string', ['string'], ['Step'])) > 20,
+                                 {timeout: 600000, polling: 1});
+      browser.process().kill('SIGKILL');
+      atKill = await storedValue(page, 'Step').catch(() => 40);
+    } finally {
+      if (browser.process().exitCode === null && browser.process().signalCode === null)
+        await new Promise((resolve) => browser.process().once('exit', resolve));
+      browser.disconnect();
+    }
+    browser = await launch(ctx.profile);
+    try {
+      const page = await openPage(browser, ctx.log);
+      await storedProgress(ctx, page);
+      const kept = await storedValue(page, 'Step');
+      ctx.log.write(`TEST killed with step ${atKill} seen or later; kept step ${kept}\n`);
+      check(kept >= before && kept <= 40,
+            `the page had written step ${before} before the burst in which the browser was killed; the store kept step ${kept}`);
+    } finally {
+      await browser.close();
+    }
+  },
+
   // A profile whose settings are the earlier page's whole-file copy (the file system's database "/save",
   // its store file and write-ahead log): the game starts from them, they move into the settings' records at
   // the first save, and the old copy is gone, so a later start reads the records and nothing twice.
