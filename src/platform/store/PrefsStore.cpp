@@ -212,19 +212,16 @@ void PrefsStore::WriteFailed(bool busy, const std::string& why) {
 void PrefsStore::AdoptLastingSettings() {
     std::optional<platform::LastingSettings> lasting = platform::ReadLastingSettings();
     if (!lasting) return;
-    if (lasting->carryFolder) {
-        PrefsChanges every;
-        for (const auto& [key, value] : values_)
-            every.emplace(key, value);
-        HandOn(false, every);
-        return;
-    }
-    PrefsChanges every;
-    for (const auto& [key, value] : lasting->values)
-        every.emplace(key, value);
+    auto asChanges = [](const PrefsValues& values) {
+        PrefsChanges changes;
+        for (const auto& [key, value] : values)
+            changes.emplace(key, value);
+        return changes;
+    };
+    if (lasting->carryFolder) return HandOn(false, asChanges(values_));
     // The file is new (the folder is in memory): it takes the values so that later commits keep the better
     // of them; if it cannot, the game still plays from them and later commits write what changes.
-    if (Status s = file_->Commit(true, every); !s.ok())
+    if (Status s = file_->Commit(true, asChanges(lasting->values)); !s.ok())
         Log::Error("Stored settings could not be copied into \"" + path_ + "\": " + s.message());
     values_ = std::move(lasting->values);
 }
