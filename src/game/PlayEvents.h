@@ -21,19 +21,21 @@ struct PieceThrown {
 
 // Two pieces were claimed by a merge at `point`, making a piece of the tier named `tier`, `tiersAbove`
 // tiers below the top one. `comboStep` is the merge's step in a chain of merges close together (1 for a
-// merge that starts one).
+// merge that starts one). `winShow`: the new piece is a win piece that rises and comes to rest out of play
+// in its show (not on an endless board, where the top tier stays in play).
 struct PiecesMerged {
     glm::vec3 point{0.0f};
     std::string tier;
     int tiersAbove = 0;
     int comboStep = 1;
+    bool winShow = false;
     using HeardBy = fl::HeardBy<MergeFeedback, EndlessScore>;
 };
 
 // A win piece was counted at `point`.
 struct WinPieceBuilt {
     glm::vec3 point{0.0f};
-    using HeardBy = fl::HeardBy<>;
+    using HeardBy = fl::HeardBy<MergeFeedback>;
 };
 
 // A merge's sequence ended (the new piece handed to physics, the win piece's show held, or the top tier's

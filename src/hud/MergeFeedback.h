@@ -7,7 +7,10 @@
 //     time; names shown at once never overlap each other or the combo (a later one gives way downwards);
 //   - from the second step of a chain of merges (MergeCombo) pops up "Combo x2", "Combo x3", ..., which
 //     fades out over comboFade of game time once the chain can no longer go on, and goes at once when the
-//     level is won or lost, so nothing stale sits over the celebration or a panel;
+//     level is won or lost and when a win piece is built, so nothing stale sits over the celebration or a
+//     panel;
+//   - keeps its labels off a win piece's show: no name floats up from it and, while it rises and comes back
+//     to rest, no combo is up (the win piece is counted with WinPieceBuilt);
 //   - shakes the picture (the main camera's draw offset only: pointer rays, the drag plane and the hammer
 //     keep the camera's rest pose) by up to maxShake world units for shakeDuration of real time, and puts
 //     it back exactly at rest when the shake ends, when the switch is on ("ShakeOn");
@@ -26,6 +29,7 @@
 namespace fl {
 
 struct PiecesMerged;
+struct WinPieceBuilt;
 class Camera;
 class GameObject;
 class Label;
@@ -45,14 +49,15 @@ class MergeFeedback : public Component {
     Ref<Label> comboText;                // "Combo xN"
     float comboFade = 0.4f;              // seconds of game time, once the chain's window has passed
     int maxRank = 5;                     // the top tier's rank
-    float maxShake = 0.08f;              // world units, at maxRank
+    float maxShake = 0.2f;               // world units, at maxRank
     float shakeDuration = 0.22f;         // seconds of real time
-    float shakeFrequency = 28.0f;        // swings a second
+    float shakeFrequency = 14.0f;        // swings a second
     float vibrationBase = 0.3f;          // strength at rank 0
     float vibrationPerRank = 0.12f;
     int vibrationMilliseconds = 60;
 
     void OnPiecesMerged(const PiecesMerged& merge);
+    void OnWinPieceBuilt(const WinPieceBuilt&);
 
     // The chain step of the last merge shown.
     int chainStep() const { return chainStep_; }
@@ -80,6 +85,7 @@ class MergeFeedback : public Component {
     };
 
     int chainStep_ = 0;
+    int showsRunning_ = 0;  // win pieces in their show, made and not yet counted
     size_t nextLabel_ = 0;
     uint64_t shown_ = 0;
     std::vector<Floating> floating_;

@@ -59,6 +59,11 @@ void CountWinPiece(const glm::vec3& mergePoint) {
     Events::Publish(WinPieceBuilt{mergePoint});
 }
 
+// A piece of this tier, made by a merge, is a win piece.
+bool IsWinPiece(const MergeOnContact* made) {
+    return made && (made->triggersWinWhenCreated || !made->nextPrefab);
+}
+
 }  // namespace
 
 void MergeOnContact::Describe(TypeBuilder<MergeOnContact>& t) {
@@ -186,8 +191,11 @@ Routine MergeOnContact::MergeSequence(Ref<MergeOnContact> other, glm::vec3 merge
     // merge to whatever shows it.
     int chainStep = 1;
     if (MergeCombo* combo = FindObjectOfType<MergeCombo>()) chainStep = combo->OnMergeStarted();
+    // Whatever shows the merge keeps clear of a win piece's show (made out of play, off an endless board).
+    bool winShow = nextPrefab && IsWinPiece(nextPrefab->GetComponent<MergeOnContact>()) &&
+                   !FindObjectOfType<EndlessScore>();
     Events::Publish(PiecesMerged{mergePoint, TierName(nextPrefab ? nextPrefab->name() : gameObject().name()),
-                                 TiersAboveResult(), chainStep});
+                                 TiersAboveResult(), chainStep, winShow});
     if (SoundManager::Instance) {
         float chainPitch = std::exp2(static_cast<float>(MergeCombo::ChainSemitones(chainStep)) / 12.0f);
         SoundManager::Instance->PlaySound("Merge", SoundManager::MergePitch(TiersAboveResult()) * chainPitch);
@@ -221,7 +229,7 @@ Routine MergeOnContact::MergeSequence(Ref<MergeOnContact> other, glm::vec3 merge
     glm::vec3 targetScale = spawned->transform().localScale();
     spawned->transform().SetLocalScale(glm::vec3(0.0f));
 
-    bool winPiece = spawnedMerge && (spawnedMerge->triggersWinWhenCreated || !spawnedMerge->nextPrefab);
+    bool winPiece = IsWinPiece(spawnedMerge.get());
     // On an endless board the top tier stays in play and fills the board like any other piece.
     Ref<EndlessScore> endless = winPiece ? FindObjectOfType<EndlessScore>() : nullptr;
     if (endless) endless->KeepInPlay(*spawnedMerge);

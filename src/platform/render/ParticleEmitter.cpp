@@ -17,6 +17,7 @@ constexpr float kGravity = 9.81f;
 void ParticleEmitter::Describe(TypeBuilder<ParticleEmitter>& t) {
     t.Field("burstCount", &ParticleEmitter::burstCount)
         .Field("playOnAwake", &ParticleEmitter::playOnAwake)
+        .Field("startDelay", &ParticleEmitter::startDelay)
         .Field("emissionRate", &ParticleEmitter::emissionRate)
         .Field("lifetime", &ParticleEmitter::lifetime)
         .Field("lifetimeJitter", &ParticleEmitter::lifetimeJitter)
@@ -40,7 +41,13 @@ void ParticleEmitter::Describe(TypeBuilder<ParticleEmitter>& t) {
 
 void ParticleEmitter::OnEnable() {
     LiveList<ParticleEmitter>::Add(this);
-    if (playOnAwake && !burstDone_) Play();
+    if (!playOnAwake || burstDone_) return;
+    if (startDelay > 0.0f) {
+        burstDone_ = true;  // waiting counts: enabled again, it does not burst twice
+        delayLeft_ = startDelay;
+        return;
+    }
+    Play();
 }
 void ParticleEmitter::OnDisable() {
     LiveList<ParticleEmitter>::Remove(this);
@@ -100,6 +107,10 @@ void ParticleEmitter::Emit(int count) {
 
 void ParticleEmitter::Simulate(float dt) {
     if (dt <= 0.0f) return;
+    if (delayLeft_ > 0.0f) {
+        delayLeft_ -= dt;
+        if (delayLeft_ <= 0.0f) Play();
+    }
     glm::vec3 fall(0.0f, -kGravity * gravity * dt, 0.0f);
     float keep = drag > 0.0f ? std::exp(-drag * dt) : 1.0f;
     for (Particle& p : particles_) {

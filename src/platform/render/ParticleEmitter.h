@@ -42,7 +42,10 @@ class ParticleEmitter : public Component {
     static void Describe(TypeBuilder<ParticleEmitter>& t);
 
     int burstCount = 24;
-    bool playOnAwake = true;    // bursts when enabled the first time
+    bool playOnAwake = true;  // bursts when enabled the first time
+    // With playOnAwake, how long after that the burst comes: an effect made and then moved or scaled by
+    // whoever made it bursts from where it was put.
+    float startDelay = 0.0f;
     float emissionRate = 0.0f;  // particles a second while playing, besides the burst
     float lifetime = 1.0f;
     float lifetimeJitter = 0.3f;  // fraction of the lifetime varied at random
@@ -89,6 +92,7 @@ class ParticleEmitter : public Component {
     bool seeded_ = false;
     bool playing_ = false;
     bool burstDone_ = false;
+    float delayLeft_ = 0.0f;  // seconds to the awake burst, while it waits
     float emitCarry_ = 0.0f;
 };
 
