@@ -12,6 +12,7 @@ namespace fl {
 
 class EndlessScore;
 class MergeFeedback;
+class MovesArrival;
 class ThrowGuide;
 
 // The slingshot let a piece go.
@@ -43,6 +44,11 @@ struct WinPieceBuilt {
 struct MergeFinished {
     glm::vec3 point{0.0f};
     using HeardBy = fl::HeardBy<>;
+};
+
+// A move was given back (a Continue's bonus moves, one at a time, or Free Drop's).
+struct MoveRestored {
+    using HeardBy = fl::HeardBy<MovesArrival>;
 };
 
 // Smash mode started (`active`) or ended.
