@@ -11,7 +11,9 @@
 namespace fl {
 
 class EndlessScore;
+class GameObject;
 class MergeFeedback;
+class MergeStaging;
 class MovesArrival;
 class ThrowGuide;
 
@@ -23,14 +25,16 @@ struct PieceThrown {
 // Two pieces were claimed by a merge at `point`, making a piece of the tier named `tier`, `tiersAbove`
 // tiers below the top one. `comboStep` is the merge's step in a chain of merges close together (1 for a
 // merge that starts one). `winShow`: the new piece is a win piece that rises and comes to rest out of play
-// in its show (not on an endless board, where the top tier stays in play).
+// in its show (not on an endless board, where the top tier stays in play). `first` performs the merge and
+// `second` is its partner; `made` is the new piece (none for two pieces of the top tier).
 struct PiecesMerged {
     glm::vec3 point{0.0f};
     std::string tier;
     int tiersAbove = 0;
     int comboStep = 1;
     bool winShow = false;
-    using HeardBy = fl::HeardBy<MergeFeedback, EndlessScore>;
+    Ref<GameObject> first, second, made;
+    using HeardBy = fl::HeardBy<MergeFeedback, EndlessScore, MergeStaging>;
 };
 
 // A win piece was counted at `point`.

@@ -194,8 +194,15 @@ Routine MergeOnContact::MergeSequence(Ref<MergeOnContact> other, glm::vec3 merge
     // Whatever shows the merge keeps clear of a win piece's show (made out of play, off an endless board).
     bool winShow = nextPrefab && IsWinPiece(nextPrefab->GetComponent<MergeOnContact>()) &&
                    !FindObjectOfType<EndlessScore>();
-    Events::Publish(PiecesMerged{mergePoint, TierName(nextPrefab ? nextPrefab->name() : gameObject().name()),
-                                 TiersAboveResult(), chainStep, winShow});
+    // Told once the new piece exists (listeners hear it after this step either way).
+    PiecesMerged merged{mergePoint,
+                        TierName(nextPrefab ? nextPrefab->name() : gameObject().name()),
+                        TiersAboveResult(),
+                        chainStep,
+                        winShow,
+                        &gameObject(),
+                        other ? &other->gameObject() : nullptr,
+                        {}};
     if (SoundManager::Instance) {
         float chainPitch = std::exp2(static_cast<float>(MergeCombo::ChainSemitones(chainStep)) / 12.0f);
         SoundManager::Instance->PlaySound("Merge", SoundManager::MergePitch(TiersAboveResult()) * chainPitch);
@@ -203,11 +210,14 @@ Routine MergeOnContact::MergeSequence(Ref<MergeOnContact> other, glm::vec3 merge
     if (mergeVFX) {
         GameObject* effect =
             Instantiate(*mergeVFX, mergePoint + glm::vec3(0.0f, 0.5f, 0.0f), glm::quat(1, 0, 0, 0));
-        effect->transform().SetLocalScale(glm::vec3(1.5f));
-        Destroy(effect, 2.0f);
+        if (effect) {
+            effect->transform().SetLocalScale(glm::vec3(1.5f));
+            Destroy(effect, 2.0f);
+        }
     }
 
     if (!nextPrefab) {
+        Events::Publish(merged);
         // Top tier: this piece stays, claimed and frozen; the other one goes.
         CountWinPiece(mergePoint);
         co_await WaitForSeconds(0.1f);
@@ -217,6 +227,8 @@ Routine MergeOnContact::MergeSequence(Ref<MergeOnContact> other, glm::vec3 merge
     }
 
     Ref<GameObject> spawned = Instantiate(*nextPrefab, mergePoint, SpawnRotation);
+    merged.made = spawned;
+    Events::Publish(merged);
     if (!spawned) {
         EndStep(engine(), mergePoint);
         co_return;
