@@ -35,6 +35,7 @@ void MergeFeedback::Describe(TypeBuilder<MergeFeedback>& t) {
     t.Field("burstBaseCount", &MergeFeedback::burstBaseCount);
     t.Field("burstCountPerRank", &MergeFeedback::burstCountPerRank);
     t.Field("burstSizePerRank", &MergeFeedback::burstSizePerRank);
+    t.Field("burstDelay", &MergeFeedback::burstDelay);
     t.Field("tierLabels", &MergeFeedback::tierLabels);
     t.Field("labelRise", &MergeFeedback::labelRise);
     t.Field("labelDuration", &MergeFeedback::labelDuration);
@@ -109,7 +110,9 @@ void MergeFeedback::Burst(const glm::vec3& at, int rank) {
     for (ParticleEmitter* e : burst->GetComponentsInChildren<ParticleEmitter>()) {
         e->startSize *= grow;
         e->speed *= grow;
-        e->Emit(count);
+        e->burstCount = count;
+        e->startDelay = burstDelay;
+        e->Play();
     }
     Destroy(burst, 2.0f);
 }

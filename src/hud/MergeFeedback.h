@@ -1,8 +1,8 @@
 #pragma once
 // MergeFeedback: what a player sees and feels at a merge, scaled by the tier it makes. It hears each merge
 // as it starts (PiecesMerged) and
-//   - bursts particles at the merge point, more and larger the higher the new tier (rank 1 for the second
-//     tier up to maxRank for the top one);
+//   - bursts particles at the merge point as the pair meets there, more and larger the higher the new tier
+//     (rank 1 for the second tier up to maxRank for the top one);
 //   - floats the new tier's name up from just above the new piece, fading out over labelDuration of real
 //     time; names shown at once never overlap each other or the combo (a later one gives way downwards);
 //   - from the second step of a chain of merges (MergeCombo) pops up "Combo x2", "Combo x3", ..., which
@@ -41,7 +41,8 @@ class MergeFeedback : public Component {
     Ref<GameObject> burstPrefab;  // a burst whose emitters wait to be played (playOnAwake off)
     int burstBaseCount = 10;      // particles at rank 0, per emitter of the burst
     int burstCountPerRank = 8;
-    float burstSizePerRank = 0.25f;      // the burst's scale grows by this a rank, from 1
+    float burstSizePerRank = 0.25f;  // the burst's scale grows by this a rank, from 1
+    float burstDelay = 0.1f;         // seconds of game time: the burst comes as the pair meets (MergeStaging)
     std::vector<Ref<Label>> tierLabels;  // floating names, used in turn
     float labelRise = 160.0f;            // UI units
     float labelDuration = 0.8f;          // seconds of real time

@@ -40,10 +40,11 @@ MergeStaging::Stand MergeStaging::StandIn(GameObject& piece) {
     Stand stand;
     stand.piece = &piece;
     stand.from = piece.transform().position();
+    stand.scale = piece.transform().lossyScale();
     GameObject* look = engine().CreateObject(piece.name() + " (drawn)");
     stand.look = look;
     look->transform().SetPositionAndRotation(piece.transform().position(), piece.transform().rotation());
-    look->transform().SetLocalScale(piece.transform().lossyScale());
+    look->transform().SetLocalScale(stand.scale);
     // Every look of the piece, switched on or not: the rule may already have switched the performer's off.
     for (MeshRenderer* source : piece.GetComponentsInChildren<MeshRenderer>()) {
         // The look's pose in the piece, down the chain of its parents.
@@ -107,7 +108,8 @@ void MergeStaging::Pose(Staged& s) {
     const float u = std::clamp(s.age / pull, 0.0f, 1.0f);
     for (Stand& stand : s.pair) {
         if (!stand.look) continue;
-        if (u >= 1.0f || !stand.piece) {
+        // The copy goes on when its piece has gone (the rule removes the partner of a win piece at once).
+        if (u >= 1.0f) {
             End(stand, false);  // met: from here the new piece stands for both
             continue;
         }
@@ -115,7 +117,7 @@ void MergeStaging::Pose(Staged& s) {
         float k = Evaluate(Ease::InCubic, u);
         Transform& t = stand.look->transform();
         t.SetPosition(glm::mix(stand.from, s.point, k));
-        t.SetLocalScale(stand.piece->transform().lossyScale() * (1.0f - pullShrink * k));
+        t.SetLocalScale(stand.scale * (1.0f - pullShrink * k));
     }
     Stand& made = s.made;
     if (!made.look) return;

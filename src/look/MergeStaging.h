@@ -44,6 +44,7 @@ class MergeStaging : public Component {
         Ref<GameObject> look;
         std::vector<Ref<Renderer>> hidden;
         glm::vec3 from{0.0f};
+        glm::vec3 scale{1.0f};  // the piece's when the merge began
     };
     struct Staged {
         std::array<Stand, 2> pair;

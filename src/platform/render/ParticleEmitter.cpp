@@ -41,13 +41,7 @@ void ParticleEmitter::Describe(TypeBuilder<ParticleEmitter>& t) {
 
 void ParticleEmitter::OnEnable() {
     LiveList<ParticleEmitter>::Add(this);
-    if (!playOnAwake || burstDone_) return;
-    if (startDelay > 0.0f) {
-        burstDone_ = true;  // waiting counts: enabled again, it does not burst twice
-        delayLeft_ = startDelay;
-        return;
-    }
-    Play();
+    if (playOnAwake && !burstDone_) Play();
 }
 void ParticleEmitter::OnDisable() {
     LiveList<ParticleEmitter>::Remove(this);
@@ -57,6 +51,16 @@ ParticleEmitter::~ParticleEmitter() {
 }
 
 void ParticleEmitter::Play() {
+    if (startDelay > 0.0f) {
+        burstDone_ = true;  // waiting counts: enabled again, it does not burst twice
+        delayLeft_ = startDelay;
+        return;
+    }
+    PlayNow();
+}
+
+void ParticleEmitter::PlayNow() {
+    delayLeft_ = 0.0f;
     burstDone_ = true;
     playing_ = true;
     Emit(burstCount);
@@ -109,7 +113,7 @@ void ParticleEmitter::Simulate(float dt) {
     if (dt <= 0.0f) return;
     if (delayLeft_ > 0.0f) {
         delayLeft_ -= dt;
-        if (delayLeft_ <= 0.0f) Play();
+        if (delayLeft_ <= 0.0f) PlayNow();
     }
     glm::vec3 fall(0.0f, -kGravity * gravity * dt, 0.0f);
     float keep = drag > 0.0f ? std::exp(-drag * dt) : 1.0f;

@@ -43,8 +43,8 @@ class ParticleEmitter : public Component {
 
     int burstCount = 24;
     bool playOnAwake = true;  // bursts when enabled the first time
-    // With playOnAwake, how long after that the burst comes: an effect made and then moved or scaled by
-    // whoever made it bursts from where it was put.
+    // How long after Play (or, with playOnAwake, after waking) the burst comes: an effect made and then moved
+    // or scaled by whoever made it bursts from where it was put, and one can wait for its moment.
     float startDelay = 0.0f;
     float emissionRate = 0.0f;  // particles a second while playing, besides the burst
     float lifetime = 1.0f;
@@ -65,7 +65,7 @@ class ParticleEmitter : public Component {
     int maxParticles = 500;
     int seed = 1;
 
-    // Emits a burst of burstCount now and starts the steady emission.
+    // Emits a burst of burstCount and starts the steady emission: now, or startDelay seconds from now.
     void Play();
     void Stop() { playing_ = false; }
     void Emit(int count);
@@ -85,6 +85,7 @@ class ParticleEmitter : public Component {
     ~ParticleEmitter() override;
 
   private:
+    void PlayNow();
     float Jitter(float value, float fraction);
 
     std::vector<Particle> particles_;
@@ -92,7 +93,7 @@ class ParticleEmitter : public Component {
     bool seeded_ = false;
     bool playing_ = false;
     bool burstDone_ = false;
-    float delayLeft_ = 0.0f;  // seconds to the awake burst, while it waits
+    float delayLeft_ = 0.0f;  // seconds to the burst, while it waits
     float emitCarry_ = 0.0f;
 };
 

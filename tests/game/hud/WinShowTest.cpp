@@ -1,8 +1,8 @@
 // The win piece's show on the real Level 1, with real physics, at the window shapes a player meets: two Keeps
 // merged at the back wall (the highest place on the screen a merge can happen), at a back corner and in the
 // middle of the board, with a chain's combo up. Throughout the show the Castle's disc stays wholly on the
-// screen and none of the merge's labels lies over it: the combo goes at the Castle's birth, and no name
-// floats up from it.
+// screen and no label lies over it (the top bar's included): the combo goes at the Castle's birth, and no
+// name floats up from it.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -24,9 +24,6 @@ namespace fl::test {
 namespace {
 
 constexpr const char* kCombo = "Canvas/HUD/MergeFeedback/ComboText";
-constexpr const char* kMergeLabels[] = {kCombo, "Canvas/HUD/MergeFeedback/TierLabel1",
-                                        "Canvas/HUD/MergeFeedback/TierLabel2",
-                                        "Canvas/HUD/MergeFeedback/TierLabel3"};
 
 struct Disc {
     glm::vec2 centre{0.0f};
@@ -113,9 +110,7 @@ TEST(WinShow, TheCastleStaysOnTheScreenUnderNoLabelAtEveryWindowShape) {
                 EXPECT_GE(d.centre.y - d.radius, 0.0f) << "frame " << frames;
                 EXPECT_LE(d.centre.y + d.radius, static_cast<float>(screen.y)) << "frame " << frames;
                 if (d.radius < 1.0f) continue;  // not grown yet: nothing to cover
-                for (const char* path : kMergeLabels) {
-                    if (!world.Shown(path)) continue;
-                    Label* label = world.Get<Label>(path);
+                for (Label* label : world.FindComponents<Label>()) {
                     if (label->alpha() <= 0.0f || label->text().empty()) continue;
                     auto* rect = dynamic_cast<RectTransform*>(&label->transform());
                     if (!rect) continue;

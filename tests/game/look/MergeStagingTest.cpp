@@ -112,6 +112,7 @@ TEST_F(MergeStagingTest, TheKeepsAreDrawnPullingInToTheCastle) {
     GameObject* castle = Find("Castle", {0.0f, 0.9f, 3.0f});
     ASSERT_TRUE(castle);
     world.Seconds(0.05f);
+    EXPECT_EQ(Drawn("Keep").size(), 2u) << "the partner, which the rule removed at once, still pulls in";
     std::vector<GameObject*> made = Drawn("Castle");
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0]->transform().position(), castle->transform().position()) << "it follows the show";

@@ -72,6 +72,11 @@ TEST(ParticleEmitter, ADelayedBurstComesFromWhereTheEffectWasPutAfterItWasMade) 
     for (int i = 0; i < 5; ++i)
         engine.Frame(kStep);
     EXPECT_EQ(e->particleCount(), 10) << "one burst";
+    e->Play();  // played from code, it waits as well
+    EXPECT_EQ(e->particleCount(), 10);
+    for (int i = 0; i < 3; ++i)
+        engine.Frame(kStep);
+    EXPECT_EQ(e->particleCount(), 20);
 }
 
 TEST(ParticleEmitter, StandsStillWhenPausedUnlessOnRealTime) {
