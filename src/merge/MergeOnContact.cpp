@@ -15,7 +15,6 @@
 #include "audio/SoundManager.h"
 #include "flow/GameManager.h"
 #include "game/PlayEvents.h"
-#include "levels/EndlessScore.h"
 #include "levels/LevelManager.h"
 #include "merge/MergeCombo.h"
 #include "merge/ObjectiveBuildingAnimator.h"
@@ -57,6 +56,10 @@ void EndStep(Engine& engine, const glm::vec3& mergePoint) {
 void CountWinPiece(const glm::vec3& mergePoint) {
     if (LevelManager::Instance) LevelManager::Instance->OnWinPieceCreated(mergePoint);
     Events::Publish(WinPieceBuilt{mergePoint});
+}
+
+bool TopTierStaysInPlay() {
+    return LevelManager::Instance && LevelManager::Instance->topTierStaysInPlay;
 }
 
 // A piece of this tier, made by a merge, is a win piece.
@@ -192,8 +195,8 @@ Routine MergeOnContact::MergeSequence(Ref<MergeOnContact> other, glm::vec3 merge
     int chainStep = 1;
     if (MergeCombo* combo = FindObjectOfType<MergeCombo>()) chainStep = combo->OnMergeStarted();
     // Whatever shows the merge keeps clear of a win piece's show (made out of play, off an endless board).
-    bool winShow = nextPrefab && IsWinPiece(nextPrefab->GetComponent<MergeOnContact>()) &&
-                   !FindObjectOfType<EndlessScore>();
+    bool winShow =
+        nextPrefab && IsWinPiece(nextPrefab->GetComponent<MergeOnContact>()) && !TopTierStaysInPlay();
     // Told once the new piece exists (listeners hear it after this step either way).
     PiecesMerged merged{mergePoint,
                         TierName(nextPrefab ? nextPrefab->name() : gameObject().name()),
@@ -242,9 +245,9 @@ Routine MergeOnContact::MergeSequence(Ref<MergeOnContact> other, glm::vec3 merge
     spawned->transform().SetLocalScale(glm::vec3(0.0f));
 
     bool winPiece = IsWinPiece(spawnedMerge.get());
-    // On an endless board the top tier stays in play and fills the board like any other piece.
-    Ref<EndlessScore> endless = winPiece ? FindObjectOfType<EndlessScore>() : nullptr;
-    if (endless) endless->KeepInPlay(*spawnedMerge);
+    // On an endless board the level's rules keep the top tier in play, a piece like any other.
+    bool endless = winPiece && TopTierStaysInPlay();
+    if (endless) LevelManager::Instance->KeepInPlay(*spawnedMerge);
     if (winPiece && !endless) {
         // The win piece is a display, out of play for good: it never merges and is never judged stuck.
         spawnedMerge->hasMerged = true;
