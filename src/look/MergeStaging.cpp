@@ -24,15 +24,6 @@ void MergeStaging::Awake() {
     Events::Listen(*this, &MergeStaging::OnPiecesMerged);
 }
 
-void MergeStaging::OnDestroy() {
-    for (Staged& s : staged_) {
-        for (Stand& stand : s.pair)
-            End(stand, false);
-        End(s.made, true);
-    }
-    staged_.clear();
-}
-
 MergeStaging::Stand MergeStaging::StandIn(GameObject& piece) {
     // A piece still drawn by the copy of an earlier merge that made it: that copy ends first.
     for (Staged& s : staged_)

@@ -5,7 +5,8 @@
 // pullDuration, shrinking as it goes, and the new piece by a copy that follows it, held small until the pair
 // has met and then growing to the piece's own size over growDuration; the real looks are off meanwhile, and
 // the new piece's comes back when its copy ends. All on game time, as the merge's own timings are, so a
-// pause stands the staging still; the whole of it (0.2 s) fits within the new piece's grow-in.
+// pause stands the staging still; the whole of it (0.2 s) fits within the new piece's grow-in. The copies
+// belong to the scene and go with it.
 #include <array>
 #include <vector>
 
@@ -31,7 +32,6 @@ class MergeStaging : public Component {
 
     void Awake() override;
     void LateUpdate() override;
-    void OnDestroy() override;
     void OnPiecesMerged(const PiecesMerged& merge);
 
     // Merges being staged.

@@ -122,5 +122,15 @@ TEST_F(MergeStagingTest, TheKeepsAreDrawnPullingInToTheCastle) {
     EXPECT_TRUE(LookShown(*castle));
 }
 
+TEST_F(MergeStagingTest, ALevelLeftDuringAMergeTakesTheCopiesAlong) {
+    Drop("stone", {-0.3f, 1.2f, 2.0f});
+    Drop("stone", {0.3f, 1.2f, 2.0f});
+    ASSERT_TRUE(world.RunUntil([&] { return staging->staging() > 0; }, 3.0f));
+    ASSERT_TRUE(world.LoadScene(2));  // Retry, say, in the middle of it
+    world.Frames(20);
+    EXPECT_TRUE(Drawn("Stone").empty());
+    EXPECT_TRUE(Drawn("Hut").empty());
+}
+
 }  // namespace
 }  // namespace fl::test
