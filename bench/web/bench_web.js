@@ -113,9 +113,9 @@ async function cost(browser, page, seconds) {
   }, 0);
   const wall = (b.at - a.at) / 1000;
   const perSecond = (seconds) => (seconds / wall).toFixed(3);
-  return `${((b.frame - a.frame) / wall).toFixed(1)} frames/s; CPU s per wall s: page's main thread ` +
-         `${perSecond(b.task - a.task)}, renderers ${perSecond(spent('renderer'))}, all of Chromium ` +
-         `${perSecond(spent())}`;
+  return `${((b.frame - a.frame) / wall).toFixed(1)} frames/s; the page's main-thread tasks ` +
+         `${perSecond(b.task - a.task)} s/s; CPU s per wall s: renderers ${perSecond(spent('renderer'))}, ` +
+         `all of Chromium ${perSecond(spent())}`;
 }
 
 // A page whose CPU is throttled `rate` times from its first load on.
