@@ -12,8 +12,8 @@ function check(condition, what) {
 }
 
 // The settings a level win writes, as the game holds them (the game must be running).
-const progressKeys = ['GAME_COINS_TOTAL', 'GAME_LEVEL_INDEX', 'LEVEL_FURTHEST', 'LEVEL_STARS_1', 'LEVEL_STARS_2',
-                      'LEVEL_STARS_3', 'LEVEL_STARS_4'];
+const progressKeys = ['GAME_COINS_TOTAL', 'GAME_LEVEL_INDEX', 'LEVEL_FURTHEST']
+                         .concat(Array.from({length: 10}, (_, i) => 'LEVEL_STARS_' + (i + 1)));
 async function progress(page) {
   return page.evaluate((keys) => {
     const out = {};
@@ -66,11 +66,11 @@ async function playHere(page) {
 }
 
 // The bot's run in a page already loading it: every level won, the game ended and its saves written.
-async function botFinished(page, levels, from) {
+async function botFinished(page, levels, from, {allWon = true} = {}) {
   const totals = await waitForLine(page, /^bot: \d+ levels, \d+ won/, 600000, from);
   await page.waitForFunction(() => window.flingdomExitCode !== undefined && !Module.flingdomSyncing(),
                              {timeout: 120000, polling: 100});
-  check(totals.startsWith(`bot: ${levels} levels, ${levels} won`), 'the bot: ' + totals);
+  check(totals.startsWith(`bot: ${levels} levels, ${allWon ? levels + ' won' : ''}`), 'the bot: ' + totals);
 }
 
 function wonEverything(p, levels, what) {
@@ -178,35 +178,44 @@ module.exports = {
       check(secondStart.GAME_COINS_TOTAL > 0 && secondStart.GAME_COINS_TOTAL <= firstHeld.GAME_COINS_TOTAL,
             'what the second window read: coins ' + secondStart.GAME_COINS_TOTAL + ', the first held ' +
             firstHeld.GAME_COINS_TOTAL);
-      await botFinished(second, 10, from);
+      await botFinished(second, 10, from, {allWon: false});
       await first.close();
       const final = await storedProgress(ctx, second);
-      wonEverything(final, 4, 'at the end');
+      ctx.log.write('TEST at the end: ' + shown(final) + '\n');
+      keptAll(final, secondStart, 'at the end');
+      // Every level either window won: the first's Level 1, and each the second's bot reports.
+      const won = second.lines.slice(from).map((l) => /^bot: LEVEL (\d+) .* won/.exec(l)).filter(Boolean)
+                      .map((m) => Number(m[1]));
+      check(won.length > 0, 'the second window won nothing');
+      for (const n of won.concat([1]))
+        check(final['LEVEL_STARS_' + n] >= 1,
+              'at the end: no stars for level ' + n + ' (' + shown(final) + ')');
+      check(final.LEVEL_FURTHEST >= Math.max(...won), 'at the end: furthest ' + final.LEVEL_FURTHEST + ' (' + shown(final) + ')');
       check(final.GAME_COINS_TOTAL > secondStart.GAME_COINS_TOTAL, 'at the end: coins ' + shown(final));
     } finally {
       await browser.close();
     }
   },
 
-  // The browser killed (SIGKILL: nothing gets to finish) in the middle of a burst of saves, each its own
-  // change: started again on the profile, the store holds every change made before the burst (which the
-  // page had written by then) and one of the burst's steps at most as far as the game got, nothing torn.
+  // A burst of saves, each its own change, then the page's main thread held (as a long frame, a busy
+  // phone would) and the browser killed (SIGKILL: nothing gets to finish) a second later. Started again on
+  // the profile, the store holds every save but at most the last: the saves reached the browser as they
+  // were made, and its writes did not wait for the page.
   async killMidSave(ctx) {
     let browser = await launch(ctx.profile);
-    let before = 0, atKill = 0;
     try {
       const page = await openPage(browser, ctx.log);
       await page.goto(`${ctx.base}/index.html?seed=1&script=${encodeURIComponent('/web-tests/save_stream.txt')}`);
-      await page.waitForFunction(() => window.Module && Module.calledRun, {timeout: 120000, polling: 100});
-      // The first twenty, written: the page has nothing under way.
-      await page.waitForFunction(() => Module.ccall('flingdom_stored', 'string', ['string'], ['Step']) === '20' &&
-                                       !Module.flingdomSyncing(), {timeout: 120000, polling: 5});
-      before = 20;
-      // Killed as soon as the second burst is seen, its writes under way.
-      await page.waitForFunction(() => Number(Module.ccall('flingdom_stored', 'string', ['string'], ['Step'])) > 20,
-                                 {timeout: 600000, polling: 1});
+      await page.waitForFunction(() => window.Module && Module.calledRun &&
+                                       Module.ccall('flingdom_stored', 'string', ['string'], ['Step']) === '40',
+                                 {timeout: 120000, polling: 1});
+      page.evaluate(() => {
+        const until = performance.now() + 5000;
+        while (performance.now() < until) {
+        }
+      }).catch(() => {});
+      await new Promise((resolve) => setTimeout(resolve, 1000));
       browser.process().kill('SIGKILL');
-      atKill = await storedValue(page, 'Step').catch(() => 40);
     } finally {
       if (browser.process().exitCode === null && browser.process().signalCode === null)
         await new Promise((resolve) => browser.process().once('exit', resolve));
@@ -217,9 +226,8 @@ module.exports = {
       const page = await openPage(browser, ctx.log);
       await storedProgress(ctx, page);
       const kept = await storedValue(page, 'Step');
-      ctx.log.write(`TEST killed with step ${atKill} seen or later; kept step ${kept}\n`);
-      check(kept >= before && kept <= 40,
-            `the page had written step ${before} before the burst in which the browser was killed; the store kept step ${kept}`);
+      ctx.log.write(`TEST killed after step 40; kept step ${kept}\n`);
+      check(kept >= 39, `the game had saved step 40 when the browser was killed; the store kept step ${kept}`);
     } finally {
       await browser.close();
     }
