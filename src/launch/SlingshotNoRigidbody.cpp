@@ -135,8 +135,16 @@ void SlingshotNoRigidbody::UpdateTrajectory() {
         radius *= grow;
     }
     float mass = ballRb->mass() > 0.0f ? ballRb->mass() : 1.0f;
-    trajectory->Predict(ball->position(), LaunchImpulse() / mass, std::max(radius, 0.01f),
-                        ball->gameObject().layer(), ballRb->drag());
+    ThrownPiece piece{.from = ball->position(),
+                      .velocity = LaunchImpulse() / mass,
+                      .radius = std::max(radius, 0.01f),
+                      .layer = ball->gameObject().layer(),
+                      .drag = ballRb->drag()};
+    if (ballCol) {
+        piece.friction = ballCol->material().friction;
+        piece.bounciness = ballCol->material().bounciness;
+    }
+    trajectory->Predict(piece);
 }
 
 void SlingshotNoRigidbody::CancelDrag() {

@@ -11,7 +11,9 @@
 #include "launch/BallSpawner.h"
 #include "launch/SlingshotNoRigidbody.h"
 #include "launch/TrajectoryPreview.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/LineRenderer.h"
 
 namespace fl::test {
@@ -20,12 +22,20 @@ namespace {
 constexpr int kLevel1 = 2;
 constexpr glm::vec3 kRestPoint{0.0f, 4.0f, -8.0f};  // the slingshot's rest point in the shipped rig
 
-// Hung on the thrown piece: where it first touched anything.
+// Hung on the thrown piece: where it first touched something it can stand on (a contact whose normal points
+// up), and whether it touched a wall on the way.
 class TouchDownProbe : public Component {
   public:
     std::optional<glm::vec3> point;
+    bool wall = false;
     void OnCollisionEnter(const Collision& c) override {
-        if (!point && !c.contacts.empty()) point = c.contacts.front().point;
+        for (const ContactPoint& contact : c.contacts) {
+            if (contact.normal.y >= 0.7f) {
+                if (!point) point = contact.point;
+            } else if (!point) {
+                wall = true;
+            }
+        }
     }
 };
 
@@ -79,17 +89,44 @@ TEST_F(TrajectoryPreviewTest, IsShownExactlyWhileADragIsHeld) {
     EXPECT_FALSE(preview->gameObject().activeInHierarchy()) << "gone in the frame of the release";
 }
 
-TEST_F(TrajectoryPreviewTest, TheRingLiesWhereTheRealThrowFirstTouchesDown) {
+// Throws the held piece and runs until it has come to rest; the piece is taken off the board afterwards, so
+// that the next throw meets nothing it left. Fills `probe`'s touch-down.
+glm::vec3 ThrowToRest(GameWorld& world, GameObject* piece, TouchDownProbe*& probe) {
+    probe = piece->AddComponent<TouchDownProbe>();
+    Ref<GameObject> thrown = piece;
+    Ref<Rigidbody> body = piece->GetComponent<Rigidbody>();
+    world.Release();
+    glm::vec3 at = piece->transform().position();
+    float since = 0.0f;
+    world.RunUntil(
+        [&] {
+            if (!thrown || !body) return true;
+            at = thrown->transform().position();
+            since += Time::deltaTime();
+            return since > 0.5f && glm::length(body->velocity()) < 0.02f;
+        },
+        8.0f);
+    if (thrown) thrown->engine().Destroy(thrown.get());
+    world.Frame();
+    return at;
+}
+
+TEST_F(TrajectoryPreviewTest, LandingAndRestAreWhereTheRealThrowTouchesDownAndStops) {
     struct Throw {
         const char* name;
         glm::vec3 pointer;  // from the rest point
+        bool bank;          // off a side wall first
     };
-    // Onto open floor, beyond the danger strip: straight, angled both ways, a short pull (thrown along the
-    // slingshot's forward axis) and the full pull.
+    // Straight at three strengths (one stops where it lands, one slides on, one slides into the back wall),
+    // a short pull (thrown along the slingshot's forward axis), and bank shots off either side wall.
     const Throw throws[] = {
-        {"straight", {0, 0, -1.2f}},         {"angled left", {0.7f, 0, -1.3f}},
-        {"angled right", {-0.9f, 0, -1.4f}}, {"short pull", {0.04f, 0, -0.03f}},
-        {"full pull", {0, 0, -2.0f}},
+        {"straight", {0, 0, -0.6f}, false},
+        {"straight, sliding on", {0, 0, -1.2f}, false},
+        {"full pull", {0, 0, -2.0f}, false},
+        {"short pull", {0.04f, 0, -0.03f}, false},
+        {"bank off the left", {1.2f, 0, -0.9f}, true},
+        {"bank off the right", {-1.5f, 0, -0.8f}, true},
+        {"hard bank", {1.6f, 0, -1.0f}, true},
     };
     for (const Throw& t : throws) {
         SCOPED_TRACE(t.name);
@@ -100,14 +137,22 @@ TEST_F(TrajectoryPreviewTest, TheRingLiesWhereTheRealThrowFirstTouchesDown) {
         GameObject* piece = Hold(kRestPoint + t.pointer);
         ASSERT_TRUE(piece);
         ASSERT_TRUE(preview->hasLanding());
-        EXPECT_FALSE(preview->isWarning()) << "an open-floor landing";
-        glm::vec3 predicted = preview->landingPoint();
-        auto* probe = piece->AddComponent<TouchDownProbe>();
-        world.Release();
-        ASSERT_TRUE(world.RunUntil([&] { return probe->point.has_value(); }, 5.0f));
-        EXPECT_LE(glm::distance(*probe->point, predicted), 0.3f)
-            << "predicted (" << predicted.x << ", " << predicted.y << ", " << predicted.z << "), touched ("
+        glm::vec3 landing = preview->landingPoint(), rest = preview->restCentre();
+        if (t.bank) {
+            EXPECT_GE(preview->bounces(), 1);
+        }
+        TouchDownProbe* probe = nullptr;
+        glm::vec3 real = ThrowToRest(world, piece, probe);
+        EXPECT_EQ(probe->wall, t.bank);
+        ASSERT_TRUE(probe->point.has_value());
+        // A third of a unit on a direct flight; a bounce, resolved by the world in its own steps, adds some.
+        EXPECT_LE(glm::distance(*probe->point, landing), t.bank ? 0.5f : 0.3f)
+            << "landing predicted (" << landing.x << ", " << landing.y << ", " << landing.z << "), touched ("
             << probe->point->x << ", " << probe->point->y << ", " << probe->point->z << ")";
+        // Honest to half a unit where it stops; both on the ground.
+        EXPECT_LE(glm::length(glm::vec2(real.x - rest.x, real.z - rest.z)), 0.5f)
+            << "rest predicted (" << rest.x << ", " << rest.z << "), came to rest (" << real.x << ", "
+            << real.z << ")";
     }
 }
 
@@ -126,11 +171,36 @@ TEST_F(TrajectoryPreviewTest, ALandingOnTheDangerStripOrOffTheBoardWarnsBeforeTh
     EXPECT_FALSE(preview->warningMark->activeInHierarchy());
     EXPECT_EQ(preview->arc->startColor, preview->color);
 
-    // A hard sideways pull sends it over the side wall... or onto the paving beside the slingshot: either
-    // way, not the open floor.
+    // A hard sideways pull banks off the side wall over the strip and drops on the strip.
     ASSERT_TRUE(world.MoveToWorld(kRestPoint + glm::vec3(2.0f, 0, -0.2f)));
-    EXPECT_TRUE(preview->isWarning()) << "lands at " << preview->landingPoint().x << " "
-                                      << preview->landingPoint().y << " " << preview->landingPoint().z;
+    EXPECT_GE(preview->bounces(), 1);
+    EXPECT_TRUE(preview->isWarning())
+        << "rests at " << preview->restCentre().x << " " << preview->restCentre().z;
+    EXPECT_TRUE(preview->warningMark->activeInHierarchy());
+}
+
+// The warning follows where the piece comes to rest, not where it first meets something: a bank shot that
+// meets the side wall over the strip but comes down beyond the line is a throw onto the board.
+TEST_F(TrajectoryPreviewTest, ABankShotThatComesToRestOnTheBoardDoesNotWarn) {
+    const glm::vec3 pulls[] = {{1.2f, 0, -0.9f}, {-1.4f, 0, -1.0f}};
+    for (const glm::vec3& pull : pulls) {
+        SCOPED_TRACE(pull.x);
+        ASSERT_TRUE(world.RunUntil([&] {
+            BallSpawner* s = world.FindComponent<BallSpawner>();
+            return s && s->currentBallInstance;
+        }));
+        GameObject* piece = Hold(kRestPoint + pull);
+        ASSERT_TRUE(piece);
+        ASSERT_GE(preview->bounces(), 1);
+        EXPECT_FALSE(preview->isWarning())
+            << "rests at " << preview->restCentre().x << " " << preview->restCentre().z;
+        EXPECT_FALSE(preview->warningMark->activeInHierarchy());
+        EXPECT_EQ(preview->arc->startColor, preview->color);
+        TouchDownProbe* probe = nullptr;
+        glm::vec3 real = ThrowToRest(world, piece, probe);
+        EXPECT_TRUE(probe->wall) << "a bank shot";
+        EXPECT_GT(real.z, -3.5f + 0.35f) << "and it did rest beyond the danger line";
+    }
 }
 
 }  // namespace
