@@ -145,6 +145,9 @@ void SlingshotNoRigidbody::UpdateTrajectory() {
         piece.bounciness = ballCol->material().bounciness;
     }
     trajectory->Predict(piece);
+    // The aim line is drawn only as far as the path runs straight along it; the preview's dots go on from
+    // there, so line and arc make one line that ends where the piece comes to rest.
+    if (aimLine) aimLine->drawnLength = std::max(trajectory->straightLength(), 1e-3f);
 }
 
 void SlingshotNoRigidbody::CancelDrag() {

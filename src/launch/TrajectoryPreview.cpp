@@ -7,7 +7,9 @@
 #include <glm/gtc/constants.hpp>
 
 #include "flow/GameBoundary.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
@@ -15,6 +17,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/ui/RectTransform.h"
 
 namespace fl {
 namespace {
@@ -31,6 +34,33 @@ bool IsPiece(const RaycastHit& hit) {
     return hit.rigidbody && !hit.rigidbody->isKinematic();
 }
 
+// How far the path runs along `direction` from its first point while within `tolerance` of that line.
+float StraightLength(const std::vector<glm::vec3>& path, const glm::vec3& direction, float tolerance) {
+    if (path.size() < 2 || glm::length(direction) < 1e-6f) return 0.0f;
+    const glm::vec3 d = glm::normalize(direction);
+    float length = 0.0f;
+    for (size_t i = 1; i < path.size(); ++i) {
+        glm::vec3 offset = path[i] - path.front();
+        float along = glm::dot(offset, d);
+        if (glm::length(offset - d * along) > tolerance) break;
+        length = std::max(length, along);
+    }
+    return length;
+}
+
+// The path from where it leaves the straight line along `direction`, `from` units out: that point of the line
+// first, so that whatever draws the line up to there joins it, then the points beyond it.
+std::vector<glm::vec3> PathFrom(const std::vector<glm::vec3>& path, const glm::vec3& direction, float from) {
+    if (path.empty() || glm::length(direction) < 1e-6f) return path;
+    const glm::vec3 d = glm::normalize(direction);
+    std::vector<glm::vec3> rest{path.front() + d * from};
+    size_t i = 1;
+    while (i < path.size() && glm::dot(path[i] - path.front(), d) <= from)
+        ++i;
+    rest.insert(rest.end(), path.begin() + static_cast<std::ptrdiff_t>(i), path.end());
+    return rest;
+}
+
 }  // namespace
 
 void TrajectoryPreview::Describe(TypeBuilder<TrajectoryPreview>& t) {
@@ -43,6 +73,7 @@ void TrajectoryPreview::Describe(TypeBuilder<TrajectoryPreview>& t) {
     t.Field("ringSegments", &TrajectoryPreview::ringSegments);
     t.Field("ringRadiusScale", &TrajectoryPreview::ringRadiusScale);
     t.Field("screenMargin", &TrajectoryPreview::screenMargin);
+    t.Field("keepClearOf", &TrajectoryPreview::keepClearOf);
     t.Field("color", &TrajectoryPreview::color);
     t.Field("warningColor", &TrajectoryPreview::warningColor);
     t.Field("playAreaMin", &TrajectoryPreview::playAreaMin);
@@ -217,6 +248,8 @@ void TrajectoryPreview::Predict(const ThrownPiece& piece) {
     // The zone counts a piece by its collider, so the piece's centre decides; a rest above the zone (on a
     // piece over the strip) is in it too, so only the zone's footprint counts.
     warning_ = !inside || InDangerZone(restCentre_);
+    launchDirection_ = piece.velocity;
+    straightLength_ = StraightLength(path_, piece.velocity, straightTolerance);
     Draw(radius);
 }
 
@@ -234,9 +267,19 @@ bool TrajectoryPreview::InDangerZone(const glm::vec3& point) {
 }
 
 glm::vec3 TrajectoryPreview::OnScreen(const glm::vec3& centre, const glm::vec3& u, const glm::vec3& w,
-                                      float radius) const {
+                                      float radius) {
     const Camera* cam = Camera::main();
     if (!cam) return centre;
+    if (!barsLooked_) {
+        barsLooked_ = true;
+        for (const std::string& path : keepClearOf) {
+            GameObject* bar = engine().Find(path);
+            if (auto* rect = bar ? dynamic_cast<RectTransform*>(&bar->transform()) : nullptr)
+                bars_.emplace_back(rect);
+            else
+                Log::Warning("TrajectoryPreview: no UI rectangle at keepClearOf path " + path);
+        }
+    }
     const float width = static_cast<float>(cam->pixelWidth()),
                 height = static_cast<float>(cam->pixelHeight());
     const float margin = std::min({screenMargin, width * 0.25f, height * 0.25f});
@@ -257,6 +300,19 @@ glm::vec3 TrajectoryPreview::OnScreen(const glm::vec3& centre, const glm::vec3& 
         if (hi.x > width - margin) push.x = width - margin - hi.x;
         if (lo.y < margin) push.y = margin - lo.y;
         if (hi.y > height - margin) push.y = height - margin - hi.y;
+        // Out of a bar it overlaps, up or down, whichever is nearer.
+        for (const Ref<RectTransform>& bar : bars_) {
+            if (!bar || !bar->gameObject().activeInHierarchy() || push.y != 0.0f) continue;
+            glm::vec2 barLo(1e9f), barHi(-1e9f);
+            for (const glm::vec3& corner : bar->GetWorldCorners()) {
+                barLo = glm::min(barLo, glm::vec2(corner));
+                barHi = glm::max(barHi, glm::vec2(corner));
+            }
+            if (lo.y > barHi.y + margin || hi.y < barLo.y - margin || lo.x > barHi.x || hi.x < barLo.x)
+                continue;
+            float up = barHi.y + margin - lo.y, down = barLo.y - margin - hi.y;
+            push.y = up < -down ? up : down;
+        }
         if (push == glm::vec2(0.0f)) return at;
         glm::vec2 c(cam->WorldToScreenPoint(at));
         glm::vec2 du = glm::vec2(cam->WorldToScreenPoint(at + u)) - c;
@@ -273,7 +329,7 @@ void TrajectoryPreview::Draw(float radius) {
     glm::vec4 look = warning_ ? warningColor : color;
     if (arc) {
         arc->useWorldSpace = true;
-        arc->SetPositions(path_);
+        arc->SetPositions(PathFrom(path_, launchDirection_, straightLength_));
         arc->SetColor(look);
     }
     glm::vec3 ringCentre = restPoint_;

@@ -14,7 +14,11 @@
 //     follows honestly, and so are more than `maxBounces` bounces and more than `lookAhead` seconds.
 // The first touch-down on something the piece can stand on (or on a piece) is the landing; where the
 // prediction ends is the rest. It draws the path as a dotted line to the rest and a ring on the surface
-// there, kept wholly on the screen.
+// there, kept wholly on the screen and clear of the HUD bars named in `keepClearOf` (the ring slides along
+// its surface as little as it takes; it marks the rest, never hides under a button). The path's first
+// stretch, while it still runs straight along the launch direction (within `straightTolerance`), is left to
+// the launcher's straight aim line: the dots start where the path bends away from it, so the two read as one
+// line.
 //
 // A rest in the danger zone, or outside the play area (or no landing within the look-ahead), switches the
 // arc and the ring to the warning look and shows the "!" mark standing over the ring, so the warning never
@@ -23,6 +27,7 @@
 // The sweep goes chord by chord (a few physics steps each, where a parabola strays from its chord by well
 // under a hundredth of a unit) and only the chord that meets something is walked step by step, which keeps
 // the cost to a handful of sweeps a frame on a crowded board.
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -37,6 +42,7 @@ namespace fl {
 class GameBoundary;
 class GameObject;
 class LineRenderer;
+class RectTransform;
 
 // The piece about to be thrown, as the preview follows it.
 struct ThrownPiece {
@@ -60,8 +66,11 @@ class TrajectoryPreview : public Component {
     int stepsPerChord = 5;        // physics steps swept at once
     int maxBounces = 4;           // bounces off fixed colliders followed at most
     int ringSegments = 24;
-    float ringRadiusScale = 1.2f;  // the ring's radius, times the piece's
-    float screenMargin = 6.0f;     // pixels the ring keeps from the screen's edges
+    float ringRadiusScale = 1.2f;          // the ring's radius, times the piece's
+    float screenMargin = 6.0f;             // pixels the ring keeps from the screen's edges and the bars
+    std::vector<std::string> keepClearOf;  // paths of UI rectangles that span the screen's width (HUD bars)
+    float straightTolerance =
+        0.1f;  // world units the path may stray from its launch direction and be straight
     glm::vec4 color{1.0f, 1.0f, 1.0f, 0.95f};
     glm::vec4 warningColor{1.0f, 0.55f, 0.1f, 1.0f};
     // The play area: a rest outside this box warns.
@@ -77,6 +86,8 @@ class TrajectoryPreview : public Component {
     glm::vec3 restCentre() const { return restCentre_; }        // the piece's centre where it ends
     glm::vec3 restPoint() const { return restPoint_; }          // the surface under it there
     int bounces() const { return bounces_; }
+    // How far along the launch direction the path runs straight before it bends away; the dots start there.
+    float straightLength() const { return straightLength_; }
     bool isWarning() const { return warning_; }
     const std::vector<glm::vec3>& path() const { return path_; }
 
@@ -86,7 +97,7 @@ class TrajectoryPreview : public Component {
     void Draw(float radius);
     // The ring's centre moved along its surface, as little as it takes, so that a ring of `radius` around it
     // lies inside the screen.
-    glm::vec3 OnScreen(const glm::vec3& centre, const glm::vec3& u, const glm::vec3& w, float radius) const;
+    glm::vec3 OnScreen(const glm::vec3& centre, const glm::vec3& u, const glm::vec3& w, float radius);
 
     std::vector<glm::vec3> path_;  // centre positions, one per physics step, ending at the rest
     bool hasLanding_ = false;
@@ -96,9 +107,13 @@ class TrajectoryPreview : public Component {
     glm::vec3 restPoint_{0.0f};
     glm::vec3 restNormal_{0.0f, 1.0f, 0.0f};
     int bounces_ = 0;
+    float straightLength_ = 0.0f;
+    glm::vec3 launchDirection_{0.0f};
     bool warning_ = false;
     Ref<GameBoundary> zone_;  // looked up on the first prediction
     bool zoneLooked_ = false;
+    std::vector<Ref<RectTransform>> bars_;  // keepClearOf, looked up on the first drawing
+    bool barsLooked_ = false;
 };
 
 }  // namespace fl

@@ -592,6 +592,10 @@ void GlesBackend::DrawEffects(const std::vector<EffectVertex>& vertices, RenderF
 
 void GlesBackend::EffectPass(RenderFrame& f) {
     if (!f.effects.empty()) DrawEffects(f.effects, f);
+    if (f.onTopEffects.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    DrawEffects(f.onTopEffects, f);
+    glEnable(GL_DEPTH_TEST);
 }
 
 void GlesBackend::UiPass(RenderFrame& f) {
