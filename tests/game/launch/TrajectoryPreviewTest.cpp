@@ -89,26 +89,38 @@ TEST_F(TrajectoryPreviewTest, IsShownExactlyWhileADragIsHeld) {
     EXPECT_FALSE(preview->gameObject().activeInHierarchy()) << "gone in the frame of the release";
 }
 
+// What a real throw did: where it first touched down, whether it met a wall before, and where it stopped.
+struct RealThrow {
+    std::optional<glm::vec3> touchDown;
+    bool wall = false;
+    glm::vec3 rest{0.0f};
+};
+
 // Throws the held piece and runs until it has come to rest; the piece is taken off the board afterwards, so
-// that the next throw meets nothing it left. Fills `probe`'s touch-down.
-glm::vec3 ThrowToRest(GameWorld& world, GameObject* piece, TouchDownProbe*& probe) {
-    probe = piece->AddComponent<TouchDownProbe>();
+// that the next throw meets nothing it left.
+RealThrow ThrowToRest(GameWorld& world, GameObject* piece) {
+    auto* probe = piece->AddComponent<TouchDownProbe>();
     Ref<GameObject> thrown = piece;
     Ref<Rigidbody> body = piece->GetComponent<Rigidbody>();
     world.Release();
-    glm::vec3 at = piece->transform().position();
+    RealThrow out;
+    out.rest = piece->transform().position();
     float since = 0.0f;
     world.RunUntil(
         [&] {
             if (!thrown || !body) return true;
-            at = thrown->transform().position();
+            out.rest = thrown->transform().position();
             since += Time::deltaTime();
             return since > 0.5f && glm::length(body->velocity()) < 0.02f;
         },
         8.0f);
-    if (thrown) thrown->engine().Destroy(thrown.get());
+    if (thrown) {
+        out.touchDown = probe->point;
+        out.wall = probe->wall;
+        thrown->engine().Destroy(thrown.get());
+    }
     world.Frame();
-    return at;
+    return out;
 }
 
 TEST_F(TrajectoryPreviewTest, LandingAndRestAreWhereTheRealThrowTouchesDownAndStops) {
@@ -141,18 +153,17 @@ TEST_F(TrajectoryPreviewTest, LandingAndRestAreWhereTheRealThrowTouchesDownAndSt
         if (t.bank) {
             EXPECT_GE(preview->bounces(), 1);
         }
-        TouchDownProbe* probe = nullptr;
-        glm::vec3 real = ThrowToRest(world, piece, probe);
-        EXPECT_EQ(probe->wall, t.bank);
-        ASSERT_TRUE(probe->point.has_value());
+        RealThrow real = ThrowToRest(world, piece);
+        EXPECT_EQ(real.wall, t.bank);
+        ASSERT_TRUE(real.touchDown.has_value());
         // A third of a unit on a direct flight; a bounce, resolved by the world in its own steps, adds some.
-        EXPECT_LE(glm::distance(*probe->point, landing), t.bank ? 0.5f : 0.3f)
+        EXPECT_LE(glm::distance(*real.touchDown, landing), t.bank ? 0.5f : 0.3f)
             << "landing predicted (" << landing.x << ", " << landing.y << ", " << landing.z << "), touched ("
-            << probe->point->x << ", " << probe->point->y << ", " << probe->point->z << ")";
+            << real.touchDown->x << ", " << real.touchDown->y << ", " << real.touchDown->z << ")";
         // Honest to half a unit where it stops; both on the ground.
-        EXPECT_LE(glm::length(glm::vec2(real.x - rest.x, real.z - rest.z)), 0.5f)
-            << "rest predicted (" << rest.x << ", " << rest.z << "), came to rest (" << real.x << ", "
-            << real.z << ")";
+        EXPECT_LE(glm::length(glm::vec2(real.rest.x - rest.x, real.rest.z - rest.z)), 0.5f)
+            << "rest predicted (" << rest.x << ", " << rest.z << "), came to rest (" << real.rest.x << ", "
+            << real.rest.z << ")";
     }
 }
 
@@ -196,10 +207,9 @@ TEST_F(TrajectoryPreviewTest, ABankShotThatComesToRestOnTheBoardDoesNotWarn) {
             << "rests at " << preview->restCentre().x << " " << preview->restCentre().z;
         EXPECT_FALSE(preview->warningMark->activeInHierarchy());
         EXPECT_EQ(preview->arc->startColor, preview->color);
-        TouchDownProbe* probe = nullptr;
-        glm::vec3 real = ThrowToRest(world, piece, probe);
-        EXPECT_TRUE(probe->wall) << "a bank shot";
-        EXPECT_GT(real.z, -3.5f + 0.35f) << "and it did rest beyond the danger line";
+        RealThrow real = ThrowToRest(world, piece);
+        EXPECT_TRUE(real.wall) << "a bank shot";
+        EXPECT_GT(real.rest.z, -3.5f + 0.35f) << "and it did rest beyond the danger line";
     }
 }
 
