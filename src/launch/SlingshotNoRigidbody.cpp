@@ -139,7 +139,8 @@ void SlingshotNoRigidbody::UpdateTrajectory() {
                       .velocity = LaunchImpulse() / mass,
                       .radius = std::max(radius, 0.01f),
                       .layer = ball->gameObject().layer(),
-                      .drag = ballRb->drag()};
+                      .drag = ballRb->drag(),
+                      .continuous = ballRb->collisionDetectionMode() != CollisionDetectionMode::Discrete};
     if (ballCol) {
         piece.friction = ballCol->material().friction;
         piece.bounciness = ballCol->material().bounciness;

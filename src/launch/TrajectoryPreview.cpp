@@ -29,6 +29,12 @@ constexpr float kLift = 0.02f;         // a slide is swept this far off its surf
 constexpr float kSeparation = 0.005f;  // a bounce starts this far off the surface it left
 constexpr float kSupportReach = 0.08f;  // further than this over the surface, a sliding piece flies
 constexpr float kDefaultFriction = 0.6f;
+// The world's contacts: a pair closer than this at the start of a step is in contact in that step. A body
+// that sweeps its fast steps does so with a sphere this much of its size, once a step moves it farther
+// than kSweptStep times its size; the sweep predicts a contact where that sphere meets the surface.
+constexpr float kContactGap = 0.02f;
+constexpr float kSweptSize = 0.8f;
+constexpr float kSweptStep = 0.5f;
 
 bool IsPiece(const RaycastHit& hit) {
     return hit.rigidbody && !hit.rigidbody->isKinematic();
@@ -147,8 +153,9 @@ void TrajectoryPreview::Predict(const ThrownPiece& piece) {
                Physics::SphereCast(a + lift, radius, d, hit, length, mask, QueryTriggerInteraction::Ignore) &&
                glm::dot(d, hit.normal) < 0.0f;
     };
-    // The contact with a fixed collider, as the world resolves it.
-    auto bounce = [&]() {
+    // The contact with a fixed collider met in a step of `length` that began `gap` off its surface and
+    // closed `closing` of it, as the world resolves it.
+    auto bounce = [&](float gap, float closing, float length) {
         const Collider* other = hit.collider.get();
         PhysicsMaterial m = other ? other->material() : PhysicsMaterial{kDefaultFriction, 0.0f};
         float friction = (piece.friction + m.friction) * 0.5f;
@@ -158,7 +165,17 @@ void TrajectoryPreview::Predict(const ThrownPiece& piece) {
         if (in > 0.0f) {
             float out = in > kBounceSpeed ? in * bounciness : 0.0f;
             glm::vec3 tangent = v + n * in;
-            float t = glm::length(tangent), cut = friction * (in + out);
+            // The push that stops it, and with it friction. A step that begins in contact and is fast
+            // enough to be swept also meets the swept sphere's predicted contact, which pushes once more
+            // (measured: a piece landing so loses up to twice the speed along the floor).
+            float pushed = in;
+            if (gap < kContactGap) {
+                pushed = std::max(0.0f, in - gap / dt);
+                float predicted = gap + (1.0f - kSweptSize) * radius;
+                if (piece.continuous && length > kSweptStep * radius && closing > predicted)
+                    pushed += std::max(0.0f, in - predicted / dt);
+            }
+            float t = glm::length(tangent), cut = friction * (pushed + out);
             tangent *= t > cut ? (t - cut) / t : 0.0f;
             v = tangent + n * out;
         }
@@ -215,14 +232,18 @@ void TrajectoryPreview::Predict(const ThrownPiece& piece) {
             glm::vec3 next = x, nextV = v;
             bool moving = advance(next, nextV);
             if (sweep(x, next)) {
-                x += glm::normalize(next - x) * hit.distance;
+                float length = glm::length(next - x);
+                glm::vec3 dir = (next - x) / length;
+                float facing = -glm::dot(dir, hit.normal);
+                x += dir * hit.distance;
+                v = nextV;  // the world's velocity in that step, gravity added
                 path_.push_back(x);
                 step += i + 1;
                 if (IsPiece(hit)) {
                     land(hit.point);
                     end(hit.point, hit.normal);
                 } else {
-                    bounce();
+                    bounce(hit.distance * facing, length * facing, length);
                 }
                 break;
             }

@@ -7,7 +7,9 @@
 //   does:
 //     the push along the surface's normal comes back times the pair's bounciness, and the pair's friction
 //     takes up to friction times that push off the speed along the surface (both pair values are the
-//     averages of the two colliders', as the world combines them);
+//     averages of the two colliders', as the world combines them); a fast piece whose step begins all but
+//     touching the surface meets it twice in that step (its contact and the sweep's predicted one), and
+//     both pushes count towards the friction;
 //   - on a surface it can stand on it slides, friction slowing it, until it stops, meets a wall, runs off an
 //     edge (and flies again) or reaches a slope it then follows;
 //   - meeting another piece ends the prediction there: how a struck piece answers is beyond what the preview
@@ -53,6 +55,7 @@ struct ThrownPiece {
     float drag = 0.0f;
     float friction = 0.6f;  // of its collider
     float bounciness = 0.0f;
+    bool continuous = false;  // its body sweeps fast steps (continuous collision detection)
 };
 
 class TrajectoryPreview : public Component {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
+#include <string>
 
 #include <glm/geometric.hpp>
 
@@ -165,6 +167,31 @@ TEST_F(TrajectoryPreviewTest, LandingAndRestAreWhereTheRealThrowTouchesDownAndSt
             << "rest predicted (" << rest.x << ", " << rest.z << "), came to rest (" << real.rest.x << ", "
             << real.rest.z << ")";
     }
+}
+
+// Each launchable tier falls from the slingshot at a pace of its own against the world's steps, and so lands
+// with a contact of its own (one of them begins its landing step all but touching the floor, and the world
+// then meets the floor twice in that step): the same straight pull, thrown until every tier has had it,
+// slides each to a stop where the preview said.
+TEST_F(TrajectoryPreviewTest, EveryTierSlidesToWhereThePreviewSays) {
+    std::set<std::string> thrown;
+    for (int i = 0; i < 16 && thrown.size() < 3; ++i) {
+        ASSERT_TRUE(world.RunUntil([&] {
+            BallSpawner* s = world.FindComponent<BallSpawner>();
+            return s && s->currentBallInstance;
+        }));
+        GameObject* piece = Hold(kRestPoint + glm::vec3(0, 0, -1.0f));
+        ASSERT_TRUE(piece);
+        std::string tier = piece->name();
+        glm::vec3 rest = preview->restCentre();
+        RealThrow real = ThrowToRest(world, piece);
+        if (!thrown.insert(tier).second) continue;
+        SCOPED_TRACE(tier);
+        EXPECT_GT(real.rest.z - real.touchDown.value_or(glm::vec3(0.0f)).z, 1.0f) << "a slide of some length";
+        EXPECT_LE(glm::length(glm::vec2(real.rest.x - rest.x, real.rest.z - rest.z)), 0.5f)
+            << "rest predicted at z " << rest.z << ", came to rest at z " << real.rest.z;
+    }
+    EXPECT_EQ(thrown.size(), 3u) << "every launchable tier thrown";
 }
 
 TEST_F(TrajectoryPreviewTest, ALandingOnTheDangerStripOrOffTheBoardWarnsBeforeTheRelease) {
