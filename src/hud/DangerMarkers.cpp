@@ -192,7 +192,7 @@ void DangerMarkers::Place(Mark& mark, Transform& piece, Camera& cam, float pulse
     if (!mark.tie->gameObject().activeSelf()) mark.tie->gameObject().SetActive(true);
     mark.tie->SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
     mark.tie->SetAnchoredPosition(glm::vec2((from + to) * 0.5f, 0.0f));
-    mark.tie->SetSizeDelta(glm::vec2(std::max(std::fabs(to - from), 0.0f), tieThickness));
+    mark.tie->SetSizeDelta(glm::vec2(std::fabs(to - from), tieThickness));
 }
 
 }  // namespace fl
