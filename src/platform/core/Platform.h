@@ -55,4 +55,9 @@ void FirstFrameShown();
 // test driver copies it out on this word). Natively the file is on the disk, and this does nothing.
 void ScreenshotWritten(const std::string& path);
 
+// From now on `changed` hears, between frames, when the window's GPU context is lost (true), with every
+// GPU object gone, and when it is back (false), empty, to be filled again; an empty function stops the
+// calls. Only where the target reports it (a browser's page); a desktop window's GL context is not lost.
+void WatchGpuContext(std::function<void(bool lost)> changed);
+
 }  // namespace fl::platform

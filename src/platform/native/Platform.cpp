@@ -49,4 +49,7 @@ void FirstFrameShown() {}
 
 void ScreenshotWritten(const std::string&) {}
 
+// SDL tells of a lost device only for its own 2D renderer, not for the GL context of a window.
+void WatchGpuContext(std::function<void(bool)>) {}
+
 }  // namespace fl::platform
