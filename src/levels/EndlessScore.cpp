@@ -5,8 +5,6 @@
 #include "flow/GameManager.h"
 #include "game/PlayEvents.h"
 #include "game/StoredKeys.h"
-#include "merge/MergeOnContact.h"
-#include "merge/ObjectiveBuildingAnimator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
 #include "platform/store/Prefs.h"
@@ -56,17 +54,6 @@ void EndlessScore::OnPiecesMerged(const PiecesMerged& merge) {
         Prefs::Save();
     }
     UpdateScoreText();
-}
-
-void EndlessScore::KeepInPlay(MergeOnContact& piece) {
-    piece.hasMerged = true;
-    // Its pulse would grow a piece in play, and its fade-out would take away the one made before it: the
-    // animator that each new one replaces is released before the next is made.
-    if (auto* animator = piece.GetComponent<ObjectiveBuildingAnimator>()) {
-        animator->SetEnabled(false);
-        if (ObjectiveBuildingAnimator::ActiveInstance.get() == animator)
-            ObjectiveBuildingAnimator::ActiveInstance = {};
-    }
 }
 
 void EndlessScore::LateUpdate() {

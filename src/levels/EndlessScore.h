@@ -4,8 +4,8 @@
 // The best score is stored the moment the score passes it, flushed as the coins are, so quitting mid-game
 // keeps it; it is never lowered. When the game-over panel comes up the game is counted as played; the panel
 // (LossPanel) says the score, the best and, only when this game beat the best it started with, "New best!".
-// Endless earns no coins: its level rules never reach their win count. A top-tier piece made here is no show
-// piece: it stays in play, taking room on the board, and never merges again.
+// Endless earns no coins: its level rules never reach their win count, and keep a top-tier piece in play
+// (LevelManager::topTierStaysInPlay) rather than show it as a win.
 #include <string>
 #include <vector>
 
@@ -16,7 +16,6 @@
 namespace fl {
 
 class Label;
-class MergeOnContact;
 struct PiecesMerged;
 
 class EndlessScore : public Component {
@@ -30,8 +29,6 @@ class EndlessScore : public Component {
     // A merge has started (heard as a play event).
     void OnPiecesMerged(const PiecesMerged& merge);
     int PointsFor(const std::string& tierName) const;
-    // A top-tier piece just made by a merge: kept in play instead of shown and faded out.
-    void KeepInPlay(MergeOnContact& piece);
 
     int score() const { return score_; }
     int best() const { return best_; }

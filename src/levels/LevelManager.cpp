@@ -10,6 +10,7 @@
 #include "levels/LevelProgressManager.h"
 #include "levels/MoveManager.h"
 #include "merge/MergeOnContact.h"
+#include "merge/ObjectiveBuildingAnimator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -46,6 +47,7 @@ void LevelManager::Describe(TypeBuilder<LevelManager>& t) {
     t.Field("enableSwap", &LevelManager::enableSwap);
     t.Field("threeStarThreshold", &LevelManager::threeStarThreshold);
     t.Field("twoStarThreshold", &LevelManager::twoStarThreshold);
+    t.Field("topTierStaysInPlay", &LevelManager::topTierStaysInPlay);
     t.Field("objectivePanel", &LevelManager::objectivePanel);
     t.Field("closeObjectiveButton", &LevelManager::closeObjectiveButton);
     t.Field("objectiveText", &LevelManager::objectiveText);
@@ -222,6 +224,17 @@ void LevelManager::OnWinPieceCreated(const glm::vec3& mergePoint) {
         // Stored as the coin flight starts, so the first coin's save already holds the win.
         if (!win_ && !coinWinEffect->isCoinEffectRunning()) RecordWin();
         coinWinEffect->TriggerCoinFlyWhenAllComplete(mergePoint, winReward);
+    }
+}
+
+void LevelManager::KeepInPlay(MergeOnContact& piece) {
+    piece.hasMerged = true;
+    // Its pulse would grow a piece in play, and its fade-out would take away the one made before it: the
+    // animator that each new one replaces is released before the next is made.
+    if (auto* animator = piece.GetComponent<ObjectiveBuildingAnimator>()) {
+        animator->SetEnabled(false);
+        if (ObjectiveBuildingAnimator::ActiveInstance.get() == animator)
+            ObjectiveBuildingAnimator::ActiveInstance = {};
     }
 }
 

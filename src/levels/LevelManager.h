@@ -21,6 +21,7 @@ class GameManager;
 class MoveManager;
 class PowerUpManager;
 class CoinWinEffect;
+class MergeOnContact;
 
 class LevelManager : public Component {
   public:
@@ -46,6 +47,9 @@ class LevelManager : public Component {
     // at most these for three or two stars; the moves left on the others, at least these.
     int threeStarThreshold = 0;
     int twoStarThreshold = 0;
+    // A top-tier piece made by a merge stays in play, taking room on the board like any other piece and
+    // never merging again, instead of being shown and retired (an endless board, which has no win to show).
+    bool topTierStaysInPlay = false;
     Ref<GameObject> objectivePanel;
     Ref<Button> closeObjectiveButton;
     Ref<Label> objectiveText;
@@ -80,6 +84,8 @@ class LevelManager : public Component {
     void CheckSmashUse();
     void CheckSwapUse();
     void OnWinPieceCreated(const glm::vec3& mergePoint);
+    // A top-tier piece just made by a merge, on a board whose top tier stays in play: kept as a piece.
+    void KeepInPlay(MergeOnContact& piece);
     void ClearGamePieces(const Ref<GameObject>& exception);
 
     // The objective text for the current settings, as SetupObjective writes it.

@@ -15,7 +15,6 @@
 #include "audio/SoundManager.h"
 #include "flow/GameManager.h"
 #include "game/PlayEvents.h"
-#include "levels/EndlessScore.h"
 #include "levels/LevelManager.h"
 #include "merge/MergeCombo.h"
 #include "merge/ObjectiveBuildingAnimator.h"
@@ -222,9 +221,9 @@ Routine MergeOnContact::MergeSequence(Ref<MergeOnContact> other, glm::vec3 merge
     spawned->transform().SetLocalScale(glm::vec3(0.0f));
 
     bool winPiece = spawnedMerge && (spawnedMerge->triggersWinWhenCreated || !spawnedMerge->nextPrefab);
-    // On an endless board the top tier stays in play and fills the board like any other piece.
-    Ref<EndlessScore> endless = winPiece ? FindObjectOfType<EndlessScore>() : nullptr;
-    if (endless) endless->KeepInPlay(*spawnedMerge);
+    // On an endless board the level's rules keep the top tier in play, a piece like any other.
+    bool endless = winPiece && LevelManager::Instance && LevelManager::Instance->topTierStaysInPlay;
+    if (endless) LevelManager::Instance->KeepInPlay(*spawnedMerge);
     if (winPiece && !endless) {
         // The win piece is a display, out of play for good: it never merges and is never judged stuck.
         spawnedMerge->hasMerged = true;

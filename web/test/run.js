@@ -357,7 +357,8 @@ const menuChecks = [
   {what: 'the title\'s white letters', box: [80, 190, 460, 250], looks: 'white', min: 0.2, max: 0.7},
   {what: 'the sky around the title', box: [80, 190, 460, 250], looks: 'sky', min: 0.2, max: 0.8},
   {what: 'the Play button\'s green face', box: [150, 408, 390, 420], looks: 'green', min: 0.9, max: 1},
-  {what: 'the Exit button\'s red face', box: [140, 600, 200, 650], looks: 'red', min: 0.9, max: 1},
+  {what: 'the Daily button\'s green face', box: [145, 580, 160, 615], looks: 'green', min: 0.9, max: 1},
+  {what: 'the Exit button\'s red face', box: [140, 650, 200, 695], looks: 'red', min: 0.9, max: 1},
   {what: 'the coin counter\'s dark plate', box: [325, 333, 345, 367], looks: 'dark blue', min: 0.9, max: 1},
 ];
 

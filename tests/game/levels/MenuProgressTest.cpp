@@ -148,6 +148,45 @@ TEST(MenuProgress, TheSettingsCardFitsAboveTheBannerAtEverySize) {
     }
 }
 
+// The menu's buttons read from the top: Play; Levels beside Endless; Daily; Exit last of the play buttons,
+// with Start over under it. Each row lies wholly below the one before it, on screen and above a bottom
+// banner, at a small phone, a tall phone and a landscape window.
+TEST(MenuProgress, TheButtonsReadPlayLevelsAndEndlessDailyThenExit) {
+    for (glm::ivec2 screen : {glm::ivec2(360, 640), glm::ivec2(540, 960), glm::ivec2(1280, 720)}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        GameWorld world;
+        world.engine.SetScreenSize(screen.x, screen.y);
+        Progress();
+        ASSERT_TRUE(world.LoadScene(kMenuScene));
+        // Screen rectangles, y up: corner 0 is the lower left, corner 2 the upper right.
+        auto rectOf = [&](const std::string& name) -> std::array<glm::vec3, 4> {
+            auto* rect = world.Get<RectTransform>("Canvas/" + name);
+            EXPECT_TRUE(rect) << name;
+            return rect ? rect->GetWorldCorners() : std::array<glm::vec3, 4>{};
+        };
+        const std::vector<std::vector<std::string>> rows = {{"PlayButton"},
+                                                            {"LevelsButton", "EndlessButton"},
+                                                            {"DailyButton"},
+                                                            {"ExitButton"},
+                                                            {"StartOverButton"}};
+        float above = static_cast<float>(screen.y);  // the lower edge of the row above
+        for (const std::vector<std::string>& row : rows) {
+            float lowest = above;
+            float right = 0.0f;  // the right edge of the button to the left in the row
+            for (const std::string& name : row) {
+                std::array<glm::vec3, 4> c = rectOf(name);
+                EXPECT_LT(c[2].y, above) << name << " reaches into the row above it";
+                EXPECT_GT(c[0].x, right) << name << " overlaps the button to its left";
+                EXPECT_LE(c[2].x, static_cast<float>(screen.x)) << name;
+                right = c[2].x;
+                lowest = std::min(lowest, c[0].y);
+            }
+            above = lowest;
+        }
+        EXPECT_GE(above, 50.0f * AdDensity(glm::vec2(screen))) << "Start over under the banner's top edge";
+    }
+}
+
 // Each title on one line inside its tile, with room for the window's bold face (up to a tenth wider than
 // the layout's estimate).
 TEST(MenuProgress, EveryLevelTitleFitsItsTile) {

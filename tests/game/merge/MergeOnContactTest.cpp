@@ -189,6 +189,26 @@ TEST_F(MergeOnContactTest, AWinPieceIsCountedAfterItsShowAndThePerformerGoesAfte
     EXPECT_EQ(WinPieces(), 1);
 }
 
+// Where the level's rules keep the top tier in play (an endless board), the new top-tier piece grows in and
+// drops into play like any other, never merges again and counts no win; both pieces that made it go.
+TEST_F(MergeOnContactTest, ATopTierPieceTheLevelKeepsInPlayIsAPieceNotAWin) {
+    ASSERT_TRUE(LevelManager::Instance);
+    LevelManager::Instance->topTierStaysInPlay = true;
+    auto [a, b] = Pair("stone", 1.4f);
+    UntilClaimed(a);
+    ASSERT_TRUE(world.RunUntil([&] { return !a && !b; }, 1.0f));
+    std::vector<MergeOnContact*> castles = Tier("Castle");
+    ASSERT_EQ(castles.size(), 1u);
+    Ref<MergeOnContact> castle = castles[0];
+    world.Seconds(2.0f);
+    ASSERT_TRUE(castle);
+    EXPECT_TRUE(castle->hasMerged);
+    EXPECT_FALSE(castle->rb->isKinematic());
+    EXPECT_TRUE(castle->myCollider->enabled());
+    EXPECT_EQ(castle->transform().localScale(), glm::vec3(2.0f));
+    EXPECT_EQ(WinPieces(), 0);
+}
+
 TEST_F(MergeOnContactTest, TopTierPiecesCountAWinAtOnceAndOnlyThePartnerGoes) {
     auto [a, b] = Pair("castle", 1.9f);
     double merged = UntilClaimed(a);
