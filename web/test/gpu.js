@@ -1,4 +1,5 @@
-// The page's GPU: its WebGL context lost and given back.
+// The page's GPU: its WebGL context lost and given back, and a canvas larger than the drawing buffer the
+// browser grants it.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -7,6 +8,48 @@ const path = require('path');
 async function clock(page) {
   const {read} = require('./run.js');
   return Number(await read(page, 'GameManager.elapsedTime'));
+}
+
+// Level 1 opened at `viewport`, paused behind its objective panel (a still picture), as the page shows it,
+// scaled by the browser to 200 x 200: the shares of its pixels in the box of each of a few regions.
+async function stillLevelPicture(ctx, viewport) {
+  const {launch, openPage, read, until, frames} = require('./run.js');
+  const browser = await launch(ctx.profile);
+  try {
+    const page = await openPage(browser, ctx.log, viewport);
+    await page.goto(`${ctx.base}/index.html?scene=2&seed=1`);
+    await until(page, 'Level 1 paused behind its objective',
+                async () => (await read(page, 'GameManager.IsPaused').catch(() => '')) === 'true' || undefined);
+    await frames(page, 30);
+    // The device's own ratio: the page's script sees only the one it may draw at.
+    const sizes = await page.evaluate((ratio) => {
+      const canvas = document.getElementById('canvas');
+      const box = canvas.getBoundingClientRect();
+      return {asked: [Math.round(box.width * ratio), Math.round(box.height * ratio)],
+              canvas: [canvas.width, canvas.height],
+              buffer: [Module.ctx.drawingBufferWidth, Module.ctx.drawingBufferHeight],
+              most: Module.ctx.getParameter(Module.ctx.MAX_RENDERBUFFER_SIZE)};
+    }, viewport.deviceScaleFactor);
+    const shot = await page.screenshot({encoding: 'base64', clip: {x: 0, y: 0, width: viewport.width,
+                                                                   height: viewport.height,
+                                                                   scale: 400 / viewport.width / viewport.deviceScaleFactor}});
+    const pixels = await page.evaluate(async (data) => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + data;
+      await image.decode();
+      const c = document.createElement('canvas');
+      c.width = c.height = 200;
+      const g = c.getContext('2d');
+      g.imageSmoothingQuality = 'high';
+      g.drawImage(image, 0, 0, 200, 200);
+      return Array.from(g.getImageData(0, 0, 200, 200).data);
+    }, shot);
+    fs.writeFileSync(path.join(ctx.outDir, `web-still-${viewport.width}x${viewport.deviceScaleFactor}.png`),
+                     Buffer.from(shot, 'base64'));
+    return {sizes, pixels};
+  } finally {
+    await browser.close();
+  }
 }
 
 module.exports = {
@@ -58,5 +101,26 @@ module.exports = {
     } finally {
       await browser.close();
     }
+  },
+
+  // A 4000 x 4000 page at 3 pixels a point asks for a canvas larger than the browser grants its drawing
+  // buffer: the picture is drawn at the buffer's size, so the page shows the whole level as a small page
+  // does, not its bottom-left corner enlarged.
+  async hugeCanvas(ctx) {
+    const small = await stillLevelPicture(ctx, {width: 400, height: 400, deviceScaleFactor: 1});
+    const huge = await stillLevelPicture(ctx, {width: 4000, height: 4000, deviceScaleFactor: 3});
+    const {asked, canvas, buffer, most} = huge.sizes;
+    if (Math.max(...asked) <= most)
+      throw new Error(`nothing to test: the browser takes a ${asked.join('x')} buffer (at most ${most} a side)`);
+    if (canvas.join() !== buffer.join())
+      throw new Error(`a ${canvas.join('x')} canvas holds a ${buffer.join('x')} buffer: it is stretched unevenly`);
+    let sum = 0;
+    for (let i = 0; i < small.pixels.length; i += 4)
+      for (let c = 0; c < 3; ++c) sum += Math.abs(small.pixels[i + c] - huge.pixels[i + c]);
+    const mean = sum / (3 * small.pixels.length / 4);
+    if (mean > 12)
+      throw new Error(`the page asking for ${asked.join('x')} (a ${buffer.join('x')} buffer) ` +
+                      `differs from the 400 x 400 page by ${mean.toFixed(1)} a channel on average ` +
+                      '(web-still-400x1.png, web-still-4000x3.png)');
   },
 };

@@ -74,6 +74,7 @@ struct SdlWindow {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        platform::KeepDrawableWithinGpu();
         window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                   o.height, flags);
         if (window) context = SDL_GL_CreateContext(window);
@@ -97,6 +98,7 @@ struct SdlWindow {
     void Sizes(int& w, int& h, int& pw, int& ph) const {
         SDL_GetWindowSize(window, &w, &h);
         SDL_GL_GetDrawableSize(window, &pw, &ph);
+        platform::ClampToDrawingBuffer(pw, ph);
     }
 };
 
