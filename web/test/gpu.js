@@ -10,8 +10,8 @@ async function clock(page) {
   return Number(await read(page, 'GameManager.elapsedTime'));
 }
 
-// Level 1 opened at `viewport`, paused behind its objective panel (a still picture), as the page shows it,
-// scaled by the browser to 200 x 200: the shares of its pixels in the box of each of a few regions.
+// Level 1 opened at `viewport`, paused behind its objective panel (a still picture): the page's picture
+// scaled by the browser to 200 x 200 (RGBA), and the canvas's sizes.
 async function stillLevelPicture(ctx, viewport) {
   const {launch, openPage, read, until, frames} = require('./run.js');
   const browser = await launch(ctx.profile);
@@ -103,9 +103,9 @@ module.exports = {
     }
   },
 
-  // A 4000 x 4000 page at 3 pixels a point asks for a canvas larger than the browser grants its drawing
-  // buffer: the picture is drawn at the buffer's size, so the page shows the whole level as a small page
-  // does, not its bottom-left corner enlarged.
+  // A 4000 x 4000 page at 3 pixels a point would ask for a canvas larger than the browser grants a drawing
+  // buffer: the canvas is the largest that is granted whole, in the page's shape, so the page shows the
+  // level as a small page does, not squeezed, cut or enlarged.
   async hugeCanvas(ctx) {
     const small = await stillLevelPicture(ctx, {width: 400, height: 400, deviceScaleFactor: 1});
     const huge = await stillLevelPicture(ctx, {width: 4000, height: 4000, deviceScaleFactor: 3});
