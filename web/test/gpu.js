@@ -61,6 +61,17 @@ module.exports = {
     const browser = await launch(ctx.profile);
     try {
       const page = await openPage(browser, ctx.log);
+      // The game's draw calls, counted as they reach WebGL.
+      await page.evaluateOnNewDocument(() => {
+        window.drawCalls = 0;
+        for (const name of ['drawArrays', 'drawElements', 'clear', 'blitFramebuffer']) {
+          const call = WebGL2RenderingContext.prototype[name];
+          WebGL2RenderingContext.prototype[name] = function (...args) {
+            ++window.drawCalls;
+            return call.apply(this, args);
+          };
+        }
+      });
       await startLevelOne(page, `${ctx.base}/index.html?scene=2&seed=1`);
       await frames(page, 30);
       const from = page.lines.length;
@@ -70,7 +81,11 @@ module.exports = {
       });
       await waitForLine(page, /GPU context was lost/, 60000, from);
       const lostAt = await clock(page);
+      const drawnBefore = await page.evaluate(() => window.drawCalls);
+      if (!drawnBefore) throw new Error('no draw calls counted before the loss');
       await frames(page, 120);
+      const drawnLost = (await page.evaluate(() => window.drawCalls)) - drawnBefore;
+      if (drawnLost) throw new Error(`lost: ${drawnLost} draw calls in 120 frames`);
       if ((await clock(page)) !== lostAt) throw new Error(`lost: the clock ran on from ${lostAt} to ${await clock(page)}`);
       if ((await read(page, 'GameManager.IsPaused')) !== 'true') throw new Error('lost: the game is not paused');
       const notice = await page.evaluate(() => {
