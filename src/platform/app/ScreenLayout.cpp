@@ -47,8 +47,9 @@ std::string ScreenLayoutJson(Engine& engine, const RenderFrame& frame) {
 
     nlohmann::json spheres = nlohmann::json::array();
     if (frame.view.hasCamera) {
-        for (SphereCollider* sphere : engine.FindObjectsOfType<SphereCollider>()) {
-            if (!sphere->isActiveAndEnabled()) continue;
+        // Every sphere, its collider on or not: a piece that a merge has claimed (its collider off) is still
+        // on the screen, and a check of what the player sees must find it.
+        for (SphereCollider* sphere : engine.FindObjectsOfType<SphereCollider>(true)) {
             const Transform& t = sphere->transform();
             glm::vec3 scale = glm::abs(t.lossyScale());
             float radius = sphere->radius() * std::max({scale.x, scale.y, scale.z});
@@ -64,7 +65,9 @@ std::string ScreenLayoutJson(Engine& engine, const RenderFrame& frame) {
                                {"path", PathOf(t)},
                                {"centre", {centre.x, centre.y}},
                                {"radius", pixels},
-                               {"depth", depth}});
+                               {"depth", depth},
+                               {"colliderOn", sphere->isActiveAndEnabled()},
+                               {"active", sphere->gameObject().activeInHierarchy()}});
         }
     }
     nlohmann::json out = {{"width", frame.screenWidth},
