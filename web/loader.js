@@ -376,9 +376,25 @@
       else show('Flingdom', refusal(code), {playAgain: true});
     }
   };
+  // The GPU may take the canvas's context away (a driver reset, too many pages drawing): the game pauses and
+  // draws nothing, and makes everything it draws with again once the browser gives the context back
+  // (platform/web/GpuContext.cpp). Until then this notice stands over the last picture.
+  var gpuNotice = null;
   canvas.addEventListener('webglcontextlost', function (e) {
-    e.preventDefault();
-    failed('The graphics context was lost. Reloading the page starts the game again.');
+    e.preventDefault();  // else the context never comes back
+    if (gpuNotice) return;
+    gpuNotice = document.createElement('div');
+    gpuNotice.id = 'gpu-notice';
+    gpuNotice.setAttribute('role', 'status');
+    gpuNotice.style.cssText = 'position:fixed;left:0;right:0;top:40%;z-index:3;padding:16px 12px;' +
+                              'background:rgba(20,30,60,0.9);color:#fff;font-size:18px;text-align:center;' +
+                              'pointer-events:none;';
+    gpuNotice.textContent = 'The graphics were lost. The game is paused until they are back.';
+    document.body.appendChild(gpuNotice);
+  });
+  canvas.addEventListener('webglcontextrestored', function () {
+    if (gpuNotice) gpuNotice.remove();
+    gpuNotice = null;
   });
 
   var script = download('flingdom.js', 'js');

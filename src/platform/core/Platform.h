@@ -80,4 +80,17 @@ void FirstFrameShown();
 // test driver copies it out on this word). Natively the file is on the disk, and this does nothing.
 void ScreenshotWritten(const std::string& path);
 
+// Called before the window is made. A browser grants a canvas's drawing buffer only up to what its GPU
+// takes (each side, then the area: a 4000-point page at 3 pixels a point asks for far more) and stretches
+// a smaller one over the canvas, each side by its own factor. From here on the canvas asks for no more
+// pixels a point than it is granted, keeping its shape. Natively the drawable is the buffer: nothing.
+void KeepDrawableWithinGpu();
+// The drawable of `width` x `height` pixels as the host really granted it: its drawing buffer, where that
+// is smaller after all. Natively the two are one, left unchanged.
+void ClampToDrawingBuffer(int& width, int& height);
+// From now on `changed` hears, between frames, when the window's GPU context is lost (true), with every
+// GPU object gone, and when it is back (false), empty, to be filled again; an empty function stops the
+// calls. Only where the target reports it (a browser's page); a desktop window's GL context is not lost.
+void WatchGpuContext(std::function<void(bool lost)> changed);
+
 }  // namespace fl::platform
