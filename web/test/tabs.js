@@ -86,9 +86,10 @@ async function storedValue(page, key) {
   return v === 'absent' ? 0 : Number(v);
 }
 
-// Nothing of `before` lost in `after`: every coin, level and star at least as it was.
+// Nothing of `before` lost in `after`: every coin, level won and star at least as it was (the level Play
+// opens goes back to Level 1 after the last).
 function keptAll(after, before, what) {
-  for (const k of progressKeys)
+  for (const k of progressKeys.filter((key) => key !== 'GAME_LEVEL_INDEX'))
     check(after[k] >= before[k], what + ': ' + k + ' went from ' + before[k] + ' to ' + after[k] + ' (' + shown(after) + ')');
 }
 
