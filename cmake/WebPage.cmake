@@ -22,10 +22,10 @@ function(fl_web_page target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${FL_WEB_OUTPUT_DIR}
                                              LINK_DEPENDS "${web}/pre.js;${data_files};${fonts}")
   target_link_options(${target} PRIVATE ${FL_WEB_LINK_OPTIONS}
-    -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS,ccall
+    -sEXPORTED_RUNTIME_METHODS=FS,ccall
     # The test driver's readings (platform/web/Probe.cpp) and what the page tells the game
     # (platform/web/PageCalls.cpp).
-    -sEXPORTED_FUNCTIONS=_main,_flingdom_read,_flingdom_screen_point,_flingdom_frame,_flingdom_quality,_flingdom_auto_low,_flingdom_page_pause,_flingdom_set_insets
+    -sEXPORTED_FUNCTIONS=_main,_flingdom_read,_flingdom_screen_point,_flingdom_frame,_flingdom_quality,_flingdom_stored,_flingdom_auto_low,_flingdom_page_pause,_flingdom_set_insets
     "SHELL:--pre-js ${web}/pre.js"
     # Paths as the native build sees them: the data folder beside the working folder, Debian's font folder.
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data@/data"

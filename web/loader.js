@@ -5,6 +5,8 @@
 // - the sound stops while the page is hidden and comes back with it;
 // - a phone held sideways gets a "Turn your phone upright" screen, the level paused behind it;
 // - the first touch on a phone asks for fullscreen;
+// - another tab playing the game gets a "Flingdom is open in another tab" screen with "Play here" (pre.js
+//   holds the start until then); the tab it is taken from stops and says so;
 // - when the game ends (Exit, Quit) the page says so and offers to play again; an error says what happened;
 // - after the first load an offline worker (sw.js) keeps a copy, so the game starts without a network.
 (function () {
@@ -16,6 +18,10 @@
   var message = document.getElementById('message');
   var again = document.getElementById('again');
   var canvas = document.getElementById('canvas');
+  var elsewhere = document.getElementById('elsewhere');
+  var elsewhereText = document.getElementById('elsewhere-text');
+  var playHere = document.getElementById('play-here');
+  var stoppedHere = false;  // another tab took the game over (below)
 
   function show(heading, text, options) {
     options = options || {};
@@ -48,7 +54,7 @@
   // No page scroll, pinch zoom, double-tap zoom, long-press menu or text selection: the game takes every touch.
   ['touchstart', 'touchmove', 'touchend', 'gesturestart', 'dblclick'].forEach(function (type) {
     document.addEventListener(type, function (e) {
-      if (e.cancelable && e.target !== again) e.preventDefault();
+      if (e.cancelable && e.target !== again && e.target !== playHere) e.preventDefault();
     }, {passive: false});
   });
   document.addEventListener('contextmenu', function (e) { e.preventDefault(); });
@@ -73,6 +79,7 @@
   // Browsers start sound only from a person's gesture; SDL makes its audio context at start-up.
   function resumeAudio() {
     var context = audioContext();
+    if (stoppedHere) return;
     if (context && context.state === 'suspended' && document.visibilityState === 'visible') context.resume();
   }
   // SDL's mixer is fed from the audio context's own callbacks, which go on while the hidden page's frames
@@ -213,6 +220,30 @@
     requestAnimationFrame(tick);
   }
 
+  // ---------------------------------------------------------------- another tab plays
+
+  // 'waiting': the game has not started here, another tab has it; 'lost': that tab took it over from this
+  // one, which stops (its frames, its sound) and no longer saves; null: the screen goes. `take` plays here.
+  function elsewhereScreen(state, take) {
+    elsewhere.classList.toggle('hidden', !state);
+    if (!state) return;
+    elsewhereText.textContent = state === 'lost' ? 'The game was opened there, so this tab stopped: ' +
+                                                   'nothing it plays from now on is saved.' : '';
+    elsewhereText.classList.toggle('hidden', state !== 'lost');
+    playHere.disabled = false;
+    playHere.onclick = function () {
+      playHere.disabled = true;
+      take();
+    };
+    if (state === 'lost') {
+      stoppedHere = true;
+      call('flingdom_page_pause');
+      if (Module.pauseMainLoop) Module.pauseMainLoop();
+      var context = audioContext();
+      if (context) context.suspend();
+    }
+  }
+
   // ---------------------------------------------------------------- the end of the game
 
   function playAgain() {
@@ -313,6 +344,7 @@
       return {};
     },
     setStatus: function () {},
+    flingdomElsewhere: elsewhereScreen,
     onRuntimeInitialized: function () {
       paintProgress();
       overlay.classList.add('hidden');
@@ -344,9 +376,25 @@
       else show('Flingdom', refusal(code), {playAgain: true});
     }
   };
+  // The GPU may take the canvas's context away (a driver reset, too many pages drawing): the game pauses and
+  // draws nothing, and makes everything it draws with again once the browser gives the context back
+  // (platform/web/GpuContext.cpp). Until then this notice stands over the last picture.
+  var gpuNotice = null;
   canvas.addEventListener('webglcontextlost', function (e) {
-    e.preventDefault();
-    failed('The graphics context was lost. Reloading the page starts the game again.');
+    e.preventDefault();  // else the context never comes back
+    if (gpuNotice) return;
+    gpuNotice = document.createElement('div');
+    gpuNotice.id = 'gpu-notice';
+    gpuNotice.setAttribute('role', 'status');
+    gpuNotice.style.cssText = 'position:fixed;left:0;right:0;top:40%;z-index:3;padding:16px 12px;' +
+                              'background:rgba(20,30,60,0.9);color:#fff;font-size:18px;text-align:center;' +
+                              'pointer-events:none;';
+    gpuNotice.textContent = 'The graphics were lost. The game is paused until they are back.';
+    document.body.appendChild(gpuNotice);
+  });
+  canvas.addEventListener('webglcontextrestored', function () {
+    if (gpuNotice) gpuNotice.remove();
+    gpuNotice = null;
   });
 
   var script = download('flingdom.js', 'js');

@@ -12,20 +12,33 @@
 //   this is its peak);
 // - Level 1 at each graphics choice (?quality=auto|high|low; no targets of its own): the tier Auto picks on
 //   SwiftShader and the median it measured, and the frames as shown, from one new game frame to the next
-//   (the page's animation frames), over 120 frames once the objective panel is closed and Auto has measured.
-// Each figure is printed with the machine's load average, which it depends on.
+//   (the page's animation frames), over 120 frames once the objective panel is closed and Auto has measured;
+// - frames and CPU, with the CPU as it is and throttled 4x (CDP Emulation.setCPUThrottlingRate, set before the
+//   page loads), on pages the game runs as it does for a player (no script or bot, which run the fixed step
+//   faster than the page's animation frames): Level 1 in play at Auto with a throw by mouse every 1.5 s
+//   (20 s), then its pause panel (10 s); the menu at rest on a second start, the app-open ad closed (10 s);
+//   that page hidden behind another tab (10 s); and a blank page (10 s), what the throttling costs by
+//   itself. Each: the game frames run per wall second, the page's main-thread task time (CDP
+//   Performance.getMetrics TaskDuration) and the CPU time of Chromium's renderers (the game runs in one) and
+//   of all its processes (CDP SystemInfo.getProcessInfo; the GPU process, which draws with SwiftShader,
+//   included), each per wall second.
+// Each figure is printed with the machine's load average, which it depends on. `--only cpu` (or another
+// section: download, start, heap, tiers, work) runs one section.
 'use strict';
 const {execFileSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const {serve, launch, openPage, frames, quality, startLevelOne} = require('../../web/test/run.js');
+const {serve, launch, openPage, frames, quality, read, until, waitForLine, pointOf, runScript, startLevelOne} =
+    require('../../web/test/run.js');
 
 const repo = path.resolve(__dirname, '..', '..');
 const pageDir = path.join(repo, 'build', 'web');
 const benchPageDir = path.join(repo, 'build', 'web-build', 'bench-page');
 const benchGame = path.join(repo, 'build', 'release', 'bench', 'game', 'bench_game');
+const only = process.argv.includes('--only') ? process.argv[process.argv.indexOf('--only') + 1] : null;
+const runs = (section) => !only || only === section;
 
 function median(values) {
   const s = [...values].sort((a, b) => a - b);
@@ -74,7 +87,131 @@ async function withProfile(body) {
   }
 }
 
+// What the page costs over `seconds` of wall time from now: game frames run, the page's main-thread task time
+// and the CPU time of Chromium's renderers and of all its processes, each per wall second.
+async function cost(browser, page, seconds) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+  const system = await browser.target().createCDPSession();
+  const sample = async () => {
+    const metrics = (await cdp.send('Performance.getMetrics')).metrics;
+    const processes = (await system.send('SystemInfo.getProcessInfo')).processInfo;
+    const frame = () => (window.Module ? Module.ccall('flingdom_frame', 'number', [], []) : 0);
+    return {at: Date.now(), frame: await page.evaluate(frame),
+            task: metrics.find((m) => m.name === 'TaskDuration').value, processes};
+  };
+  const a = await sample();
+  await new Promise((r) => setTimeout(r, seconds * 1000));
+  const b = await sample();
+  await cdp.detach();
+  await system.detach();
+  // The CPU time each process spent in between (one that started since counts whole; one that ended since,
+  // such as a closed page's renderer, is left out).
+  const spent = (type) => b.processes.filter((p) => !type || p.type === type).reduce((sum, p) => {
+    const before = a.processes.find((q) => q.id === p.id);
+    return sum + p.cpuTime - (before ? before.cpuTime : 0);
+  }, 0);
+  const wall = (b.at - a.at) / 1000;
+  const perSecond = (seconds) => (seconds / wall).toFixed(3);
+  return `${((b.frame - a.frame) / wall).toFixed(1)} frames/s; the page's main-thread tasks ` +
+         `${perSecond(b.task - a.task)} s/s; CPU s per wall s: renderers ${perSecond(spent('renderer'))}, ` +
+         `all of Chromium ${perSecond(spent())}`;
+}
+
+// A page whose CPU is throttled `rate` times from its first load on.
+async function throttledPage(browser, rate) {
+  const page = await openPage(browser, {write() {}});
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setCPUThrottlingRate', {rate});
+  return page;
+}
+
 (async () => {
+  if (runs('download')) download();
+  const server = await serve({extra: [['/bench-scripts/', path.join(__dirname, 'scripts')]]});
+  const base = `http://127.0.0.1:${server.address().port}`;
+  if (runs('start')) await start(base);
+  if (runs('heap')) await botHeap(base);
+  if (runs('tiers')) await tiers(base);
+  if (runs('work')) await frameWork();
+  if (runs('cpu')) await cpu(base);
+  server.close();
+  console.log('figure / value / target / result / load average (1, 5, 15 min)');
+  for (const r of rows) console.log(r);
+})().catch((e) => {
+  console.error('bench_web: ' + e.message);
+  process.exit(1);
+});
+
+async function cpu(base) {
+  for (const rate of [1, 4]) {
+    const cpu = rate === 1 ? 'CPU as it is' : `CPU throttled ${rate}x`;
+    await withProfile(async (browser) => {
+      // Level 1 as a player plays it: a throw every 1.5 s, dragged straight down from the piece with the
+      // mouse (left and right of the middle by turns), for as long as the figure is taken.
+      let page = await throttledPage(browser, rate);
+      await startLevelOne(page, `${base}/index.html?scene=2&seed=1`);
+      const tier = await quality(page);
+      let playing = true;
+      const play = (async () => {
+        for (let n = 0; playing; ++n) {
+          const piece = await pointOf(page, 'BallSpawner.currentBallInstance').catch(() => null);
+          if (piece) {
+            await page.mouse.move(piece.x, piece.y);
+            await page.mouse.down();
+            const aim = (n % 2 ? 1 : -1) * (n % 3) * 8;
+            for (let i = 1; i <= 6; ++i) await page.mouse.move(piece.x + aim * i / 6, piece.y + 20 * i);
+            await page.mouse.up();
+          }
+          await new Promise((r) => setTimeout(r, 1500));
+        }
+      })();
+      await new Promise((r) => setTimeout(r, 3000));  // the first pieces in the air
+      row(`Level 1 in play at Auto (drawn at ${tier}), a throw every 1.5 s, ${cpu}, 20 s`,
+          await cost(browser, page, 20), 'none set');
+      playing = false;
+      await play;
+      row(`  its pause panel, ${cpu}, 10 s`, await pausePanel(browser, page), 'none set');
+      await page.close();
+
+      // The menu from the splash on a second start (the age given), the app-open ad closed with Escape.
+      page = await throttledPage(browser, rate);
+      await runScript({base}, page, '/bench-scripts/age_given.txt');
+      const from = page.lines.length;
+      await page.goto(`${base}/index.html?seed=1`);
+      await waitForLine(page, /App open ad full screen content opened/, 120000, from);
+      await frames(page, 30);
+      await page.keyboard.press('Escape');
+      await waitForLine(page, /App open ad full screen content closed/, 60000, from);
+      await frames(page, 60);
+      row(`the menu at rest, ${cpu}, 10 s`, await cost(browser, page, 10), 'none set');
+      // Another tab in front hides the page: the browser stops its animation frames.
+      const front = await browser.newPage();
+      await front.bringToFront();
+      if ((await page.evaluate(() => document.visibilityState)) !== 'hidden') throw new Error('the page is not hidden');
+      row(`the page hidden (the menu behind another tab), ${cpu}, 10 s`, await cost(browser, page, 10), 'none set');
+      await front.close();
+      await page.close();
+
+      // Throttling has a cost of its own, in the renderer: a blank page under the same rate.
+      page = await throttledPage(browser, rate);
+      await page.goto('about:blank');
+      row(`a blank page (the throttling's own cost), ${cpu}, 10 s`, await cost(browser, page, 10), 'none set');
+      await page.close();
+    });
+  }
+}
+
+// The pause button clicked, the panel left to settle, then its cost over 10 s.
+async function pausePanel(browser, page) {
+  const button = await pointOf(page, 'Canvas/HUD/TopBar/PauseButton');
+  await page.mouse.click(button.x, button.y);
+  await until(page, 'the pause panel', async () => (await read(page, 'GameManager.IsPaused')) === 'true');
+  await frames(page, 60);
+  return cost(browser, page, 10);
+}
+
+function download() {
   let total = 0;
   for (const name of ['index.html', 'loader.js', 'flingdom.js', 'flingdom.wasm', 'flingdom.data', 'sw.js',
                       'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png',
@@ -85,9 +222,9 @@ async function withProfile(body) {
                 `${(bytes / 1e6).toFixed(2)} MB gzipped`);
   }
   row('download, gzipped', (total / 1e6).toFixed(2) + ' MB', 'at most 2.5 MB', total <= 2.5e6);
+}
 
-  const server = await serve();
-  const base = `http://127.0.0.1:${server.address().port}`;
+async function start(base) {
   const starts = [];
   for (let i = 0; i < 5; ++i) {
     starts.push(await withProfile(async (browser) => {
@@ -101,7 +238,9 @@ async function withProfile(body) {
   const start = median(starts);
   row('start, navigation to the first frame (median of 5)', (start / 1000).toFixed(2) + ' s', 'at most 1.5 s',
       start <= 1500);
+}
 
+async function botHeap(base) {
   const heap = await withProfile(async (browser) => {
     const page = await openPage(browser, {write() {}});
     await page.goto(`${base}/index.html?seed=1&pace=fast&autoplay=1&stats=1`);
@@ -111,7 +250,9 @@ async function withProfile(body) {
   });
   row('wasm heap after the bot\'s Level 1 (its peak)', (heap / 1048576).toFixed(0) + ' MB', 'at most 96 MB',
       heap <= 96 * 1048576);
+}
 
+async function tiers(base) {
   for (const choice of ['auto', 'high', 'low']) {
     await withProfile(async (browser) => {
       const page = await openPage(browser, {write() {}});
@@ -129,7 +270,9 @@ async function withProfile(body) {
           `median ${median(shown).toFixed(1)} ms, p90 ${p90(shown).toFixed(1)} ms (drawn at ${tier})`, 'none set');
     });
   }
+}
 
+async function frameWork() {
   const isolated = await serve({extra: [['/bench/', benchPageDir]],
                                 headers: {'Cross-Origin-Opener-Policy': 'same-origin',
                                           'Cross-Origin-Embedder-Policy': 'require-corp'}});
@@ -151,10 +294,4 @@ async function withProfile(body) {
   const ratio = median(web) / median(native);
   row('frame work at 200 pieces, median page / native', `${ratio.toFixed(2)}x (${median(web)} / ` +
       `${median(native)} ms)`, 'at most 2.5x', ratio <= 2.5);
-  server.close();
-  console.log('figure / value / target / result / load average (1, 5, 15 min)');
-  for (const r of rows) console.log(r);
-})().catch((e) => {
-  console.error('bench_web: ' + e.message);
-  process.exit(1);
-});
+}

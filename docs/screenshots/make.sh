@@ -6,7 +6,9 @@
 # The countdown's picture is also written as a player with deuteranopia and with protanopia would see it
 # (colour_blind.py, which needs python3). tiers.png puts the two shots that window_level1_tier_check reads
 # (tests/game/look/tier_shot.txt, a piece of each tier on Level 1) side by side, High left and Low right
-# (side_by_side.py).
+# (side_by_side.py). castle_birth.png is a strip of frames of the Castle's birth at 540 x 960 from the
+# window check's own script (tests/game/look/castle_birth.txt): the two Keeps pulling together, the Castle
+# growing, rising a little and settling at the back wall, and the win's confetti over the board.
 # Usage, from anywhere: docs/screenshots/make.sh [FLINGDOM [NAME...]]   (default: build/debug/flingdom; with
 # NAMEs, such as win or game_over, only those pictures are taken again)
 set -e
@@ -43,4 +45,17 @@ case " ${only:-tiers} " in *" tiers "*)
     done
     python3 docs/screenshots/side_by_side.py docs/screenshots/tiers.png "$work/tier-high/level1.png" \
         "$work/tier-low/level1.png" ;;
+esac
+case " ${only:-castle_birth} " in *" castle_birth "*)
+    echo "screenshots: castle_birth"
+    case $flingdom in /*) ;; *) flingdom="$PWD/$flingdom" ;; esac
+    mkdir -p "$work/castle_birth"
+    (cd "$work/castle_birth" && xvfb-run -a "$flingdom" --window 540x960 --scene 2 --save-dir save \
+        --script "$OLDPWD/tests/game/look/castle_birth.txt")
+    frames=""
+    for frame in birth_00 birth_01 birth_02 birth_04 birth_07 birth_12 birth_19 confetti; do
+        frames="$frames $work/castle_birth/$frame.png"
+    done
+    # shellcheck disable=SC2086
+    python3 docs/screenshots/side_by_side.py docs/screenshots/castle_birth.png $frames ;;
 esac

@@ -7,6 +7,7 @@
 #include "hud/LevelMap.h"
 #include "hud/LossPanel.h"
 #include "hud/MergeFeedback.h"
+#include "hud/MovesArrival.h"
 #include "hud/PanelPopIn.h"
 #include "hud/Popup.h"
 #include "hud/PowerUpMarks.h"
@@ -33,6 +34,7 @@ void RegisterHudTypes(TypeRegistry& registry) {
     registry.Register<DangerHint>("DangerHint");
     registry.Register<PowerUpMarks>("PowerUpMarks");
     registry.Register<TimeLeftBar>("TimeLeftBar");
+    registry.Register<MovesArrival>("MovesArrival");
 }
 
 }  // namespace fl

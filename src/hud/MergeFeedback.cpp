@@ -35,6 +35,7 @@ void MergeFeedback::Describe(TypeBuilder<MergeFeedback>& t) {
     t.Field("burstBaseCount", &MergeFeedback::burstBaseCount);
     t.Field("burstCountPerRank", &MergeFeedback::burstCountPerRank);
     t.Field("burstSizePerRank", &MergeFeedback::burstSizePerRank);
+    t.Field("burstDelay", &MergeFeedback::burstDelay);
     t.Field("tierLabels", &MergeFeedback::tierLabels);
     t.Field("labelRise", &MergeFeedback::labelRise);
     t.Field("labelDuration", &MergeFeedback::labelDuration);
@@ -54,6 +55,12 @@ void MergeFeedback::Describe(TypeBuilder<MergeFeedback>& t) {
 
 void MergeFeedback::Awake() {
     Events::Listen(*this, &MergeFeedback::OnPiecesMerged);
+    Events::Listen(*this, &MergeFeedback::OnWinPieceBuilt);
+}
+
+void MergeFeedback::OnWinPieceBuilt(const WinPieceBuilt&) {
+    HideCombo();
+    if (showsRunning_ > 0) --showsRunning_;
 }
 
 void MergeFeedback::OnPiecesMerged(const PiecesMerged& merge) {
@@ -62,9 +69,10 @@ void MergeFeedback::OnPiecesMerged(const PiecesMerged& merge) {
     const glm::vec3& mergePoint = merge.point;
 
     Burst(mergePoint, rank);
+    if (merge.winShow) ++showsRunning_;
     // The combo first: a name shown with it gives way to it.
     if (comboText) {
-        if (chainStep_ >= 2) {
+        if (chainStep_ >= 2 && showsRunning_ == 0) {
             if (MergeCombo* combo = FindObjectOfType<MergeCombo>()) comboWindow_ = combo->chainWindow;
             comboLastMerge_ = Time::time();
             comboText->SetText("Combo x" + std::to_string(chainStep_));
@@ -80,7 +88,8 @@ void MergeFeedback::OnPiecesMerged(const PiecesMerged& merge) {
             comboText->gameObject().SetActive(false);
         }
     }
-    if (!tierLabels.empty()) {
+    // A win piece's show goes on its own: rising, it would meet a name floating up from it.
+    if (!tierLabels.empty() && !merge.winShow) {
         size_t index = nextLabel_ % tierLabels.size();
         ++nextLabel_;
         FloatLabel(index, mergePoint, merge.tier);
@@ -101,7 +110,9 @@ void MergeFeedback::Burst(const glm::vec3& at, int rank) {
     for (ParticleEmitter* e : burst->GetComponentsInChildren<ParticleEmitter>()) {
         e->startSize *= grow;
         e->speed *= grow;
-        e->Emit(count);
+        e->burstCount = count;
+        e->startDelay = burstDelay;
+        e->Play();
     }
     Destroy(burst, 2.0f);
 }

@@ -5,14 +5,12 @@
 
 #include "audio/SoundManager.h"
 #include "flow/GameManager.h"
+#include "hud/ArrivalFlight.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Text.h"
-#include "platform/tween/Ease.h"
 #include "platform/tween/Sequence.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiTweens.h"
 
 namespace fl {
 
@@ -70,22 +68,9 @@ void TimeLeftBar::Update() {
 
 void TimeLeftBar::ShowExtra(float seconds) {
     if (!extraText) return;
-    Label& label = *extraText;
-    auto* rect = dynamic_cast<RectTransform*>(&label.transform());
-    if (!rect) return;
     extraFlight_.Kill();
-    label.SetText("+" + ToText(static_cast<int>(std::lround(seconds))) + " s");
-    label.SetAlpha(1.0f);
-    label.gameObject().SetActive(true);
-    rect->SetAnchoredPosition(extraFrom);
-    Ref<GameObject> shown(&label.gameObject());
-    extraFlight_ = Sequence::Create()
-                       .Append(AnchorMoveTo(*rect, {0.0f, 0.0f}, extraDuration).SetEase(Ease::InOutQuad))
-                       .Append(FadeTo(label, 0.0f, 0.2f))
-                       .OnComplete([shown] {
-                           if (shown) shown->SetActive(false);
-                       })
-                       .SetUpdate(true);
+    extraFlight_ = FlyArrival(*extraText, "+" + ToText(static_cast<int>(std::lround(seconds))) + " s",
+                              extraFrom, extraDuration);
 }
 
 }  // namespace fl

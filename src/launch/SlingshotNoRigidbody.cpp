@@ -135,8 +135,20 @@ void SlingshotNoRigidbody::UpdateTrajectory() {
         radius *= grow;
     }
     float mass = ballRb->mass() > 0.0f ? ballRb->mass() : 1.0f;
-    trajectory->Predict(ball->position(), LaunchImpulse() / mass, std::max(radius, 0.01f),
-                        ball->gameObject().layer(), ballRb->drag());
+    ThrownPiece piece{.from = ball->position(),
+                      .velocity = LaunchImpulse() / mass,
+                      .radius = std::max(radius, 0.01f),
+                      .layer = ball->gameObject().layer(),
+                      .drag = ballRb->drag(),
+                      .continuous = ballRb->collisionDetectionMode() != CollisionDetectionMode::Discrete};
+    if (ballCol) {
+        piece.friction = ballCol->material().friction;
+        piece.bounciness = ballCol->material().bounciness;
+    }
+    trajectory->Predict(piece);
+    // The aim line is drawn only as far as the path runs straight along it; the preview's dots go on from
+    // there, so line and arc make one line that ends where the piece comes to rest.
+    if (aimLine) aimLine->drawnLength = std::max(trajectory->straightLength(), 1e-3f);
 }
 
 void SlingshotNoRigidbody::CancelDrag() {

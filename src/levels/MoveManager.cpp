@@ -4,6 +4,7 @@
 
 #include "flow/GameManager.h"
 #include "game/InstanceClaim.h"
+#include "game/PlayEvents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Label.h"
@@ -63,6 +64,7 @@ void MoveManager::RestoreMove() {
     if (startingMoves <= 0) return;
     ++currentMoves;
     UpdateMoveText();
+    Events::Publish(MoveRestored{});
 }
 
 }  // namespace fl

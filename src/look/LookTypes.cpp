@@ -2,6 +2,7 @@
 
 #include "look/DangerHatch.h"
 #include "look/DangerLinePulse.h"
+#include "look/MergeStaging.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace fl {
@@ -9,6 +10,7 @@ namespace fl {
 void RegisterLookTypes(TypeRegistry& registry) {
     registry.Register<DangerLinePulse>("DangerLinePulse");
     registry.Register<DangerHatch>("DangerHatch");
+    registry.Register<MergeStaging>("MergeStaging");
 }
 
 }  // namespace fl

@@ -58,6 +58,15 @@ void CountWinPiece(const glm::vec3& mergePoint) {
     Events::Publish(WinPieceBuilt{mergePoint});
 }
 
+bool TopTierStaysInPlay() {
+    return LevelManager::Instance && LevelManager::Instance->topTierStaysInPlay;
+}
+
+// A piece of this tier, made by a merge, is a win piece.
+bool IsWinPiece(const MergeOnContact* made) {
+    return made && (made->triggersWinWhenCreated || !made->nextPrefab);
+}
+
 }  // namespace
 
 void MergeOnContact::Describe(TypeBuilder<MergeOnContact>& t) {
@@ -185,8 +194,18 @@ Routine MergeOnContact::MergeSequence(Ref<MergeOnContact> other, glm::vec3 merge
     // merge to whatever shows it.
     int chainStep = 1;
     if (MergeCombo* combo = FindObjectOfType<MergeCombo>()) chainStep = combo->OnMergeStarted();
-    Events::Publish(PiecesMerged{mergePoint, TierName(nextPrefab ? nextPrefab->name() : gameObject().name()),
-                                 TiersAboveResult(), chainStep});
+    // Whatever shows the merge keeps clear of a win piece's show (made out of play, off an endless board).
+    bool winShow =
+        nextPrefab && IsWinPiece(nextPrefab->GetComponent<MergeOnContact>()) && !TopTierStaysInPlay();
+    // Told once the new piece exists (listeners hear it after this step either way).
+    PiecesMerged merged{mergePoint,
+                        TierName(nextPrefab ? nextPrefab->name() : gameObject().name()),
+                        TiersAboveResult(),
+                        chainStep,
+                        winShow,
+                        &gameObject(),
+                        other ? &other->gameObject() : nullptr,
+                        {}};
     if (SoundManager::Instance) {
         float chainPitch = std::exp2(static_cast<float>(MergeCombo::ChainSemitones(chainStep)) / 12.0f);
         SoundManager::Instance->PlaySound("Merge", SoundManager::MergePitch(TiersAboveResult()) * chainPitch);
@@ -194,11 +213,14 @@ Routine MergeOnContact::MergeSequence(Ref<MergeOnContact> other, glm::vec3 merge
     if (mergeVFX) {
         GameObject* effect =
             Instantiate(*mergeVFX, mergePoint + glm::vec3(0.0f, 0.5f, 0.0f), glm::quat(1, 0, 0, 0));
-        effect->transform().SetLocalScale(glm::vec3(1.5f));
-        Destroy(effect, 2.0f);
+        if (effect) {
+            effect->transform().SetLocalScale(glm::vec3(1.5f));
+            Destroy(effect, 2.0f);
+        }
     }
 
     if (!nextPrefab) {
+        Events::Publish(merged);
         // Top tier: this piece stays, claimed and frozen; the other one goes.
         CountWinPiece(mergePoint);
         co_await WaitForSeconds(0.1f);
@@ -208,6 +230,8 @@ Routine MergeOnContact::MergeSequence(Ref<MergeOnContact> other, glm::vec3 merge
     }
 
     Ref<GameObject> spawned = Instantiate(*nextPrefab, mergePoint, SpawnRotation);
+    merged.made = spawned;
+    Events::Publish(merged);
     if (!spawned) {
         EndStep(engine(), mergePoint);
         co_return;
@@ -220,9 +244,9 @@ Routine MergeOnContact::MergeSequence(Ref<MergeOnContact> other, glm::vec3 merge
     glm::vec3 targetScale = spawned->transform().localScale();
     spawned->transform().SetLocalScale(glm::vec3(0.0f));
 
-    bool winPiece = spawnedMerge && (spawnedMerge->triggersWinWhenCreated || !spawnedMerge->nextPrefab);
+    bool winPiece = IsWinPiece(spawnedMerge.get());
     // On an endless board the level's rules keep the top tier in play, a piece like any other.
-    bool endless = winPiece && LevelManager::Instance && LevelManager::Instance->topTierStaysInPlay;
+    bool endless = winPiece && TopTierStaysInPlay();
     if (endless) LevelManager::Instance->KeepInPlay(*spawnedMerge);
     if (winPiece && !endless) {
         // The win piece is a display, out of play for good: it never merges and is never judged stuck.

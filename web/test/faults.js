@@ -23,6 +23,19 @@ module.exports = {
       await page.waitForFunction(() => window.Module && Module.calledRun, {timeout: 120000});
       const cdp = await page.createCDPSession();
       await cdp.send('Storage.overrideQuotaForOrigin', {origin: ctx.base, quotaSize: 1});
+      // This Chromium lets small writes through over the override (the settings' records are a few bytes
+      // each): the page's IndexedDB refuses them too, as a browser out of room does.
+      const refusing = await page.evaluateOnNewDocument(() => {
+        window.flingdomTestFull = true;
+        for (const method of ['put', 'add']) {
+          const real = IDBObjectStore.prototype[method];
+          IDBObjectStore.prototype[method] = function (...args) {
+            if (window.flingdomTestFull && this.transaction.db.name === 'flingdom')
+              throw new DOMException('The quota for this site is exceeded.', 'QuotaExceededError');
+            return real.apply(this, args);
+          };
+        }
+      });
 
       const from = page.lines.length;
       await page.goto(`${ctx.base}/index.html?seed=1&script=${encodeURIComponent('/web-tests/stored_progress.txt')}`);
@@ -43,6 +56,8 @@ module.exports = {
         throw new Error('a full storage: nothing logged');
 
       await cdp.send('Storage.overrideQuotaForOrigin', {origin: ctx.base});
+      await page.removeScriptToEvaluateOnNewDocument(refusing.identifier);
+      await page.evaluate(() => { window.flingdomTestFull = false; });
       await page.evaluate(() => Module.flingdomSyncSave());
       await settled(page, 'room again');
       if (await page.evaluate(() => Module.flingdomStorageNotice()))

@@ -432,11 +432,15 @@ async function checkPicture(gamePage, file, what, checks) {
 // ------------------------------------------------------------------ main
 
 module.exports = {serve, launch, openPage, pointOf, read, until, frames, fingers, quality, startLevelOne, runScript, runBot,
-                  waitForLine};
+                  waitForLine, checkPicture, levelChecks, readPageFile};
 // The page as a phone app (web/test/phone-app.js).
 Object.assign(tests, require('./phone-app.js'));
 // The page when its storage fails or a flag is refused (web/test/faults.js).
 Object.assign(tests, require('./faults.js'));
+// Two tabs of one profile, a browser killed mid-save, the earlier store carried over (web/test/tabs.js).
+Object.assign(tests, require('./tabs.js'));
+// The page's GPU context lost and back, and a canvas past the drawing buffer (web/test/gpu.js).
+Object.assign(tests, require('./gpu.js'));
 
 if (require.main === module) main();
 

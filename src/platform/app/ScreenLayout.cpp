@@ -7,6 +7,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/ui/Label.h"
 
@@ -46,9 +48,31 @@ std::string ScreenLayoutJson(Engine& engine, const RenderFrame& frame) {
     }
 
     nlohmann::json spheres = nlohmann::json::array();
+    nlohmann::json lines = nlohmann::json::array();
+    // A world point's pixel in the picture, or nothing behind the camera.
+    auto pixel = [&](const glm::vec3& p, glm::vec2& out) {
+        glm::vec4 clip = frame.view.viewProjection * glm::vec4(p, 1.0f);
+        if (clip.w <= 1e-6f) return false;
+        glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        out = {(ndc.x * 0.5f + 0.5f) * static_cast<float>(frame.screenWidth), (0.5f - ndc.y * 0.5f) * height};
+        return true;
+    };
     if (frame.view.hasCamera) {
-        for (SphereCollider* sphere : engine.FindObjectsOfType<SphereCollider>()) {
-            if (!sphere->isActiveAndEnabled()) continue;
+        for (LineRenderer* line : engine.FindObjectsOfType<LineRenderer>()) {
+            if (!line->isActiveAndEnabled()) continue;
+            nlohmann::json points = nlohmann::json::array();
+            glm::vec2 at;
+            for (const glm::vec3& p : line->DrawnPositions())
+                if (pixel(p, at)) points.push_back({at.x, at.y});
+            glm::vec4 tint = line->sharedMaterial() ? line->sharedMaterial()->color() : glm::vec4(1.0f);
+            lines.push_back({{"path", PathOf(line->transform())},
+                             {"points", std::move(points)},
+                             {"onTop", line->drawnOnTop},
+                             {"color", Colour(line->startColor * tint)}});
+        }
+        // Every sphere, its collider on or not: a piece that a merge has claimed (its collider off) is still
+        // on the screen, and a check of what the player sees must find it.
+        for (SphereCollider* sphere : engine.FindObjectsOfType<SphereCollider>(true)) {
             const Transform& t = sphere->transform();
             glm::vec3 scale = glm::abs(t.lossyScale());
             float radius = sphere->radius() * std::max({scale.x, scale.y, scale.z});
@@ -64,13 +88,16 @@ std::string ScreenLayoutJson(Engine& engine, const RenderFrame& frame) {
                                {"path", PathOf(t)},
                                {"centre", {centre.x, centre.y}},
                                {"radius", pixels},
-                               {"depth", depth}});
+                               {"depth", depth},
+                               {"colliderOn", sphere->isActiveAndEnabled()},
+                               {"active", sphere->gameObject().activeInHierarchy()}});
         }
     }
     nlohmann::json out = {{"width", frame.screenWidth},
                           {"height", frame.screenHeight},
                           {"labels", std::move(labels)},
-                          {"spheres", std::move(spheres)}};
+                          {"spheres", std::move(spheres)},
+                          {"lines", std::move(lines)}};
     return out.dump(1);
 }
 

@@ -74,6 +74,7 @@ struct SdlWindow {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        platform::KeepDrawableWithinGpu();
         window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                   o.height, flags);
         if (window) context = SDL_GL_CreateContext(window);
@@ -97,6 +98,7 @@ struct SdlWindow {
     void Sizes(int& w, int& h, int& pw, int& ph) const {
         SDL_GetWindowSize(window, &w, &h);
         SDL_GL_GetDrawableSize(window, &pw, &ph);
+        platform::ClampToDrawingBuffer(pw, ph);
     }
 };
 
@@ -110,11 +112,15 @@ bool Capture(RenderService& render, const std::string& path, std::string* error)
     return WritePng(path, w, h, rgba, error);
 }
 
-// App lifecycle: leaving (focus lost, minimised, sent to the background) pauses, coming back resumes. Each
-// change is reported once.
+// App lifecycle: leaving (focus lost, minimised, sent to the background) pauses, coming back resumes; so do
+// losing the GPU context and getting it back. Each change is reported once.
 class Lifecycle {
   public:
     explicit Lifecycle(Engine& engine) : engine_(engine) {}
+    void SetGpuLost(bool lost) {
+        gpuLost_ = lost;
+        Set(left_);
+    }
     void Handle(const SDL_Event& e) {
         if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_DIDENTERBACKGROUND) Set(true);
         if (e.type == SDL_APP_DIDENTERFOREGROUND) Set(false);
@@ -138,13 +144,16 @@ class Lifecycle {
     }
 
   private:
-    void Set(bool paused) {
+    void Set(bool left) {
+        left_ = left;
+        bool paused = left || gpuLost_;
         if (paused == paused_) return;
         paused_ = paused;
         if (AudioService* audio = AudioService::Of(engine_)) audio->SetSuspended(paused);
         engine_.NotifyApplicationPause(paused);
     }
     Engine& engine_;
+    bool left_ = false, gpuLost_ = false;
     bool paused_ = false;
 };
 
@@ -234,8 +243,14 @@ struct WindowRun::Impl {
     bool open = false;
     std::optional<FramePacer> pacer;
     bool hidden = false;  // minimised or hidden: no frames run, the loop waits for events
+    // The GPU context was lost: frames run paused and draw nothing until it is back and the renderer made
+    // again (`gpuBack`), at the start of the next frame.
+    bool gpuLost = false, gpuBack = false;
 
     void HandleEvent(const SDL_Event& e);
+    std::unique_ptr<RenderBackend> MakeRenderer(std::string& error) const;
+    void GpuContextChanged(bool lost);
+    void RemakeRenderer();
     bool WaitWhileHidden();
     void Show();
 
@@ -273,9 +288,7 @@ bool WindowRun::Open() {
         return false;
     }
     m.trace.Mark("window and GL context");
-    GlesSettings glesSettings;
-    glesSettings.timePasses = m.options.timePasses;
-    std::unique_ptr<RenderBackend> gles = MakeGlesBackend(glesSettings, &error);
+    std::unique_ptr<RenderBackend> gles = m.MakeRenderer(error);
     if (!gles) {
         Log::Error("Window: the renderer did not start: " + error);
         return false;
@@ -314,12 +327,56 @@ bool WindowRun::Open() {
     if (m.haptics) m.haptics->SetBackend(OpenSdlHaptics());
     m.engine.SetInputSource(m.options.input ? m.options.input : &m.input);
     m.lifecycle.emplace(m.engine);
+    platform::WatchGpuContext([&m](bool lost) { m.GpuContextChanged(lost); });
     m.FitScreen();
     // A picture left unchanged stays on screen; the next change is drawn and swapped.
     m.render->SetSkippingUnchanged(true);
     if (m.options.pace) m.pacer.emplace(SteadyPacingClock(), m.sdl.RefreshHz());
     m.last = m.paceStart = std::chrono::steady_clock::now();
     return true;
+}
+
+// Every GPU object the picture is drawn with (shaders, buffers, textures with the glyph atlas and the
+// sprites, the cached background, the render targets) belongs to the back end, and is made again with it.
+std::unique_ptr<RenderBackend> WindowRun::Impl::MakeRenderer(std::string& error) const {
+    GlesSettings settings;
+    settings.timePasses = options.timePasses;
+    return MakeGlesBackend(settings, &error);
+}
+
+// Lost: the game pauses as when the window is left, and the back end goes at once (its objects went with
+// the context; deleting them now is a no-op, after the return it would be an error).
+void WindowRun::Impl::GpuContextChanged(bool lost) {
+    if (!lost) {
+        gpuBack = gpuLost;
+        return;
+    }
+    if (gpuLost) return;
+    Log::Warning(
+        "Window: the GPU context was lost; the game is paused and nothing is drawn until it is back");
+    gpuLost = true;
+    gpuBack = false;
+    lifecycle->SetGpuLost(true);
+    render->SetBackend(nullptr);
+}
+
+// Back: the renderer is made again from nothing and draws the next frame whatever it holds; the game stays
+// behind its pause panel until the player resumes.
+void WindowRun::Impl::RemakeRenderer() {
+    gpuBack = false;
+    std::string error;
+    std::unique_ptr<RenderBackend> gles = MakeRenderer(error);
+    if (!gles) {
+        Log::Error("Window: the GPU context came back, but the renderer did not start again: " + error);
+        return;
+    }
+    render->SetBackend(std::move(gles));
+    render->RedrawNext();
+    render->PrepareNext();
+    gpuLost = false;
+    lifecycle->SetGpuLost(false);
+    FitScreen();
+    Log::Info("Window: the GPU context is back; everything it draws with was made again");
 }
 
 void WindowRun::Impl::HandleEvent(const SDL_Event& e) {
@@ -376,6 +433,7 @@ bool WindowRun::Frame() {
         m.HandleEvent(e);
     if (m.running && m.hidden && m.options.sleepWhileHidden && m.WaitWhileHidden()) return m.running;
     if (!m.running) return false;
+    if (m.gpuBack) m.RemakeRenderer();
     // A fast-forwarding run draws only the last of the frames it runs before `drawBy`.
     const auto drawBy =
         std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -389,7 +447,7 @@ bool WindowRun::Frame() {
         float measured = std::chrono::duration<float>(now - m.last).count();
         m.last = now;
         m.lastDrawn = now >= drawBy;
-        m.render->SetDrawing(m.lastDrawn);
+        m.render->SetDrawing(m.lastDrawn && !m.gpuLost);
         m.engine.Frame(m.hooks.frameStep ? m.hooks.frameStep(measured) : measured);
         if (m.hooks.afterFrame) m.hooks.afterFrame(m.engine);
         ++m.frames;
@@ -444,6 +502,7 @@ int WindowRun::Close() {
         std::cout << (m.pacer ? m.pacer->Summary() : std::string("pacing: none (frames on a fixed step)"))
                   << "; " << m.render->framesDrawn() << " of " << m.frames << " frames drawn" << std::endl;
     m.render->SetSkippingUnchanged(false);
+    platform::WatchGpuContext(nullptr);
     openWindowRenderer = nullptr;
     m.engine.SetInputSource(nullptr);
     if (m.audio) m.audio->SetBackend(nullptr);

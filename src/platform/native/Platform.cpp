@@ -24,7 +24,11 @@ std::unique_ptr<WorkerThread> WorkerThread::Start(std::function<void(std::stop_t
     return std::unique_ptr<WorkerThread>(new WorkerThread(std::move(impl)));
 }
 
-void MirrorSaveFolder() {}
+std::optional<LastingSettings> ReadLastingSettings() {
+    return std::nullopt;
+}
+
+void KeepSettingChanges(bool, const std::vector<SettingChange>&) {}
 
 bool HostCallsFrames() {
     return false;
@@ -48,5 +52,12 @@ void ExitFromHost(int code) {
 void FirstFrameShown() {}
 
 void ScreenshotWritten(const std::string&) {}
+
+void KeepDrawableWithinGpu() {}
+
+void ClampToDrawingBuffer(int&, int&) {}
+
+// SDL tells of a lost device only for its own 2D renderer, not for the GL context of a window.
+void WatchGpuContext(std::function<void(bool)>) {}
 
 }  // namespace fl::platform

@@ -96,7 +96,7 @@ void Quad(std::vector<EffectVertex>& out, const glm::vec3& a, const glm::vec3& b
 // With a dash pattern only the dashes are drawn, each cut where it starts and ends along the line.
 void BuildRibbon(const LineRenderer& line, const std::vector<glm::vec3>& pts, float total,
                  const glm::vec3& eye, float grow, const glm::vec4* flat, const glm::vec4& tint,
-                 RenderFrame& f) {
+                 std::vector<EffectVertex>& out) {
     const glm::vec2 uv[4] = {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}};
     auto width = [&](float t) {
         return (line.startWidth + (line.endWidth - line.startWidth) * t) * 0.5f + grow;
@@ -123,7 +123,7 @@ void BuildRibbon(const LineRenderer& line, const std::vector<glm::vec3>& pts, fl
             glm::vec3 p0 = a + dir * ((d0 - from) / len), p1 = a + dir * ((d1 - from) / len);
             float t0 = total > 0 ? d0 / total : 0.0f, t1 = total > 0 ? d1 / total : 1.0f;
             glm::vec3 s0 = side * width(t0), s1 = side * width(t1);
-            Quad(f.effects, p0 - s0, p1 - s1, p1 + s1, p0 + s0, colour(t0), colour(t1), uv);
+            Quad(out, p0 - s0, p1 - s1, p1 + s1, p0 + s0, colour(t0), colour(t1), uv);
         };
         if (!dashed) {
             piece(from, along);
@@ -137,16 +137,17 @@ void BuildRibbon(const LineRenderer& line, const std::vector<glm::vec3>& pts, fl
 }
 
 void BuildLine(const LineRenderer& line, const glm::vec3& eye, RenderFrame& f) {
-    std::vector<glm::vec3> pts = line.WorldPositions();
+    std::vector<glm::vec3> pts = line.DrawnPositions();
     if (pts.size() < 2) return;
     glm::vec4 tint = line.sharedMaterial() ? line.sharedMaterial()->color() : glm::vec4(1.0f);
     float total = 0.0f;
     for (size_t i = 1; i < pts.size(); ++i)
         total += glm::length(pts[i] - pts[i - 1]);
     // The outline goes first, so the line itself is blended over it.
+    std::vector<EffectVertex>& out = line.drawnOnTop ? f.onTopEffects : f.effects;
     if (line.outlineWidth > 0.0f)
-        BuildRibbon(line, pts, total, eye, line.outlineWidth, &line.outlineColor, tint, f);
-    BuildRibbon(line, pts, total, eye, 0.0f, nullptr, tint, f);
+        BuildRibbon(line, pts, total, eye, line.outlineWidth, &line.outlineColor, tint, out);
+    BuildRibbon(line, pts, total, eye, 0.0f, nullptr, tint, out);
 }
 
 void BuildParticles(const ParticleEmitter& e, const glm::mat4& view, RenderFrame& f) {
@@ -371,6 +372,7 @@ void RenderFrame::Clear() {
     transparent.clear();
     shadowCasters.clear();
     effects.clear();
+    onTopEffects.clear();
     uiVertices.clear();
     uiIndices.clear();
     uiBatches.clear();

@@ -83,7 +83,7 @@ bool FrameSignature::Take(const RenderFrame& f) {
     w.Batches(f.resting);
     w.Batches(f.transparent);
     w.Batches(f.shadowCasters);
-    for (const auto* effects : {&f.blobs, &f.backgroundBlobs, &f.effects}) {
+    for (const auto* effects : {&f.blobs, &f.backgroundBlobs, &f.effects, &f.onTopEffects}) {
         w.Value(effects->size());
         for (const EffectVertex& e : *effects) {
             w.Value(e.position);

@@ -149,6 +149,7 @@ class GlesBackend : public RenderBackend {
         DrawnCopy,
         Blit,
         Effects,
+        OnTopEffects,
         UiAlpha,
         UiColour,
         Resolve
@@ -693,9 +694,15 @@ void GlesBackend::DrawEffects(const std::vector<EffectVertex>& vertices, RenderF
 }
 
 void GlesBackend::EffectPass(RenderFrame& f) {
-    if (f.effects.empty()) return;
-    Drawing(Site::Effects, drawTarget_);
-    DrawEffects(f.effects, f);
+    if (!f.effects.empty()) {
+        Drawing(Site::Effects, drawTarget_);
+        DrawEffects(f.effects, f);
+    }
+    if (f.onTopEffects.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    Drawing(Site::OnTopEffects, drawTarget_);
+    DrawEffects(f.onTopEffects, f);
+    glEnable(GL_DEPTH_TEST);
 }
 
 void GlesBackend::UiPass(RenderFrame& f) {
@@ -777,7 +784,10 @@ void GlesBackend::Draw(RenderFrame& f) {
     Mark(f.stats.passes.resolve);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
-    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+    // A context lost in this frame, before the window hears of it, says so here: that is no fault of the
+    // drawing, and the window reports the loss.
+    constexpr GLenum kContextLost = 0x9242;  // WebGL's CONTEXT_LOST_WEBGL
+    if (GLenum e = glGetError(); e != GL_NO_ERROR && e != kContextLost) {
         static bool reported = false;
         if (!reported) Log::Error("Renderer: GL error " + std::to_string(e));
         reported = true;
@@ -816,6 +826,7 @@ void GlesBackend::Prepare(const RenderFrame& like, const std::vector<const Mesh*
     const MeshBatch batch{mesh, &material, 0, 1};
     f.opaque = f.background = f.transparent = {batch};
     f.effects.assign(3, EffectVertex{});
+    f.onTopEffects = f.effects;
     f.textures = {&alphaImage, &colourImage};
     f.uiVertices.assign(3, UiVertex{});
     for (int texture : {0, 1, -1}) {
@@ -926,6 +937,11 @@ bool GlesBackend::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba
 }  // namespace
 
 std::unique_ptr<RenderBackend> MakeGlesBackend(const GlesSettings& settings, std::string* error) {
+    // Errors left in the context are not this back end's, and one of its checks would take them for its own
+    // failure: after a lost context, the calls made before the window heard of the loss leave WebGL's
+    // CONTEXT_LOST_WEBGL behind.
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
     auto backend = std::make_unique<GlesBackend>(settings);
     std::string why;
     if (!backend->Init(why)) {

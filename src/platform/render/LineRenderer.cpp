@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/geometric.hpp>
+
 #include "platform/core/LiveList.h"
 #include "platform/core/Transform.h"
 
@@ -28,7 +30,9 @@ void LineRenderer::Describe(TypeBuilder<LineRenderer>& t) {
         .Field("gapLength", &LineRenderer::gapLength)
         .Field("dashOffset", &LineRenderer::dashOffset)
         .Field("outlineWidth", &LineRenderer::outlineWidth)
-        .Field("outlineColor", &LineRenderer::outlineColor);
+        .Field("outlineColor", &LineRenderer::outlineColor)
+        .Field("drawnLength", &LineRenderer::drawnLength)
+        .Field("drawnOnTop", &LineRenderer::drawnOnTop);
     DescribeRenderer(t);
 }
 
@@ -52,6 +56,22 @@ std::vector<glm::vec3> LineRenderer::WorldPositions() const {
     for (const glm::vec3& p : positions_)
         out.push_back(transform().TransformPoint(p));
     return out;
+}
+
+std::vector<glm::vec3> LineRenderer::DrawnPositions() const {
+    std::vector<glm::vec3> pts = WorldPositions();
+    if (drawnLength <= 0.0f) return pts;
+    float along = 0.0f;
+    for (size_t i = 1; i < pts.size(); ++i) {
+        float len = glm::length(pts[i] - pts[i - 1]);
+        if (along + len >= drawnLength) {
+            if (len > 0.0f) pts[i] = pts[i - 1] + (pts[i] - pts[i - 1]) * ((drawnLength - along) / len);
+            pts.resize(i + 1);
+            break;
+        }
+        along += len;
+    }
+    return pts;
 }
 
 }  // namespace fl

@@ -17,6 +17,7 @@ constexpr float kGravity = 9.81f;
 void ParticleEmitter::Describe(TypeBuilder<ParticleEmitter>& t) {
     t.Field("burstCount", &ParticleEmitter::burstCount)
         .Field("playOnAwake", &ParticleEmitter::playOnAwake)
+        .Field("startDelay", &ParticleEmitter::startDelay)
         .Field("emissionRate", &ParticleEmitter::emissionRate)
         .Field("lifetime", &ParticleEmitter::lifetime)
         .Field("lifetimeJitter", &ParticleEmitter::lifetimeJitter)
@@ -50,6 +51,16 @@ ParticleEmitter::~ParticleEmitter() {
 }
 
 void ParticleEmitter::Play() {
+    if (startDelay > 0.0f) {
+        burstDone_ = true;  // waiting counts: enabled again, it does not burst twice
+        delayLeft_ = startDelay;
+        return;
+    }
+    PlayNow();
+}
+
+void ParticleEmitter::PlayNow() {
+    delayLeft_ = 0.0f;
     burstDone_ = true;
     playing_ = true;
     Emit(burstCount);
@@ -100,6 +111,10 @@ void ParticleEmitter::Emit(int count) {
 
 void ParticleEmitter::Simulate(float dt) {
     if (dt <= 0.0f) return;
+    if (delayLeft_ > 0.0f) {
+        delayLeft_ -= dt;
+        if (delayLeft_ <= 0.0f) PlayNow();
+    }
     glm::vec3 fall(0.0f, -kGravity * gravity * dt, 0.0f);
     float keep = drag > 0.0f ? std::exp(-drag * dt) : 1.0f;
     for (Particle& p : particles_) {

@@ -42,7 +42,10 @@ class ParticleEmitter : public Component {
     static void Describe(TypeBuilder<ParticleEmitter>& t);
 
     int burstCount = 24;
-    bool playOnAwake = true;    // bursts when enabled the first time
+    bool playOnAwake = true;  // bursts when enabled the first time
+    // How long after Play (or, with playOnAwake, after waking) the burst comes: an effect made and then moved
+    // or scaled by whoever made it bursts from where it was put, and one can wait for its moment.
+    float startDelay = 0.0f;
     float emissionRate = 0.0f;  // particles a second while playing, besides the burst
     float lifetime = 1.0f;
     float lifetimeJitter = 0.3f;  // fraction of the lifetime varied at random
@@ -62,7 +65,7 @@ class ParticleEmitter : public Component {
     int maxParticles = 500;
     int seed = 1;
 
-    // Emits a burst of burstCount now and starts the steady emission.
+    // Emits a burst of burstCount and starts the steady emission: now, or startDelay seconds from now.
     void Play();
     void Stop() { playing_ = false; }
     void Emit(int count);
@@ -82,6 +85,7 @@ class ParticleEmitter : public Component {
     ~ParticleEmitter() override;
 
   private:
+    void PlayNow();
     float Jitter(float value, float fraction);
 
     std::vector<Particle> particles_;
@@ -89,6 +93,7 @@ class ParticleEmitter : public Component {
     bool seeded_ = false;
     bool playing_ = false;
     bool burstDone_ = false;
+    float delayLeft_ = 0.0f;  // seconds to the burst, while it waits
     float emitCarry_ = 0.0f;
 };
 

@@ -144,6 +144,7 @@ struct RenderFrame {
     std::vector<EffectVertex> blobs;            // Low: triangles of soft discs under the casters
     std::vector<EffectVertex> backgroundBlobs;  // Low: the discs of the casters kept in the background
     std::vector<EffectVertex> effects;          // triangles: lines, then particles
+    std::vector<EffectVertex> onTopEffects;     // lines drawn on top: after the scene, over its depth
     std::vector<UiVertex> uiVertices;
     std::vector<uint32_t> uiIndices;
     std::vector<UiBatch> uiBatches;

@@ -18,7 +18,7 @@ int CountDrawCalls(const RenderFrame& f) {
     auto n = [](size_t s) { return static_cast<int>(s); };
     return n(f.shadowCasters.size()) + n(f.opaque.size()) + n(f.background.size()) + n(f.resting.size()) +
            n(f.transparent.size()) + (f.blobs.empty() ? 0 : 1) + (f.backgroundBlobs.empty() ? 0 : 1) +
-           (f.effects.empty() ? 0 : 1) + n(f.uiBatches.size());
+           (f.effects.empty() ? 0 : 1) + (f.onTopEffects.empty() ? 0 : 1) + n(f.uiBatches.size());
 }
 
 RenderService::RenderService(Engine& engine, std::unique_ptr<RenderBackend> backend, RenderSettings settings)

@@ -43,6 +43,9 @@ class RenderService : public EngineService {
     void SetSkippingUnchanged(bool on);
     // The next frame built is drawn whatever it holds (the window's picture was lost, or is read back).
     void RedrawNext() { redraw_ = true; }
+    // The back end is prepared before the next frame is drawn, as after a scene load (a back end made
+    // again in the middle of a scene).
+    void PrepareNext() { prepare_ = true; }
     // Whether the last OnRender drew (false when skipped as unchanged or while not drawing), and how many
     // frames the back end has drawn in all.
     bool drewLastFrame() const { return drewLast_; }

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/Platform.h"
 #include "platform/store/PrefsFile.h"
 #include "platform/store/WalSyncer.h"
 
@@ -106,7 +108,9 @@ PrefsStore::PrefsStore(PrefsSettings settings) {
                 readWhole_ = false;
         }
         FallBackToMemory(opened);
+        return;
     }
+    AdoptLastingSettings();
 }
 
 PrefsStore::~PrefsStore() {
@@ -203,10 +207,41 @@ void PrefsStore::WriteFailed(bool busy, const std::string& why) {
     mode_ = next;
 }
 
+// Where the file lasts only as long as the process, its lasting copy is what the game starts from; a file
+// the page read back from its earlier whole copy is carried over to it instead.
+void PrefsStore::AdoptLastingSettings() {
+    std::optional<platform::LastingSettings> lasting = platform::ReadLastingSettings();
+    if (!lasting) return;
+    auto asChanges = [](const PrefsValues& values) {
+        PrefsChanges changes;
+        for (const auto& [key, value] : values)
+            changes.emplace(key, value);
+        return changes;
+    };
+    if (lasting->carryFolder) return HandOn(false, asChanges(values_));
+    // The file is new (the folder is in memory): it takes the values so that later commits keep the better
+    // of them; if it cannot, the game still plays from them and later commits write what changes.
+    if (Status s = file_->Commit(true, asChanges(lasting->values)); !s.ok())
+        Log::Error("Stored settings could not be copied into \"" + path_ + "\": " + s.message());
+    values_ = std::move(lasting->values);
+}
+
+void PrefsStore::HandOn(bool clearAll, const PrefsChanges& changes) const {
+    std::vector<platform::SettingChange> handed;
+    handed.reserve(changes.size());
+    for (const auto& [key, value] : changes) {
+        auto keep = keeps_.find(key);
+        const int better = keep == keeps_.end() ? 0 : keep->second == PrefsKeep::Highest ? 1 : -1;
+        handed.push_back({key, value, better});
+    }
+    platform::KeepSettingChanges(clearAll, handed);
+}
+
 void PrefsStore::WriteLanded() {
     if (mode_ == Mode::LockHeld || mode_ == Mode::WriteFailing)
         Log::Info("Stored settings are written to \"" + path_ + "\" again.");
     mode_ = Mode::Writing;
+    HandOn(clearPending_, pending_);
     pending_.clear();
     clearPending_ = false;
     syncer_->Request();

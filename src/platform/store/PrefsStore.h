@@ -28,6 +28,10 @@
 // changes stay pending and the end of a later frame tries again. Only at exit does the store wait, for a
 // lock at most kExitRetry, and then it logs what could not be written.
 //
+// Where the file lives only as long as the process (a browser tab's folder is in memory), the target keeps a
+// lasting copy of its own (platform/core/Platform.h): the store starts from what that copy holds, and each
+// landed commit hands it the same changes, keys that were not changed untouched.
+//
 // Frame thread only.
 #include <bitset>
 #include <chrono>
@@ -120,6 +124,9 @@ class PrefsStore : public EngineService {
     void WriteFailed(bool busy, const std::string& why);
     void WriteLanded();
 
+    void AdoptLastingSettings();
+    // Hands a landed commit to the target's lasting copy, where it keeps one (platform/core/Platform.h).
+    void HandOn(bool clearAll, const PrefsChanges& changes) const;
     PrefsOpenResult OpenFile(std::map<std::string, int, std::less<>>& values, int busyTimeoutMs);
     void FallBackToMemory(const PrefsOpenResult& failed);
     bool Reopen(bool now);

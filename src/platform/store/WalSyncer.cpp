@@ -38,7 +38,7 @@ WalSyncer::~WalSyncer() {
 
 void WalSyncer::Request() {
     if (!worker_) {
-        SyncOnce();
+        Checkpoint();
         return;
     }
     {
@@ -56,17 +56,10 @@ void WalSyncer::Run() {
         requested_ = false;
         lock.unlock();
         syncing_ = true;
-        SyncOnce();
+        Checkpoint();
         syncing_ = false;
         lock.lock();
     }
-}
-
-void WalSyncer::SyncOnce() {
-    Checkpoint();
-    // Checkpointed or not, the files now hold every commit: where they live only as long as the process, the
-    // target copies them to where they last.
-    platform::MirrorSaveFolder();
 }
 
 void WalSyncer::Checkpoint() {

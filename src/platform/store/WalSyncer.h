@@ -8,9 +8,7 @@
 // syncer writes first itself: a one-page mark (the schema version, rewritten unchanged). The frame only waits
 // if it saves within that one fsync, and then only for it.
 //
-// After each checkpoint the target mirrors the save folder where it keeps one (platform/core/Platform.h):
-// the browser build, whose files live in memory, copies them to IndexedDB. It has no threads either: there
-// Request checkpoints at once, on the calling thread.
+// The browser build has no threads: there Request checkpoints at once, on the calling thread.
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -41,7 +39,6 @@ class WalSyncer {
   private:
     WalSyncer(sqlite3* db, std::string path);
     void Run();
-    void SyncOnce();
     void Checkpoint();
 
     sqlite3* db_;

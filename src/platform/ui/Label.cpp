@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <glm/common.hpp>
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/RectTransform.h"
 
 namespace fl {
@@ -32,7 +36,29 @@ glm::vec4 Readable(const glm::vec4& ink, const glm::vec4& paper, float ratio) {
     return mixed;
 }
 
+// Where the label is, for a warning: its object's path from the scene's root.
+std::string PathOf(const Transform& t) {
+    return t.parent() ? PathOf(*t.parent()) + "/" + t.gameObject().name() : t.gameObject().name();
+}
+
 }  // namespace
+
+void Label::SetText(std::string text) {
+    // Characters, not bytes, as the designer's bound counts them: the cut falls before the lead byte of the
+    // first character past the bound.
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (++characters <= field_io::kMostTextCharacters) continue;
+        if (!std::exchange(cutWarned_, true))
+            Log::Warning("Label " + PathOf(transform()) + ": a text of more than " +
+                         std::to_string(field_io::kMostTextCharacters) +
+                         " characters was set; it is cut there");
+        text.resize(i);
+        break;
+    }
+    text_ = std::move(text);
+}
 
 void Label::Describe(TypeBuilder<Label>& t) {
     t.Field("text", &Label::text_);

@@ -19,7 +19,10 @@ class Label : public Graphic {
 
     // The text as written, tags included.
     const std::string& text() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    // A text set from code (built from stored or loaded values) is held to the designer's bound
+    // (field_io::kMostTextCharacters): a longer one is cut to its first characters, with a warning once per
+    // label, rather than laid out again each frame from megabytes.
+    void SetText(std::string text);
     float fontSize() const { return fontSize_; }
     void SetFontSize(float size) { fontSize_ = size; }
     TextAlignment alignment() const { return alignment_; }
@@ -56,6 +59,7 @@ class Label : public Graphic {
     bool bold_ = false;
     bool wrap_ = true;
     bool richText_ = true;
+    bool cutWarned_ = false;
 };
 
 template <>

@@ -6,6 +6,8 @@
 //   Module.ccall('flingdom_screen_point', 'string', ['string'], ['Canvas/PlayButton'])  // "x y", or "?why"
 //   Module.ccall('flingdom_frame', 'number', [], [])  // frames run so far, -1 before the game runs
 //   Module.ccall('flingdom_quality', 'string', [], [])  // the last drawn frame's tier: "High" or "Low"
+//   Module.ccall('flingdom_stored', 'string', ['string'], ['GAME_COINS_TOTAL'])  // as expect-stored:
+//   "absent"
 //
 // Screen points are the canvas's pixels from its bottom-left corner. Read only: nothing here changes the
 // game.
@@ -16,6 +18,7 @@
 #include "platform/app/ScenePaths.h"
 #include "platform/core/Engine.h"
 #include "platform/render/RenderService.h"
+#include "platform/store/Prefs.h"
 
 namespace {
 
@@ -48,6 +51,12 @@ EMSCRIPTEN_KEEPALIVE const char* flingdom_quality() {
     fl::RenderService* render = fl::Engine::Current().GetService<fl::RenderService>();
     if (!render) return Answer("?no renderer");
     return Answer(fl::QualityName(render->lastFrame().quality));
+}
+
+// A stored setting as the game holds it, what a script's expect-stored compares.
+EMSCRIPTEN_KEEPALIVE const char* flingdom_stored(const char* key) {
+    if (!fl::Engine::HasCurrent() || !key) return Answer("?the game is not running");
+    return Answer(fl::Prefs::HasKey(key) ? std::to_string(fl::Prefs::GetInt(key)) : "absent");
 }
 
 EMSCRIPTEN_KEEPALIVE const char* flingdom_screen_point(const char* path) {

@@ -103,13 +103,20 @@ TEST_F(LossPanelTest, ATimedLossContinuesOnceWithAMinuteMoreAfterATap) {
     ExpectNoGaps();
 }
 
-TEST_F(LossPanelTest, AMovesLossContinuesWithFiveMoves) {
+TEST_F(LossPanelTest, AMovesLossContinuesWithFiveMovesShownArriving) {
+    constexpr const char* kArriving = "Canvas/HUD/TopBar/MovesText/Extra";
     level.Open(0, Ads::Grants, 3);
+    EXPECT_FALSE(world.Shown(kArriving)) << "the level's own moves are not given back";
     LoseOnMoves();
     EXPECT_EQ(world.Text(std::string(kBox) + "Reason"), "Out of moves");
     ContinueThroughTheAd();
     EXPECT_EQ(MoveManager::Instance->currentMoves, 5);
     EXPECT_EQ(world.Text("Canvas/HUD/TopBar/MovesText"), "Moves: 5");
+    world.Frame();
+    ASSERT_TRUE(world.Shown(kArriving)) << "the five moves fly into the label";
+    EXPECT_EQ(world.Text(kArriving), "+5 moves");
+    world.Seconds(1.5f);  // real time: the game waits behind its prompt
+    EXPECT_FALSE(world.Shown(kArriving)) << "they land and go";
     ASSERT_TRUE(world.Click(kPrompt));
     EXPECT_FALSE(GameManager::IsGameOver);
     EXPECT_EQ(Time::timeScale(), 1.0f);

@@ -8,11 +8,16 @@
 #include "flow/GameManager.h"
 #include "game/support/GameWorld.h"
 #include "hud/DangerMarkers.h"
+#include "launch/BallSpawner.h"
+#include "launch/SlingshotNoRigidbody.h"
 #include "look/DangerHatch.h"
 #include "platform/data/DataLoader.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenSpace.h"
 
 namespace fl::test {
 namespace {
@@ -120,6 +125,64 @@ TEST_F(DangerMarkersTest, ACountdownStartedByAStuckPieceMarksThatPiece) {
     ASSERT_TRUE(world.RunUntil([] { return GameManager::Instance->IsCountdownRunning(); }, 7.0f));
     EXPECT_EQ(Marked(), std::vector<GameObject*>{stuck});
     EXPECT_EQ(MarksShown(), 1);
+}
+
+// A piece resting in the strip just in front of the slingshot lies, on screen, right under the fork and the
+// held piece: its mark must not read as the rig being in danger. The ring hugs the piece without taking in
+// the held piece, and the "!" stands beside the rig, clear of the fork, the held piece and the next piece,
+// tied to the ring by a bar. A piece far from the rig keeps the usual mark.
+TEST_F(DangerMarkersTest, APieceByTheRigIsMarkedBesideItNotOverIt) {
+    auto* sling = world.FindComponent<SlingshotNoRigidbody>();
+    auto* spawner = world.FindComponent<BallSpawner>();
+    Camera* cam = Camera::main();
+    ASSERT_TRUE(sling && spawner && cam);
+    ASSERT_TRUE(world.RunUntil([&] { return sling->ball && spawner->nextBallInstance; }));
+    GameObject* byRig = Drop("hut", {0.0f, 0.6f, -5.8f});
+    GameObject* far = Drop("stone", {-3.6f, 0.5f, -4.2f});
+    world.Seconds(1.0f);
+    ASSERT_TRUE(GameManager::Instance->IsCountdownRunning());
+    ASSERT_EQ(Marked().size(), 2u);
+
+    auto screen = [&](const glm::vec3& world) { return glm::vec2(cam->WorldToScreenPoint(world)); };
+    const glm::vec2 held = screen(sling->ball->position());
+    const float heldRadius =
+        glm::distance(held, screen(sling->ball->position() + cam->transform().right() * 0.45f));
+    std::vector<glm::vec2> rig = {screen(sling->anchorLeft->position()),
+                                  screen(sling->anchorRight->position()),
+                                  screen(spawner->nextBallInstance->transform().position()), held};
+    for (glm::vec2 d : {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0, 1), glm::vec2(0, -1)})
+        rig.push_back(held + d * heldRadius);
+
+    for (size_t i = 0; i < markers->markedPieces().size(); ++i) {
+        GameObject& piece = markers->markedPieces()[i]->gameObject();
+        SCOPED_TRACE(piece.name());
+        Transform& container = world.Find("Canvas/HUD/DangerMarks")->transform();
+        RectTransform* mark = nullptr;
+        for (int c = 1; c < container.childCount(); ++c) {
+            auto* m = dynamic_cast<RectTransform*>(container.GetChild(c));
+            if (m && m->gameObject().activeSelf() &&
+                RectangleContainsScreenPoint(*m, screen(piece.transform().position())) && !mark)
+                mark = m;
+        }
+        ASSERT_TRUE(mark) << "a mark over the piece";
+        auto* ring = dynamic_cast<RectTransform*>(mark->Find("Ring"));
+        auto* bang = dynamic_cast<RectTransform*>(mark->Find("Bang"));
+        auto* tie = mark->Find("Tie");
+        ASSERT_TRUE(ring && bang && tie);
+        if (&piece == far) {
+            EXPECT_FALSE(markers->IsTied(i));
+            EXPECT_FALSE(tie->gameObject().activeSelf());
+            EXPECT_GT(ScreenCenter(*bang).y, ScreenCenter(*ring).y) << "the usual \"!\" above the ring";
+            continue;
+        }
+        ASSERT_EQ(&piece, byRig);
+        EXPECT_TRUE(markers->IsTied(i));
+        EXPECT_FALSE(RectangleContainsScreenPoint(*ring, held)) << "the ring takes in the held piece";
+        for (const glm::vec2& p : rig)
+            EXPECT_FALSE(RectangleContainsScreenPoint(*bang, p))
+                << "the \"!\" over the rig at " << p.x << " " << p.y;
+        EXPECT_TRUE(tie->gameObject().activeSelf()) << "tied to its ring";
+    }
 }
 
 }  // namespace

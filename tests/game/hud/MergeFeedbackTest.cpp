@@ -13,6 +13,7 @@
 
 #include "audio/GameSounds.h"
 #include "flow/GameManager.h"
+#include "game/PlayEvents.h"
 #include "game/support/GameWorld.h"
 #include "hud/MergeFeedback.h"
 #include "launch/BallSpawner.h"
@@ -190,7 +191,7 @@ TEST_F(MergeFeedbackTest, TheShakeStaysWithinItsBoundsEndsExactlyAtRestAndNeverM
     int frames = 0;
     while (feedback->isShaking() && frames < 60) {
         largest = std::max(largest, glm::length(cam->drawOffset));
-        EXPECT_LE(glm::length(cam->drawOffset), 0.08f * 3.0f / 5.0f + 1e-5f);
+        EXPECT_LE(glm::length(cam->drawOffset), feedback->maxShake * 3.0f / 5.0f + 1e-5f);
         EXPECT_EQ(cam->transform().position(), restPosition);
         EXPECT_EQ(cam->worldToCameraMatrix(), restView);
         EXPECT_EQ(held->transform().position(), heldAt) << "the drag plane and the aim keep the rest pose";
@@ -202,6 +203,30 @@ TEST_F(MergeFeedbackTest, TheShakeStaysWithinItsBoundsEndsExactlyAtRestAndNeverM
     EXPECT_EQ(cam->drawOffset, glm::vec3(0.0f)) << "exactly at rest";
     EXPECT_EQ(cam->drawnWorldToCameraMatrix(), restView);
     world.Release();
+}
+
+TEST_F(MergeFeedbackTest, TheWinPiecesShakeMovesThePictureAtLeastSixPixelsAndSmallerTiersLess) {
+    world.engine.SetScreenSize(540, 960);
+    world.Frame();
+    // The most the picture moves at the merge point over the merge's shake, in pixels: the drawn pose is the
+    // rest pose moved by the offset, so a point is drawn where the rest pose sees it moved back by it.
+    auto largestShake = [&](const std::string& tier, float x, float z) {
+        MergePair(tier, x, z);
+        glm::vec3 at(x, 0.5f, z);
+        float largest = 0.0f;
+        for (int frame = 0; frame < 60 && (frame < 2 || feedback->isShaking()); ++frame, world.Frame())
+            largest = std::max(largest, glm::length(glm::vec2(cam->WorldToScreenPoint(at - cam->drawOffset)) -
+                                                    glm::vec2(cam->WorldToScreenPoint(at))));
+        world.Seconds(0.5f);
+        return largest;
+    };
+    float hut = largestShake("stone", -2, 1);
+    float tower = largestShake("house", 2, 1);
+    float castle = largestShake("keep", 0, 4);
+    EXPECT_GE(castle, 6.0f);
+    EXPECT_LT(tower, castle);
+    EXPECT_LT(hut, tower);
+    EXPECT_GT(hut, 0.0f);
 }
 
 TEST_F(MergeFeedbackTest, TheSwitchesTurnTheShakeAndTheVibrationOff) {
@@ -244,6 +269,15 @@ TEST_F(MergeFeedbackTest, TheComboLeavesWhenTheLevelIsWon) {
     ASSERT_EQ(feedback->chainStep(), 3);
     ASSERT_TRUE(world.RunUntil([&] { return world.Shown("Canvas/WinPanel"); }, 20.0f));
     EXPECT_TRUE(ComboGone());
+}
+
+TEST_F(MergeFeedbackTest, TheComboLeavesWhenAWinPieceIsBuiltThoughTheLevelGoesOn) {
+    Chain();
+    Events::Publish(WinPieceBuilt{{0.0f, 0.85f, 4.0f}});  // one of several the level asks for
+    world.Frame();
+    EXPECT_TRUE(ComboGone());
+    MergePair("stone", -2, 1);  // a chain after it shows again
+    EXPECT_TRUE(world.Shown(kCombo));
 }
 
 TEST_F(MergeFeedbackTest, TheComboCoversNoPieceAtTheBackWallAtAnyWindowShape) {

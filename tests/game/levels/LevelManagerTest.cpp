@@ -76,6 +76,18 @@ TEST(LevelManagerTest, ObjectiveTextFollowsTheLevelSettings) {
     }
 }
 
+// Each text field is within the designer's bound, but the objective built from them is not: each "X
+// seconds" becomes a coloured time. The label holds the bound's worth of it.
+TEST(LevelManagerTest, AnObjectiveBuiltPastTheTextBoundIsCut) {
+    std::string body;
+    for (int i = 0; i < 2000; ++i)
+        body += "X seconds ";
+    LevelRun run(R"(, "objectiveBodyText": ")" + body + R"(")");
+    ASSERT_TRUE(LevelManager::Instance);
+    EXPECT_GT(run.level().BuildObjectiveText().size(), 60'000u);
+    EXPECT_EQ(run.Objective().size(), 20'000u);
+}
+
 TEST(LevelManagerTest, OpensPausedBehindTheObjectivePanelAndTheCloseButtonStartsTheClock) {
     LevelRun run(R"(, "targetTime": 20, "maxMoves": 3)");
     ASSERT_TRUE(GameManager::Instance);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -49,14 +51,22 @@ TEST(ScreenLayout, SpheresAreWhereTheCameraSeesThemInThePicturesPixels) {
     s.Sphere("Middle", {0, 0, 0}, 2.0f);  // radius 1, 10 units ahead
     s.Sphere("UpRight", {2, 3, 0}, 1.0f);
     s.Sphere("Hidden", {0, 0, 0}, 1.0f)->SetActive(false);
+    s.Sphere("Claimed", {0, 0, 0}, 1.0f)->GetComponent<SphereCollider>()->SetEnabled(false);
     nlohmann::json layout = s.Layout();
     EXPECT_EQ(layout["width"], 540);
     EXPECT_EQ(layout["height"], 960);
-    ASSERT_EQ(layout["spheres"].size(), 2u) << layout.dump();
-    const nlohmann::json& middle =
-        layout["spheres"][0]["name"] == "Middle" ? layout["spheres"][0] : layout["spheres"][1];
-    const nlohmann::json& upRight =
-        &middle == &layout["spheres"][0] ? layout["spheres"][1] : layout["spheres"][0];
+    std::map<std::string, nlohmann::json> byName;
+    for (const nlohmann::json& sphere : layout["spheres"])
+        byName[sphere["name"]] = sphere;
+    ASSERT_EQ(byName.size(), 4u) << "every sphere, its collider on or not: " << layout.dump();
+    const nlohmann::json& middle = byName["Middle"];
+    const nlohmann::json& upRight = byName["UpRight"];
+    EXPECT_EQ(middle["colliderOn"], true);
+    EXPECT_EQ(middle["active"], true);
+    EXPECT_EQ(byName["Claimed"]["colliderOn"], false);
+    EXPECT_EQ(byName["Claimed"]["active"], true);
+    EXPECT_EQ(byName["Hidden"]["colliderOn"], false);
+    EXPECT_EQ(byName["Hidden"]["active"], false);
     EXPECT_NEAR(middle["centre"][0].get<double>(), 270, 0.01);
     EXPECT_NEAR(middle["centre"][1].get<double>(), 480, 0.01);
     EXPECT_NEAR(middle["depth"].get<double>(), 10, 1e-4);

@@ -233,6 +233,32 @@ TEST(FrameBuilder, ADashedLineDrawsOnlyItsDashesAndAnOutlineGoesBehindTheLine) {
     EXPECT_NEAR(f.effects[17].position.y - f.effects[12].position.y, 0.2f, 1e-5f);
 }
 
+// Drawing choices that leave the points alone: a drawn length cuts the ribbon (mid-segment too) and runs
+// the colour over the drawn part; a line drawn on top goes to its own list, drawn over the scene's depth.
+TEST(FrameBuilder, ALineDrawnShortStopsAtItsLengthAndOneOnTopIsDrawnApart) {
+    Scene3d s;
+    auto* line = s.engine.CreateObject("Aim")->AddComponent<LineRenderer>();
+    line->SetPositions({{0, 0, 0}, {1, 0, 0}, {1, 2, 0}});
+    line->startColor = {1, 0, 0, 1};
+    line->endColor = {0, 0, 1, 1};
+    line->drawnLength = 1.5f;
+    RenderFrame f = s.Build();
+    EXPECT_EQ(line->positionCount(), 3);
+    ASSERT_EQ(f.effects.size(), 12u);
+    EXPECT_NEAR(f.effects[7].position.y, 0.5f, 1e-5f) << "cut half-way up the second segment";
+    EXPECT_NEAR(f.effects[8].position.y, 0.5f, 1e-5f);
+    EXPECT_EQ(f.effects[7].color, glm::vec4(0, 0, 1, 1)) << "the end colour at the drawn end";
+    ASSERT_EQ(line->DrawnPositions().size(), 3u);
+    EXPECT_NEAR(line->DrawnPositions()[2].y, 0.5f, 1e-5f);
+
+    line->drawnLength = 0.0f;
+    line->drawnOnTop = true;
+    f = s.Build();
+    EXPECT_TRUE(f.effects.empty());
+    EXPECT_EQ(f.onTopEffects.size(), 12u);
+    EXPECT_EQ(CountDrawCalls(f), 1);
+}
+
 TEST(FrameBuilder, WithoutACameraThereIsNoScene) {
     Engine engine;
     engine.CreateObject("Piece")->AddComponent<MeshRenderer>()->SetMesh("box");

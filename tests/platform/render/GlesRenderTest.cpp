@@ -284,6 +284,38 @@ TEST_F(GlesRender, LowsDrawnBackgroundCopyGivesTheBlitsPicture) {
     EXPECT_EQ(differing, 0) << "pixels differ from the blit's picture, the first at " << first.x << ", "
                             << first.y << " from the top left (gles-low-blit.png, gles-low-drawn.png)";
 }
+
+// A lost GPU context takes every object the back end made; the window then makes a new back end from
+// nothing. Its picture is the old one's, at either tier: the meshes' buffers, the glyph atlas and Low's
+// cached background all made again.
+TEST_F(GlesRender, ABackEndMadeAgainFromNothingDrawsThePictureOfBefore) {
+    CameraAndSun();
+    Mesh("Ground", "box", {0, -0.25f, 0}, {0.8f, 0.8f, 0.75f, 1})->transform().SetLocalScale({10, 0.5f, 10});
+    Mesh("Red", "sphere", {-1.5f, 0.75f, 0}, {0.9f, 0.1f, 0.1f, 1});
+    Mesh("Backdrop", "box", {0, 2.5f, 9}, {0.1f, 0.9f, 0.9f, 1})->transform().SetLocalScale({3, 3, 0.5f});
+    GameObject* canvas = CreateUiObject(engine_, "Canvas");
+    canvas->AddComponent<Canvas>();
+    Label* label = CreateUiObject(engine_, "Title", &canvas->transform())->AddComponent<Label>();
+    static_cast<RectTransform&>(label->transform()).SetSizeDelta({1000, 200});
+    label->SetText("<b>Back</b> again");
+    label->SetFontSize(120);
+    for (QualityChoice quality : {QualityChoice::High, QualityChoice::Low}) {
+        SCOPED_TRACE(QualityChoiceName(quality));
+        render_->SetQualityChoice(quality);
+        Draw("gles-before-loss.png", 6);
+        const std::vector<uint8_t> before = pixels_;
+
+        render_->SetBackend(nullptr);
+        std::string error;
+        auto backend = MakeGlesBackend({}, &error);
+        ASSERT_NE(backend, nullptr) << error;
+        render_->SetBackend(std::move(backend));
+        Draw("gles-after-loss.png", 1);
+        EXPECT_TRUE(pixels_ == before) << "the first frame of the new back end";
+        Draw("gles-after-loss.png", 5);
+        EXPECT_TRUE(pixels_ == before) << "from its cached background on (Low)";
+    }
+}
 // Low's background in play: a piece at rest that is knocked takes the picture of the pieces at rest out of
 // use, and the frames start from the scenery's picture with the pieces still at rest drawn over it; the
 // scenery is not drawn again, the pieces' picture is made again at most once a second, and each way the

@@ -48,6 +48,37 @@ TEST(ParticleEmitter, BurstsOnEnableFallsAndDiesAfterItsLifetime) {
     EXPECT_EQ(e->particleCount(), 0) << "plays on awake once";
 }
 
+TEST(ParticleEmitter, ADelayedBurstComesFromWhereTheEffectWasPutAfterItWasMade) {
+    Engine engine;
+    GameObject* go = engine.CreateObject("Effect");
+    go->SetActive(false);
+    auto* e = go->AddComponent<ParticleEmitter>();
+    e->burstCount = 10;
+    e->speed = 0;
+    e->speedJitter = 0;
+    e->gravity = 0;
+    e->startDelay = 0.05f;
+    go->SetActive(true);
+    go->transform().SetPosition({3, 4, 5});  // placed by whoever made it, after it woke
+    EXPECT_EQ(e->particleCount(), 0);
+    for (int i = 0; i < 2; ++i)
+        engine.Frame(kStep);
+    EXPECT_EQ(e->particleCount(), 0) << "still waiting";
+    engine.Frame(kStep);
+    ASSERT_EQ(e->particleCount(), 10);
+    EXPECT_EQ(e->particles().front().position, glm::vec3(3, 4, 5));
+    go->SetActive(false);
+    go->SetActive(true);
+    for (int i = 0; i < 5; ++i)
+        engine.Frame(kStep);
+    EXPECT_EQ(e->particleCount(), 10) << "one burst";
+    e->Play();  // played from code, it waits as well
+    EXPECT_EQ(e->particleCount(), 10);
+    for (int i = 0; i < 3; ++i)
+        engine.Frame(kStep);
+    EXPECT_EQ(e->particleCount(), 20);
+}
+
 TEST(ParticleEmitter, StandsStillWhenPausedUnlessOnRealTime) {
     Engine engine;
     ParticleEmitter* game = MakeEmitter(engine, {});
