@@ -194,11 +194,11 @@ TEST(Runner, ASpawnPastTheLiveBoundIsRefusedAtItsLine) {
 
 // The bot in a window under a virtual display, shot every half second of real time.
 TEST(Runner, AutoplayInTheWindowIsShotOnTheRealTimeClock) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
     std::string shots = Scratch("shots"), save = Scratch("shots-save");
     std::filesystem::remove_all(shots);
     std::filesystem::remove_all(save);
-    std::string command = "timeout 120 xvfb-run -a " + std::string(FL_FLINGDOM) + " --save-dir " + save +
+    std::string command = "timeout 120 sh " FL_UNDER_XVFB " " + std::string(FL_FLINGDOM) + " --save-dir " + save +
                           " --autoplay --levels 1 --max-minutes 0.1 --shot-every 0.5 " + shots +
                           " >/dev/null 2>&1";
     std::system(command.c_str());
@@ -216,14 +216,14 @@ TEST(Runner, AutoplayInTheWindowIsShotOnTheRealTimeClock) {
 
 // The stored "Graphics" choice sets the window's tier; --quality overrides it for one run without storing.
 TEST(Runner, QualityOverridesTheStoredGraphicsChoiceWithoutStoringIt) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
     std::string save = Scratch("quality-save"), script = Scratch("quality.txt");
     std::filesystem::remove_all(save);
     std::ofstream(script) << "wait 0.1\nexpect-stored GraphicsQuality 1\n";
     std::ofstream(Scratch("store.txt")) << "set-stored GraphicsQuality 1\n";
     ASSERT_EQ(Flingdom("--headless --save-dir " + save + " --script " + Scratch("store.txt")).exitCode, 0);
     // Mesa's driver and the desktop bus keep a few allocations to the end (the sanitizer builds' leak check).
-    const std::string window = "env ASAN_OPTIONS=detect_leaks=0 xvfb-run -a " + std::string(FL_FLINGDOM);
+    const std::string window = "env ASAN_OPTIONS=detect_leaks=0 sh " FL_UNDER_XVFB " " + std::string(FL_FLINGDOM);
     Outcome overridden =
         fl::e2e::Run(window, "--save-dir " + save + " --quality low --scene 1 --script " + script, 120);
     EXPECT_EQ(overridden.exitCode, 0) << overridden.output;

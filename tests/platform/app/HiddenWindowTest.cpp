@@ -1,5 +1,5 @@
 // A minimised or hidden window runs no frames and draws nothing, and comes back with the game paused as it
-// went (the way back is only reported). Needs a display: ctest runs it under xvfb-run; elsewhere it is
+// went (the way back is only reported). Needs a display: ctest runs it under a virtual display; elsewhere it is
 // skipped.
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Draws a small scene through the GLES 3 back end in a hidden window and checks pixels of the result. Needs a
-// display: ctest runs it under xvfb-run; elsewhere without one it is skipped.
+// display: ctest runs it under a virtual display; elsewhere without one it is skipped.
 #include <gtest/gtest.h>
 
 #include <SDL.h>

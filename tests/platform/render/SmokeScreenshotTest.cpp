@@ -1,5 +1,5 @@
 // Checks the screenshot that the window smoke test wrote (ctest runs `flingdom --frames 30 --screenshot`
-// under xvfb-run first and passes the file in FL_SMOKE_SCREENSHOT); skipped when there is none.
+// under a virtual display first and passes the file in FL_SMOKE_SCREENSHOT); skipped when there is none.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
