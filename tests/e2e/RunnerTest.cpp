@@ -198,8 +198,8 @@ TEST(Runner, AutoplayInTheWindowIsShotOnTheRealTimeClock) {
     std::string shots = Scratch("shots"), save = Scratch("shots-save");
     std::filesystem::remove_all(shots);
     std::filesystem::remove_all(save);
-    std::string command = "timeout 120 sh " FL_UNDER_XVFB " " + std::string(FL_FLINGDOM) + " --save-dir " + save +
-                          " --autoplay --levels 1 --max-minutes 0.1 --shot-every 0.5 " + shots +
+    std::string command = "timeout 120 sh " FL_UNDER_XVFB " " + std::string(FL_FLINGDOM) + " --save-dir " +
+                          save + " --autoplay --levels 1 --max-minutes 0.1 --shot-every 0.5 " + shots +
                           " >/dev/null 2>&1";
     std::system(command.c_str());
     int pictures = 0;
@@ -223,7 +223,8 @@ TEST(Runner, QualityOverridesTheStoredGraphicsChoiceWithoutStoringIt) {
     std::ofstream(Scratch("store.txt")) << "set-stored GraphicsQuality 1\n";
     ASSERT_EQ(Flingdom("--headless --save-dir " + save + " --script " + Scratch("store.txt")).exitCode, 0);
     // Mesa's driver and the desktop bus keep a few allocations to the end (the sanitizer builds' leak check).
-    const std::string window = "env ASAN_OPTIONS=detect_leaks=0 sh " FL_UNDER_XVFB " " + std::string(FL_FLINGDOM);
+    const std::string window =
+        "env ASAN_OPTIONS=detect_leaks=0 sh " FL_UNDER_XVFB " " + std::string(FL_FLINGDOM);
     Outcome overridden =
         fl::e2e::Run(window, "--save-dir " + save + " --quality low --scene 1 --script " + script, 120);
     EXPECT_EQ(overridden.exitCode, 0) << overridden.output;

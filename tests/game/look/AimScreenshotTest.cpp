@@ -1,6 +1,7 @@
 // Checks the aim as the window draws it: Level 1 with a throw held at a weak pull, a straight pull, a bank
 // shot onto the board and a bank shot onto the strip (aim_shot.txt), at 360 x 640, 540 x 960 and 1280 x 720
-// (ctest runs it once per size under a virtual display, into the folder WxH of FL_AIM_SHOTS); skipped without them.
+// (ctest runs it once per size under a virtual display, into the folder WxH of FL_AIM_SHOTS); skipped without
+// them.
 //   - The ring where the piece comes to rest lies wholly inside the picture and is drawn over the scene: its
 //     own colour shows along it, whatever stands in front (the held piece, the fork); so does the "!" of a
 //     warning.

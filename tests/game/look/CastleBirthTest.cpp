@@ -1,9 +1,9 @@
 // Checks the Castle's birth as the window draws it at 360 x 640, 540 x 960 and 1280 x 720 (ctest runs
-// castle_birth.txt once per size under a virtual display, each writing birth_NN.png/.json and confetti.png/.json into
-// its folder WxH of FL_CASTLE_BIRTH_SHOTS); skipped when there are none. In every frame of the show the
-// Castle's disc, from the layout's spheres (its collider is off in the show, and listed all the same), lies
-// wholly inside the picture and under no label's box; once the win's confetti falls, the middle of the
-// picture holds far more of its colours than just before.
+// castle_birth.txt once per size under a virtual display, each writing birth_NN.png/.json and
+// confetti.png/.json into its folder WxH of FL_CASTLE_BIRTH_SHOTS); skipped when there are none. In every
+// frame of the show the Castle's disc, from the layout's spheres (its collider is off in the show, and listed
+// all the same), lies wholly inside the picture and under no label's box; once the win's confetti falls, the
+// middle of the picture holds far more of its colours than just before.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // Checks the objective panel of Levels 1 to 4 as a returning player first sees each: from the menu's Play, in
-// a fresh run of the window at 540 x 960 (ctest runs menu_play.txt.in once per level under a virtual display, each
-// writing objective.png and objective.json into its folder levelN of FL_MENU_PLAY_SHOTS); skipped when there
-// are none. Every glyph box of every label on the panel must hold ink: a box of one flat colour is a glyph
-// drawn from the wrong place in the glyph atlas (or not at all).
+// a fresh run of the window at 540 x 960 (ctest runs menu_play.txt.in once per level under a virtual display,
+// each writing objective.png and objective.json into its folder levelN of FL_MENU_PLAY_SHOTS); skipped when
+// there are none. Every glyph box of every label on the panel must hold ink: a box of one flat colour is a
+// glyph drawn from the wrong place in the glyph atlas (or not at all).
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // Checks Level 1 as the window drew it at each quality tier (ctest runs `flingdom --quality high|low` under
-// a virtual display first, each writing its shots, objective and level1, as a PNG and a JSON of where its labels and
-// pieces lie, into its folder of FL_TIER_SCREENSHOTS; tier_shot.txt); skipped when there are none. Low must
-// read as High does: the same picture to within shading, every label readable against what was drawn behind
-// it, and the tiers' pieces telling apart by lightness, in both tiers.
+// a virtual display first, each writing its shots, objective and level1, as a PNG and a JSON of where its
+// labels and pieces lie, into its folder of FL_TIER_SCREENSHOTS; tier_shot.txt); skipped when there are none.
+// Low must read as High does: the same picture to within shading, every label readable against what was drawn
+// behind it, and the tiers' pieces telling apart by lightness, in both tiers.
 #include <gtest/gtest.h>
 
 #include <stb_image.h>

@@ -1,6 +1,6 @@
 // A minimised or hidden window runs no frames and draws nothing, and comes back with the game paused as it
-// went (the way back is only reported). Needs a display: ctest runs it under a virtual display; elsewhere it is
-// skipped.
+// went (the way back is only reported). Needs a display: ctest runs it under a virtual display; elsewhere it
+// is skipped.
 #include <gtest/gtest.h>
 
 #include <SDL.h>

@@ -1,5 +1,6 @@
 // Checks the picture of a shown interstitial that the window ad test wrote (ctest runs the AdScene script
-// in the window under a virtual display first and passes the file in FL_AD_SCREENSHOT); skipped when there is none.
+// in the window under a virtual display first and passes the file in FL_AD_SCREENSHOT); skipped when there is
+// none.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
