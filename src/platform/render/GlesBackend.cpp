@@ -133,7 +133,8 @@ class GlesBackend : public RenderBackend {
     void Prepare(const RenderFrame& like, const std::vector<const Mesh*>& meshes,
                  const std::vector<RenderQuality>& tiers) override;
     Made made() const override {
-        return {static_cast<int64_t>(meshes_.size()), drawStates_, sceneryPictures_, restingPictures_};
+        return {static_cast<int64_t>(meshes_.size()), static_cast<int64_t>(drawStatesSeen_.size()),
+                sceneryPictures_, restingPictures_};
     }
 
   private:
@@ -210,7 +211,6 @@ class GlesBackend : public RenderBackend {
     bool pictureResolved_ = false;  // once; a driver that cannot resolve it is known after the first try
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_set<uint64_t> drawStatesSeen_;
-    int64_t drawStates_ = 0;
     std::unordered_map<const TextureImage*, GpuTexture> textures_;
     int width_ = 0, height_ = 0;
     std::chrono::steady_clock::time_point mark_;
@@ -796,7 +796,7 @@ void GlesBackend::Draw(RenderFrame& f) {
 
 void GlesBackend::Drawing(Site site, GLuint target) {
     uint64_t key = (static_cast<uint64_t>(site) << 40) | (static_cast<uint64_t>(tier_) << 32) | target;
-    if (drawStatesSeen_.insert(key).second) ++drawStates_;
+    drawStatesSeen_.insert(key);
 }
 
 void GlesBackend::Prepare(const RenderFrame& like, const std::vector<const Mesh*>& meshes,
